@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian 12 packages the build and the tests need, then builds
+# everything twice: the normal build in build/ and the AddressSanitizer +
+# UndefinedBehaviorSanitizer build in build-asan/.
+set -eu
+cd "$(dirname "$0")/.."
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake gfortran pkg-config binutils \
+  libgtest-dev libbenchmark-dev liblapack-dev libblas-dev libfftw3-dev >/dev/null
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
