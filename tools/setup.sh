@@ -10,7 +10,8 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake gfortran pkg-config binutils \
-  libgtest-dev libbenchmark-dev liblapack-dev libblas-dev libfftw3-dev >/dev/null
+  libgtest-dev libbenchmark-dev liblapack-dev libblas-dev libfftw3-dev \
+  python3 python3-numpy python3-scipy >/dev/null
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

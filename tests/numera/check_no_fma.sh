@@ -1,8 +1,10 @@
 #!/bin/sh
 # Transform and filter results are specified to the bit, so no fused
 # multiply-add may appear in their code, whatever build flags or run-time
-# dispatch are in use.  The dense LU kernels may use FMA: they live in the
-# namespace numera_lu_fma, the only functions exempted here.
+# dispatch are in use.  Only the dense LU code may use FMA (its results are
+# fixed in the order of subtraction, not in the rounding of each product):
+# the namespace numera_lu_fma and the LU entries dgetrf*/numbank_* are the
+# only functions exempted here.
 set -eu
 lib=$1
 out=$(mktemp)
@@ -10,11 +12,11 @@ trap 'rm -f "$out"' EXIT
 objdump -d -C --no-show-raw-insn "$lib" | awk '
   /^[0-9a-f]+ <.*>:$/ { fn = $0; sub(/^[0-9a-f]+ </, "", fn); sub(/>:$/, "", fn); next }
   /\tv(fmadd|fmsub|fnmadd|fnmsub)/ {
-    if (fn !~ /numera_lu_fma/) print fn ": " $0
+    if (fn !~ /numera_lu_fma|^dgetrf|^numbank_/) print fn ": " $0
   }' > "$out"
 if [ -s "$out" ]; then
   echo "fused multiply-add found outside the dense LU kernels:"
   head -n 40 "$out"
   exit 1
 fi
-echo "no fused multiply-add in libnumera outside numera_lu_fma"
+echo "no fused multiply-add in libnumera outside the dense LU code"
