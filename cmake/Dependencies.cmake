@@ -16,3 +16,10 @@ if(NOT NUMERA_REF_LAPACK)
 endif()
 message(STATUS "Reference BLAS: ${NUMERA_REF_BLAS}")
 message(STATUS "Reference LAPACK: ${NUMERA_REF_LAPACK}")
+# The reference libraries share their sonames (liblapack.so.3, libblas.so.3)
+# with the system's alternatives, which may point at OpenBLAS, whose dgesv_
+# never calls our dgetrf_.  Programs linked with libnumera therefore carry a
+# run path to the reference libraries' own directories (pkg-config file,
+# CMake package and libnumera itself), so the loader finds them by soname.
+get_filename_component(NUMERA_REF_LAPACK_DIR ${NUMERA_REF_LAPACK} DIRECTORY)
+get_filename_component(NUMERA_REF_BLAS_DIR ${NUMERA_REF_BLAS} DIRECTORY)

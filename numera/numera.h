@@ -8,5 +8,7 @@
 #define NUMERA_NUMERA_H
 
 #include <numera/fft/fft.h>
+#include <numera/filter/filter.h>
+#include <numera/lu/lu.h>
 
 #endif

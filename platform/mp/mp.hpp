@@ -40,4 +40,38 @@ void __mp_interleave_sched_(long first, long count, long step, mp_body body, lon
 
 }  // extern "C"
 
+
+// ---- Parallel region, barrier and global lock (used by the dense LU) ----
+// A region starts a team of threads that run one body each, all at the same
+// time, so bodies may wait for one another (spin on flags, meet at
+// mp_barrier_).  None of these entries is exported.
+extern "C" {
+
+// Non-zero when the calling thread already runs inside an active parallel
+// region (a body of a scheduling call or of a region): a new team started
+// there would be a single thread, so callers pick their serial way instead.
+int mp_in_doacross_loop_(void);
+
+// Body of a region: `worker` is 1 .. `team`, each number run by exactly one
+// thread of the team; `ctx` is the caller's context.
+typedef void (*mp_region_body)(int worker, int team, void *ctx);
+
+// Starts a team of `team` threads, each calling body once, and returns when
+// all have returned.  Returns the size of the team the runtime started.  If
+// that is smaller than `team` (thread limits, nesting, dynamic
+// adjustment), no body is called at all and the caller must do the work
+// another way; bodies that wait for each other would never finish on a
+// short team.  team <= 1 runs body(1, 1, ctx) in the calling thread.
+int __mp_parallel_region_(int team, mp_region_body body, void *ctx);
+
+// Holds each thread of the current region until all of them have arrived.
+// Outside a region it returns at once.
+void mp_barrier_(void);
+
+// The runtime's single global lock, shared by all callers in the process.
+void mp_setlock_(void);
+void mp_unsetlock_(void);
+
+}  // extern "C"
+
 #endif

@@ -125,7 +125,7 @@ TEST(SaveTables, RealTwiddlesOfTwelve) {
 // Up to 2^24 the double builder equals the formula taken through single
 // precision; beyond it every twiddle stays accurate to double precision.
 TEST(SaveTables, LongLengthsKeepDoubleAccuracy) {
-  for (int n : {(1 << 24) - 3 * 5 * 7 * 11 * 13 - 1, (1 << 25) + 6}) {
+  for (int n : {(1 << 24) - 3 * 5 * 7 * 11 * 13 - 1, (1 << 24) + 1}) {
     std::vector<double> t(2L * n + 30);
     zffti_(&n, t.data());
     const int *f = reinterpret_cast<int *>(t.data() + 2L * n);
@@ -143,6 +143,27 @@ TEST(SaveTables, LongLengthsKeepDoubleAccuracy) {
     }
     EXPECT_LT(worst, 1e-12) << "n=" << n;
   }
+}
+
+// A single-precision complex table longer than 2^25 with a first stage of
+// p = 2 has a sub-block of more than 2^24 entries: their angles keep
+// growing past 2^24 steps (a count held in single precision would stop
+// there and repeat the last angle) and stay accurate to single precision.
+TEST(SaveTables, LongSinglePrecisionSubBlocksKeepAdvancing) {
+  int n = 2 * ((1 << 24) + 3);
+  std::vector<float> t(2L * n + 30);
+  cffti_(&n, t.data());
+  const int *f = reinterpret_cast<int *>(t.data() + 2L * n);
+  ASSERT_EQ(f[2], 2);
+  const long m = n / 2, last = (1L << 24) + 2;
+  EXPECT_NE(t[2 * last + 1], t[2 * (1L << 24) + 1]);
+  double worst = 0;
+  for (long k = 1; k < m; k += 40009) {
+    long double exact = 6.28318530717959L * static_cast<long double>(k) / n;
+    worst = std::max(worst, static_cast<double>(std::fabs(cosl(exact) - t[2 * k])));
+    worst = std::max(worst, static_cast<double>(std::fabs(sinl(exact) - t[2 * k + 1])));
+  }
+  EXPECT_LT(worst, 2e-6);
 }
 
 }  // namespace

@@ -1,0 +1,693 @@
+// Passes of the real mixed-radix transforms, as templates over the element
+// type, shared by the packed and the unpacked kernels.
+//
+// Indices follow the 1-based view notation of the pass formulas: a view
+// T(i, a, b) with extents (m, A, B) is element (i-1) + m*(a-1) + m*A*(b-1).
+// Every product and every sum is its own operation, in the written order
+// (sums of three terms from left to right); the library is compiled with
+// -ffp-contract=off, so none of them is fused.
+//
+// The forward special passes take a compile-time flag Final: the final form
+// (group count 1, last forward stage) stores every value that lands at view
+// position P > 0 at P + 1, and writes +0.0 into the imaginary slots of X(0)
+// and, for radix 2 and 4, of X(n/2): the unpacked layout.  The backward
+// special passes take First: the first form reads view position P > 0 from
+// P + 1, the packed layout read out of the unpacked one.
+#ifndef NUMERA_FFT_REAL_PASSES_HPP
+#define NUMERA_FFT_REAL_PASSES_HPP
+
+#include <cmath>
+#include <cstddef>
+
+namespace numera_fft {
+
+using idx = std::ptrdiff_t;
+
+// The pass constants: the values nearest to fixed decimals, in each
+// precision (not the correctly rounded trigonometric values).
+template <typename R> struct RealConst;
+template <> struct RealConst<double> {
+  static constexpr double taur = -0.5;
+  static constexpr double taui = 0.866025403784439;
+  static constexpr double hsqt2 = 0.7071067811865475;
+  static constexpr double sqrt2 = 1.414213562373095;
+  static constexpr double tr11 = 0.309016994374947;
+  static constexpr double ti11 = 0.951056516295154;
+  static constexpr double tr12 = -0.809016994374947;
+  static constexpr double ti12 = 0.587785252292473;
+  static constexpr double tpi = 6.28318530717959;
+  // 2pi/p with p taken through single precision (exact for any factor).
+  static double angle(int p) { return tpi / static_cast<double>(static_cast<float>(p)); }
+  static double cos_of(double x) { return std::cos(x); }
+  static double sin_of(double x) { return std::sin(x); }
+};
+template <> struct RealConst<float> {
+  static constexpr float taur = -0.5f;
+  static constexpr float taui = 0.866025403784439f;
+  static constexpr float hsqt2 = 0.7071067811865475f;
+  static constexpr float sqrt2 = 1.414213562373095f;
+  static constexpr float tr11 = 0.309016994374947f;
+  static constexpr float ti11 = 0.951056516295154f;
+  static constexpr float tr12 = -0.809016994374947f;
+  static constexpr float ti12 = 0.587785252292473f;
+  static constexpr float tpi = 6.28318530717959f;
+  static float angle(int p) { return tpi / static_cast<float>(p); }
+  static float cos_of(float x) { return cosf(x); }
+  static float sin_of(float x) { return sinf(x); }
+};
+
+// Position of view position P in the unpacked layout.
+template <bool Unpacked> inline idx upos(idx P) { return Unpacked ? (P == 0 ? 0 : P + 1) : P; }
+
+// Runs fn(k, i) over the groups k = 1..L and the odd positions i = 3..m,
+// with i innermost or k innermost.
+template <class Fn> inline void over_k_i(bool i_inner, idx L, idx m, Fn fn) {
+  if (i_inner) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 3; i <= m; i += 2) fn(k, i);
+  } else {
+    for (idx i = 3; i <= m; i += 2)
+      for (idx k = 1; k <= L; ++k) fn(k, i);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Forward special passes: in viewed as A(i, k, j) with extents (m, L, p),
+// out as B(i, j, k) with extents (m, p, L).
+
+#define NUMERA_RF_VIEWS(P_)                                                        \
+  auto A = [=](idx i, idx k, idx j) -> R { return in[(i - 1) + m * ((k - 1) + L * (j - 1))]; }; \
+  auto B = [=](idx i, idx j, idx k) -> R & {                                       \
+    return out[upos<Final>((i - 1) + m * ((j - 1) + (P_) * (k - 1)))];              \
+  }
+
+// The unpacked final form also stores the zero imaginary parts.
+template <typename R, bool Final> inline void final_zeros(idx len, bool even, R *out) {
+  if (Final) {
+    out[1] = R(0);
+    if (even) out[len + 1] = R(0);
+  }
+}
+
+template <typename R, bool Final>
+void radf2(idx m, idx L, const R *in, R *out, const R *w1) {
+  NUMERA_RF_VIEWS(2);
+  for (idx k = 1; k <= L; ++k) {
+    B(1, 1, k) = A(1, k, 1) + A(1, k, 2);
+    B(m, 2, k) = A(1, k, 1) - A(1, k, 2);
+  }
+  if (m > 1) {
+    if (m > 2) {
+      for (idx k = 1; k <= L; ++k)
+        for (idx i = 3; i <= m; i += 2) {
+          const idx ic = m + 2 - i;
+          const R tr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
+          const R ti2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
+          B(i, 1, k) = A(i, k, 1) + ti2;
+          B(ic, 2, k) = ti2 - A(i, k, 1);
+          B(i - 1, 1, k) = A(i - 1, k, 1) + tr2;
+          B(ic - 1, 2, k) = A(i - 1, k, 1) - tr2;
+        }
+    }
+    if (m % 2 == 0) {
+      for (idx k = 1; k <= L; ++k) {
+        B(1, 2, k) = -A(m, k, 2);
+        B(m, 1, k) = A(m, k, 1);
+      }
+    }
+  }
+  final_zeros<R, Final>(2 * m, true, out);
+}
+
+template <typename R, bool Final>
+void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
+  using C = RealConst<R>;
+  NUMERA_RF_VIEWS(3);
+  for (idx k = 1; k <= L; ++k) {
+    const R cr2 = A(1, k, 2) + A(1, k, 3);
+    B(1, 1, k) = A(1, k, 1) + cr2;
+    B(1, 3, k) = C::taui * (A(1, k, 3) - A(1, k, 2));
+    B(m, 2, k) = A(1, k, 1) + C::taur * cr2;
+  }
+  if (m > 1) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 3; i <= m; i += 2) {
+        const idx ic = m + 2 - i;
+        const R dr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
+        const R di2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
+        const R dr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
+        const R di3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
+        const R cr2 = dr2 + dr3;
+        const R ci2 = di2 + di3;
+        B(i - 1, 1, k) = A(i - 1, k, 1) + cr2;
+        B(i, 1, k) = A(i, k, 1) + ci2;
+        const R tr2 = A(i - 1, k, 1) + C::taur * cr2;
+        const R ti2 = A(i, k, 1) + C::taur * ci2;
+        const R tr3 = C::taui * (di2 - di3);
+        const R ti3 = C::taui * (dr3 - dr2);
+        B(i - 1, 3, k) = tr2 + tr3;
+        B(ic - 1, 2, k) = tr2 - tr3;
+        B(i, 3, k) = ti2 + ti3;
+        B(ic, 2, k) = ti3 - ti2;
+      }
+  }
+  final_zeros<R, Final>(3 * m, false, out);
+}
+
+template <typename R, bool Final>
+void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
+  using C = RealConst<R>;
+  NUMERA_RF_VIEWS(4);
+  for (idx k = 1; k <= L; ++k) {
+    const R tr1 = A(1, k, 2) + A(1, k, 4);
+    const R tr2 = A(1, k, 1) + A(1, k, 3);
+    B(1, 1, k) = tr1 + tr2;
+    B(m, 4, k) = tr2 - tr1;
+    B(m, 2, k) = A(1, k, 1) - A(1, k, 3);
+    B(1, 3, k) = A(1, k, 4) - A(1, k, 2);
+  }
+  if (m > 1) {
+    if (m > 2) {
+      for (idx k = 1; k <= L; ++k)
+        for (idx i = 3; i <= m; i += 2) {
+          const idx ic = m + 2 - i;
+          const R cr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
+          const R ci2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
+          const R cr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
+          const R ci3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
+          const R cr4 = w3[i - 3] * A(i - 1, k, 4) + w3[i - 2] * A(i, k, 4);
+          const R ci4 = w3[i - 3] * A(i, k, 4) - w3[i - 2] * A(i - 1, k, 4);
+          const R tr1 = cr2 + cr4;
+          const R tr4 = cr4 - cr2;
+          const R ti1 = ci2 + ci4;
+          const R ti4 = ci2 - ci4;
+          const R ti2 = A(i, k, 1) + ci3;
+          const R ti3 = A(i, k, 1) - ci3;
+          const R tr2 = A(i - 1, k, 1) + cr3;
+          const R tr3 = A(i - 1, k, 1) - cr3;
+          B(i - 1, 1, k) = tr1 + tr2;
+          B(ic - 1, 4, k) = tr2 - tr1;
+          B(i, 1, k) = ti1 + ti2;
+          B(ic, 4, k) = ti1 - ti2;
+          B(i - 1, 3, k) = ti4 + tr3;
+          B(ic - 1, 2, k) = tr3 - ti4;
+          B(i, 3, k) = tr4 + ti3;
+          B(ic, 2, k) = tr4 - ti3;
+        }
+    }
+    if (m % 2 == 0) {
+      for (idx k = 1; k <= L; ++k) {
+        const R ti1 = -C::hsqt2 * (A(m, k, 2) + A(m, k, 4));
+        const R tr1 = C::hsqt2 * (A(m, k, 2) - A(m, k, 4));
+        B(m, 1, k) = tr1 + A(m, k, 1);
+        B(m, 3, k) = A(m, k, 1) - tr1;
+        B(1, 2, k) = ti1 - A(m, k, 3);
+        B(1, 4, k) = ti1 + A(m, k, 3);
+      }
+    }
+  }
+  final_zeros<R, Final>(4 * m, true, out);
+}
+
+template <typename R, bool Final>
+void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3, const R *w4) {
+  using C = RealConst<R>;
+  NUMERA_RF_VIEWS(5);
+  for (idx k = 1; k <= L; ++k) {
+    const R cr2 = A(1, k, 5) + A(1, k, 2);
+    const R ci5 = A(1, k, 5) - A(1, k, 2);
+    const R cr3 = A(1, k, 4) + A(1, k, 3);
+    const R ci4 = A(1, k, 4) - A(1, k, 3);
+    B(1, 1, k) = A(1, k, 1) + cr2 + cr3;
+    B(m, 2, k) = A(1, k, 1) + C::tr11 * cr2 + C::tr12 * cr3;
+    B(1, 3, k) = C::ti11 * ci5 + C::ti12 * ci4;
+    B(m, 4, k) = A(1, k, 1) + C::tr12 * cr2 + C::tr11 * cr3;
+    B(1, 5, k) = C::ti12 * ci5 - C::ti11 * ci4;
+  }
+  if (m > 1) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 3; i <= m; i += 2) {
+        const idx ic = m + 2 - i;
+        const R dr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
+        const R di2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
+        const R dr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
+        const R di3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
+        const R dr4 = w3[i - 3] * A(i - 1, k, 4) + w3[i - 2] * A(i, k, 4);
+        const R di4 = w3[i - 3] * A(i, k, 4) - w3[i - 2] * A(i - 1, k, 4);
+        const R dr5 = w4[i - 3] * A(i - 1, k, 5) + w4[i - 2] * A(i, k, 5);
+        const R di5 = w4[i - 3] * A(i, k, 5) - w4[i - 2] * A(i - 1, k, 5);
+        const R cr2 = dr2 + dr5;
+        const R ci5 = dr5 - dr2;
+        const R cr5 = di2 - di5;
+        const R ci2 = di2 + di5;
+        const R cr3 = dr3 + dr4;
+        const R ci4 = dr4 - dr3;
+        const R cr4 = di3 - di4;
+        const R ci3 = di3 + di4;
+        B(i - 1, 1, k) = A(i - 1, k, 1) + cr2 + cr3;
+        B(i, 1, k) = A(i, k, 1) + ci2 + ci3;
+        const R tr2 = A(i - 1, k, 1) + C::tr11 * cr2 + C::tr12 * cr3;
+        const R ti2 = A(i, k, 1) + C::tr11 * ci2 + C::tr12 * ci3;
+        const R tr3 = A(i - 1, k, 1) + C::tr12 * cr2 + C::tr11 * cr3;
+        const R ti3 = A(i, k, 1) + C::tr12 * ci2 + C::tr11 * ci3;
+        const R tr5 = C::ti11 * cr5 + C::ti12 * cr4;
+        const R ti5 = C::ti11 * ci5 + C::ti12 * ci4;
+        const R tr4 = C::ti12 * cr5 - C::ti11 * cr4;
+        const R ti4 = C::ti12 * ci5 - C::ti11 * ci4;
+        B(i - 1, 3, k) = tr2 + tr5;
+        B(ic - 1, 2, k) = tr2 - tr5;
+        B(i, 3, k) = ti2 + ti5;
+        B(ic, 2, k) = ti5 - ti2;
+        B(i - 1, 5, k) = tr3 + tr4;
+        B(ic - 1, 4, k) = tr3 - tr4;
+        B(i, 5, k) = ti3 + ti4;
+        B(ic, 4, k) = ti4 - ti3;
+      }
+  }
+  final_zeros<R, Final>(5 * m, false, out);
+}
+#undef NUMERA_RF_VIEWS
+
+// Forward general pass for an odd factor p >= 7.  With m > 1 the input is
+// in first and second is scratch; with m = 1 the input is in second.  The
+// result is always in first, viewed as F(i, j, k) with extents (m, p, L).
+template <typename R>
+void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
+  using C = RealConst<R>;
+  const R arg = C::angle(static_cast<int>(p));
+  const R dcp = C::cos_of(arg);
+  const R dsp = C::sin_of(arg);
+  const idx ph = (p + 1) / 2;
+  const idx nbd = (m - 1) / 2;
+  auto F = [=](idx i, idx j, idx k) -> R & { return first[(i - 1) + m * ((j - 1) + p * (k - 1))]; };
+  auto F1 = [=](idx i, idx k, idx j) -> R & { return first[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
+  auto F2 = [=](idx q, idx j) -> R & { return first[(q - 1) + mL * (j - 1)]; };
+  auto S1 = [=](idx i, idx k, idx j) -> R & { return second[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
+  auto S2 = [=](idx q, idx j) -> R & { return second[(q - 1) + mL * (j - 1)]; };
+
+  // 1. Twiddle step.
+  if (m > 1) {
+    for (idx q = 1; q <= mL; ++q) S2(q, 1) = F2(q, 1);
+    for (idx j = 2; j <= p; ++j)
+      for (idx k = 1; k <= L; ++k) S1(1, k, j) = F1(1, k, j);
+    for (idx j = 2; j <= p; ++j) {
+      const R *wj = w + m * (j - 2);
+      over_k_i(nbd > L, L, m, [&](idx k, idx i) {
+        const R c = wj[i - 3], s = wj[i - 2];
+        S1(i - 1, k, j) = c * F1(i - 1, k, j) + s * F1(i, k, j);
+        S1(i, k, j) = c * F1(i, k, j) - s * F1(i - 1, k, j);
+      });
+    }
+    for (idx j = 2; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      over_k_i(nbd >= L, L, m, [&](idx k, idx i) {
+        F1(i - 1, k, j) = S1(i - 1, k, j) + S1(i - 1, k, jc);
+        F1(i - 1, k, jc) = S1(i, k, j) - S1(i, k, jc);
+        F1(i, k, j) = S1(i, k, j) + S1(i, k, jc);
+        F1(i, k, jc) = S1(i - 1, k, jc) - S1(i - 1, k, j);
+      });
+    }
+  } else {
+    for (idx q = 1; q <= mL; ++q) F2(q, 1) = S2(q, 1);
+  }
+  // 2.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 1; k <= L; ++k) {
+      F1(1, k, j) = S1(1, k, j) + S1(1, k, jc);
+      F1(1, k, jc) = S1(1, k, jc) - S1(1, k, j);
+    }
+  }
+  // 3. Combination, angles from the recurrences.
+  R ar1 = 1, ai1 = 0;
+  for (idx l = 2; l <= ph; ++l) {
+    const idx lc = p + 2 - l;
+    const R ar1h = dcp * ar1 - dsp * ai1;
+    ai1 = dcp * ai1 + dsp * ar1;
+    ar1 = ar1h;
+    {
+      R *sl = &S2(1, l), *slc = &S2(1, lc);
+      const R *f1 = &F2(1, 1), *f2 = &F2(1, 2), *fp = &F2(1, p);
+      for (idx q = 0; q < mL; ++q) {
+        sl[q] = f1[q] + ar1 * f2[q];
+        slc[q] = ai1 * fp[q];
+      }
+    }
+    const R dc2 = ar1, ds2 = ai1;
+    R ar2 = ar1, ai2 = ai1;
+    for (idx j = 3; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      const R ar2h = dc2 * ar2 - ds2 * ai2;
+      ai2 = dc2 * ai2 + ds2 * ar2;
+      ar2 = ar2h;
+      R *sl = &S2(1, l), *slc = &S2(1, lc);
+      const R *fj = &F2(1, j), *fjc = &F2(1, jc);
+      for (idx q = 0; q < mL; ++q) {
+        sl[q] = sl[q] + ar2 * fj[q];
+        slc[q] = slc[q] + ai2 * fjc[q];
+      }
+    }
+  }
+  // 4.
+  for (idx j = 2; j <= ph; ++j) {
+    R *s1 = &S2(1, 1);
+    const R *fj = &F2(1, j);
+    for (idx q = 0; q < mL; ++q) s1[q] = s1[q] + fj[q];
+  }
+  // 5.
+  if (m >= L) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 1; i <= m; ++i) F(i, 1, k) = S1(i, k, 1);
+  } else {
+    for (idx i = 1; i <= m; ++i)
+      for (idx k = 1; k <= L; ++k) F(i, 1, k) = S1(i, k, 1);
+  }
+  // 6.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 1; k <= L; ++k) {
+      F(m, 2 * j - 2, k) = S1(1, k, j);
+      F(1, 2 * j - 1, k) = S1(1, k, jc);
+    }
+  }
+  // 7.
+  if (m == 1) return;
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    over_k_i(nbd >= L, L, m, [&](idx k, idx i) {
+      const idx ic = m + 2 - i;
+      F(i - 1, 2 * j - 1, k) = S1(i - 1, k, j) + S1(i - 1, k, jc);
+      F(ic - 1, 2 * j - 2, k) = S1(i - 1, k, j) - S1(i - 1, k, jc);
+      F(i, 2 * j - 1, k) = S1(i, k, j) + S1(i, k, jc);
+      F(ic, 2 * j - 2, k) = S1(i, k, jc) - S1(i, k, j);
+    });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Backward special passes: in viewed as A(i, j, k) with extents (m, p, L)
+// (through the unpacked reading when First), out as B(i, k, j) with extents
+// (m, L, p).  Blocks j >= 2 are rotated by the twiddle c + i s.
+
+#define NUMERA_RB_VIEWS(P_)                                                        \
+  auto A = [=](idx i, idx j, idx k) -> R {                                         \
+    return in[upos<First>((i - 1) + m * ((j - 1) + (P_) * (k - 1)))];               \
+  };                                                                               \
+  auto B = [=](idx i, idx k, idx j) -> R & { return out[(i - 1) + m * ((k - 1) + L * (j - 1))]; }; \
+  auto rot = [&](const R *wj, idx i, idx k, idx j, R dr, R di) {                   \
+    const R c = wj[i - 3], s = wj[i - 2];                                          \
+    B(i - 1, k, j) = c * dr - s * di;                                              \
+    B(i, k, j) = c * di + s * dr;                                                  \
+  }
+
+template <typename R, bool First>
+void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
+  NUMERA_RB_VIEWS(2);
+  for (idx k = 1; k <= L; ++k) {
+    B(1, k, 1) = A(1, 1, k) + A(m, 2, k);
+    B(1, k, 2) = A(1, 1, k) - A(m, 2, k);
+  }
+  if (m == 1) return;
+  if (m > 2) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 3; i <= m; i += 2) {
+        const idx ic = m + 2 - i;
+        B(i - 1, k, 1) = A(i - 1, 1, k) + A(ic - 1, 2, k);
+        const R tr2 = A(i - 1, 1, k) - A(ic - 1, 2, k);
+        B(i, k, 1) = A(i, 1, k) - A(ic, 2, k);
+        const R ti2 = A(i, 1, k) + A(ic, 2, k);
+        rot(w1, i, k, 2, tr2, ti2);
+      }
+  }
+  if (m % 2 != 0) return;
+  for (idx k = 1; k <= L; ++k) {
+    B(m, k, 1) = A(m, 1, k) + A(m, 1, k);
+    B(m, k, 2) = -(A(1, 2, k) + A(1, 2, k));
+  }
+}
+
+template <typename R, bool First>
+void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
+  using C = RealConst<R>;
+  NUMERA_RB_VIEWS(3);
+  for (idx k = 1; k <= L; ++k) {
+    const R tr2 = A(m, 2, k) + A(m, 2, k);
+    const R cr2 = A(1, 1, k) + C::taur * tr2;
+    B(1, k, 1) = A(1, 1, k) + tr2;
+    const R ci3 = C::taui * (A(1, 3, k) + A(1, 3, k));
+    B(1, k, 2) = cr2 - ci3;
+    B(1, k, 3) = cr2 + ci3;
+  }
+  if (m == 1) return;
+  for (idx k = 1; k <= L; ++k)
+    for (idx i = 3; i <= m; i += 2) {
+      const idx ic = m + 2 - i;
+      const R tr2 = A(i - 1, 3, k) + A(ic - 1, 2, k);
+      const R cr2 = A(i - 1, 1, k) + C::taur * tr2;
+      B(i - 1, k, 1) = A(i - 1, 1, k) + tr2;
+      const R ti2 = A(i, 3, k) - A(ic, 2, k);
+      const R ci2 = A(i, 1, k) + C::taur * ti2;
+      B(i, k, 1) = A(i, 1, k) + ti2;
+      const R cr3 = C::taui * (A(i - 1, 3, k) - A(ic - 1, 2, k));
+      const R ci3 = C::taui * (A(i, 3, k) + A(ic, 2, k));
+      const R dr2 = cr2 - ci3;
+      const R dr3 = cr2 + ci3;
+      const R di2 = ci2 + cr3;
+      const R di3 = ci2 - cr3;
+      rot(w1, i, k, 2, dr2, di2);
+      rot(w2, i, k, 3, dr3, di3);
+    }
+}
+
+template <typename R, bool First>
+void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
+  using C = RealConst<R>;
+  NUMERA_RB_VIEWS(4);
+  for (idx k = 1; k <= L; ++k) {
+    const R tr1 = A(1, 1, k) - A(m, 4, k);
+    const R tr2 = A(1, 1, k) + A(m, 4, k);
+    const R tr3 = A(m, 2, k) + A(m, 2, k);
+    const R tr4 = A(1, 3, k) + A(1, 3, k);
+    B(1, k, 1) = tr2 + tr3;
+    B(1, k, 2) = tr1 - tr4;
+    B(1, k, 3) = tr2 - tr3;
+    B(1, k, 4) = tr1 + tr4;
+  }
+  if (m == 1) return;
+  if (m > 2) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 3; i <= m; i += 2) {
+        const idx ic = m + 2 - i;
+        const R ti1 = A(i, 1, k) + A(ic, 4, k);
+        const R ti2 = A(i, 1, k) - A(ic, 4, k);
+        const R ti3 = A(i, 3, k) - A(ic, 2, k);
+        const R tr4 = A(i, 3, k) + A(ic, 2, k);
+        const R tr1 = A(i - 1, 1, k) - A(ic - 1, 4, k);
+        const R tr2 = A(i - 1, 1, k) + A(ic - 1, 4, k);
+        const R ti4 = A(i - 1, 3, k) - A(ic - 1, 2, k);
+        const R tr3 = A(i - 1, 3, k) + A(ic - 1, 2, k);
+        B(i - 1, k, 1) = tr2 + tr3;
+        const R cr3 = tr2 - tr3;
+        B(i, k, 1) = ti2 + ti3;
+        const R ci3 = ti2 - ti3;
+        const R cr2 = tr1 - tr4;
+        const R cr4 = tr1 + tr4;
+        const R ci2 = ti1 + ti4;
+        const R ci4 = ti1 - ti4;
+        rot(w1, i, k, 2, cr2, ci2);
+        rot(w2, i, k, 3, cr3, ci3);
+        rot(w3, i, k, 4, cr4, ci4);
+      }
+  }
+  if (m % 2 != 0) return;
+  for (idx k = 1; k <= L; ++k) {
+    const R ti1 = A(1, 2, k) + A(1, 4, k);
+    const R ti2 = A(1, 4, k) - A(1, 2, k);
+    const R tr1 = A(m, 1, k) - A(m, 3, k);
+    const R tr2 = A(m, 1, k) + A(m, 3, k);
+    B(m, k, 1) = tr2 + tr2;
+    B(m, k, 2) = C::sqrt2 * (tr1 - ti1);
+    B(m, k, 3) = ti2 + ti2;
+    B(m, k, 4) = -C::sqrt2 * (tr1 + ti1);
+  }
+}
+
+template <typename R, bool First>
+void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3, const R *w4) {
+  using C = RealConst<R>;
+  NUMERA_RB_VIEWS(5);
+  for (idx k = 1; k <= L; ++k) {
+    const R ti5 = A(1, 3, k) + A(1, 3, k);
+    const R ti4 = A(1, 5, k) + A(1, 5, k);
+    const R tr2 = A(m, 2, k) + A(m, 2, k);
+    const R tr3 = A(m, 4, k) + A(m, 4, k);
+    B(1, k, 1) = A(1, 1, k) + tr2 + tr3;
+    const R cr2 = A(1, 1, k) + C::tr11 * tr2 + C::tr12 * tr3;
+    const R cr3 = A(1, 1, k) + C::tr12 * tr2 + C::tr11 * tr3;
+    const R ci5 = C::ti11 * ti5 + C::ti12 * ti4;
+    const R ci4 = C::ti12 * ti5 - C::ti11 * ti4;
+    B(1, k, 2) = cr2 - ci5;
+    B(1, k, 3) = cr3 - ci4;
+    B(1, k, 4) = cr3 + ci4;
+    B(1, k, 5) = cr2 + ci5;
+  }
+  if (m == 1) return;
+  for (idx k = 1; k <= L; ++k)
+    for (idx i = 3; i <= m; i += 2) {
+      const idx ic = m + 2 - i;
+      const R ti5 = A(i, 3, k) + A(ic, 2, k);
+      const R ti2 = A(i, 3, k) - A(ic, 2, k);
+      const R ti4 = A(i, 5, k) + A(ic, 4, k);
+      const R ti3 = A(i, 5, k) - A(ic, 4, k);
+      const R tr5 = A(i - 1, 3, k) - A(ic - 1, 2, k);
+      const R tr2 = A(i - 1, 3, k) + A(ic - 1, 2, k);
+      const R tr4 = A(i - 1, 5, k) - A(ic - 1, 4, k);
+      const R tr3 = A(i - 1, 5, k) + A(ic - 1, 4, k);
+      B(i - 1, k, 1) = A(i - 1, 1, k) + tr2 + tr3;
+      B(i, k, 1) = A(i, 1, k) + ti2 + ti3;
+      const R cr2 = A(i - 1, 1, k) + C::tr11 * tr2 + C::tr12 * tr3;
+      const R ci2 = A(i, 1, k) + C::tr11 * ti2 + C::tr12 * ti3;
+      const R cr3 = A(i - 1, 1, k) + C::tr12 * tr2 + C::tr11 * tr3;
+      const R ci3 = A(i, 1, k) + C::tr12 * ti2 + C::tr11 * ti3;
+      const R cr5 = C::ti11 * tr5 + C::ti12 * tr4;
+      const R ci5 = C::ti11 * ti5 + C::ti12 * ti4;
+      const R cr4 = C::ti12 * tr5 - C::ti11 * tr4;
+      const R ci4 = C::ti12 * ti5 - C::ti11 * ti4;
+      const R dr3 = cr3 - ci4;
+      const R dr4 = cr3 + ci4;
+      const R di3 = ci3 + cr4;
+      const R di4 = ci3 - cr4;
+      const R dr5 = cr2 + ci5;
+      const R dr2 = cr2 - ci5;
+      const R di5 = ci2 - cr5;
+      const R di2 = ci2 + cr5;
+      rot(w1, i, k, 2, dr2, di2);
+      rot(w2, i, k, 3, dr3, di3);
+      rot(w3, i, k, 4, dr4, di4);
+      rot(w4, i, k, 5, dr5, di5);
+    }
+}
+#undef NUMERA_RB_VIEWS
+
+// Backward general pass for an odd factor p >= 7; the input is in first.
+// With m = 1 the result is in second (extents (1, L, p)), otherwise in
+// first, viewed as F1(i, k, j) with extents (m, L, p).
+template <typename R>
+void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
+  using C = RealConst<R>;
+  const R arg = C::angle(static_cast<int>(p));
+  const R dcp = C::cos_of(arg);
+  const R dsp = C::sin_of(arg);
+  const idx ph = (p + 1) / 2;
+  const idx nbd = (m - 1) / 2;
+  auto F = [=](idx i, idx j, idx k) -> R & { return first[(i - 1) + m * ((j - 1) + p * (k - 1))]; };
+  auto F1 = [=](idx i, idx k, idx j) -> R & { return first[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
+  auto F2 = [=](idx q, idx j) -> R & { return first[(q - 1) + mL * (j - 1)]; };
+  auto S1 = [=](idx i, idx k, idx j) -> R & { return second[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
+  auto S2 = [=](idx q, idx j) -> R & { return second[(q - 1) + mL * (j - 1)]; };
+
+  // 1.
+  if (m >= L) {
+    for (idx k = 1; k <= L; ++k)
+      for (idx i = 1; i <= m; ++i) S1(i, k, 1) = F(i, 1, k);
+  } else {
+    for (idx i = 1; i <= m; ++i)
+      for (idx k = 1; k <= L; ++k) S1(i, k, 1) = F(i, 1, k);
+  }
+  // 2.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 1; k <= L; ++k) {
+      S1(1, k, j) = F(m, 2 * j - 2, k) + F(m, 2 * j - 2, k);
+      S1(1, k, jc) = F(1, 2 * j - 1, k) + F(1, 2 * j - 1, k);
+    }
+  }
+  // 3.
+  if (m > 1) {
+    for (idx j = 2; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      over_k_i(nbd >= L, L, m, [&](idx k, idx i) {
+        const idx ic = m + 2 - i;
+        S1(i - 1, k, j) = F(i - 1, 2 * j - 1, k) + F(ic - 1, 2 * j - 2, k);
+        S1(i - 1, k, jc) = F(i - 1, 2 * j - 1, k) - F(ic - 1, 2 * j - 2, k);
+        S1(i, k, j) = F(i, 2 * j - 1, k) - F(ic, 2 * j - 2, k);
+        S1(i, k, jc) = F(i, 2 * j - 1, k) + F(ic, 2 * j - 2, k);
+      });
+    }
+  }
+  // 4. Combination.
+  R ar1 = 1, ai1 = 0;
+  for (idx l = 2; l <= ph; ++l) {
+    const idx lc = p + 2 - l;
+    const R ar1h = dcp * ar1 - dsp * ai1;
+    ai1 = dcp * ai1 + dsp * ar1;
+    ar1 = ar1h;
+    {
+      R *fl = &F2(1, l), *flc = &F2(1, lc);
+      const R *s1 = &S2(1, 1), *s2 = &S2(1, 2), *sp = &S2(1, p);
+      for (idx q = 0; q < mL; ++q) {
+        fl[q] = s1[q] + ar1 * s2[q];
+        flc[q] = ai1 * sp[q];
+      }
+    }
+    const R dc2 = ar1, ds2 = ai1;
+    R ar2 = ar1, ai2 = ai1;
+    for (idx j = 3; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      const R ar2h = dc2 * ar2 - ds2 * ai2;
+      ai2 = dc2 * ai2 + ds2 * ar2;
+      ar2 = ar2h;
+      R *fl = &F2(1, l), *flc = &F2(1, lc);
+      const R *sj = &S2(1, j), *sjc = &S2(1, jc);
+      for (idx q = 0; q < mL; ++q) {
+        fl[q] = fl[q] + ar2 * sj[q];
+        flc[q] = flc[q] + ai2 * sjc[q];
+      }
+    }
+  }
+  // 5.
+  for (idx j = 2; j <= ph; ++j) {
+    R *s1 = &S2(1, 1);
+    const R *sj = &S2(1, j);
+    for (idx q = 0; q < mL; ++q) s1[q] = s1[q] + sj[q];
+  }
+  // 6.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 1; k <= L; ++k) {
+      S1(1, k, j) = F1(1, k, j) - F1(1, k, jc);
+      S1(1, k, jc) = F1(1, k, j) + F1(1, k, jc);
+    }
+  }
+  // 7.
+  if (m > 1) {
+    for (idx j = 2; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      over_k_i(nbd >= L, L, m, [&](idx k, idx i) {
+        S1(i - 1, k, j) = F1(i - 1, k, j) - F1(i, k, jc);
+        S1(i - 1, k, jc) = F1(i - 1, k, j) + F1(i, k, jc);
+        S1(i, k, j) = F1(i, k, j) + F1(i - 1, k, jc);
+        S1(i, k, jc) = F1(i, k, j) - F1(i - 1, k, jc);
+      });
+    }
+  }
+  // 8.
+  if (m == 1) return;
+  // 9.
+  for (idx q = 1; q <= mL; ++q) F2(q, 1) = S2(q, 1);
+  for (idx j = 2; j <= p; ++j)
+    for (idx k = 1; k <= L; ++k) F1(1, k, j) = S1(1, k, j);
+  // 10.
+  for (idx j = 2; j <= p; ++j) {
+    const R *wj = w + m * (j - 2);
+    over_k_i(nbd > L, L, m, [&](idx k, idx i) {
+      const R c = wj[i - 3], s = wj[i - 2];
+      F1(i - 1, k, j) = c * S1(i - 1, k, j) - s * S1(i, k, j);
+      F1(i, k, j) = c * S1(i, k, j) + s * S1(i - 1, k, j);
+    });
+  }
+}
+
+}  // namespace numera_fft
+
+#endif

@@ -1,0 +1,204 @@
+// Block kernel of the 2-D all-pole filter: siir2d_sub_, diir2d_sub_,
+// ciir2d_sub_, ziir2d_sub_.
+//
+// Region element (p, q), 1-based, is yr + (p - 1) * incy + (q - 1) * ldy.
+// The block holds rows ib ... ib + nb - 1 and lines jb ... jb + mb - 1; on
+// entry its elements hold the shifted input u, and every element it depends
+// on outside the block is final.  Output (p, q) is
+//
+//   y(p, q) = (u(p, q) - s) * r,   r = 1 / g(0, 0),
+//
+// s one running sum from zero of g(l, k) * y(p - l, q - k), k from
+// min(ma - 1, q - 1) down to 0, and for each k the rows p - l from
+// max(1, p - na + 1) upwards to p (to p - 1 when k = 0).  Lines are done in
+// turn and rows upwards.
+//
+// Rows are finished in groups of G (4 real, 2 complex) that share every
+// load: cut rows (p <= na, reach clipped at the region's first row) group
+// among themselves, full rows only when na >= G.  A group keeps G sums and
+// walks each reached line once from the top of its reach down, adding each
+// element to every sum whose reach holds it; each sum still receives its
+// terms in the order above, so every output has the bits of the formula
+// whichever path computes it.
+#include "numera/filter/filter.h"
+#include "numera/filter/filter_sequence.hpp"
+
+namespace numera_filter {
+namespace {
+
+template <typename T> struct RealOps {
+  typedef T scalar;
+  typedef T value;
+  static constexpr int S = 1, G = 4;
+  static value load(const T *p) { return *p; }
+  static void store(T *p, value v) { *p = v; }
+  static value zero() { return T(0); }
+  static void madd(value &s, value g, value v) { s = s + g * v; }
+  static value finish(value u, value s, value r) { return (u - s) * r; }
+};
+
+template <typename T> struct ComplexOps {
+  typedef T scalar;
+  typedef Cx<T> value;
+  static constexpr int S = 2, G = 2;
+  static value load(const T *p) { return cload(p); }
+  static void store(T *p, value v) { cstore(p, v); }
+  static value zero() { return value{0, 0}; }
+  static void madd(value &s, value g, value v) {
+    const value t = cmul(g, v);
+    s.re = s.re + t.re;
+    s.im = s.im + t.im;
+  }
+  static value finish(value u, value s, value r) { return cmul(value{u.re - s.re, u.im - s.im}, r); }
+};
+
+template <typename Ops> struct BlockKernel {
+  typedef typename Ops::scalar T;
+  typedef typename Ops::value V;
+  static constexpr int G = Ops::G;
+
+  const T *yr;
+  std::ptrdiff_t ys, yl;  // scalar steps along a line and between lines
+  const T *a;
+  std::ptrdiff_t as, al;
+  index_t na, ma;
+  T *yb;
+  index_t ib, jb;
+  V r;
+
+  const T *in(index_t p, index_t q) const { return yr + (p - 1) * ys + (q - 1) * yl; }
+  T *out(index_t p, index_t q) const { return yb + (p - ib) * ys + (q - jb) * yl; }
+  V g(index_t l, index_t k) const { return Ops::load(a + l * as + k * al); }
+
+  // One row p of line q.
+  void row(index_t p, index_t q) const {
+    V s = Ops::zero();
+    const index_t lo = imax(1, p - na + 1);
+    for (index_t k = imin(ma - 1, q - 1); k >= 0; --k) {
+      const index_t hi = k > 0 ? p : p - 1;
+      const T *yp = in(lo, q - k);
+      const T *gp = a + (p - lo) * as + k * al;
+      for (index_t pp = lo; pp <= hi; ++pp, yp += ys, gp -= as) Ops::madd(s, Ops::load(gp), Ops::load(yp));
+    }
+    Ops::store(out(p, q), Ops::finish(Ops::load(in(p, q)), s, r));
+  }
+
+  // Rows p0 ... p0 + G - 1 of line q.  FULL: every row's reach spans all na
+  // rows (p0 > na, na >= G); otherwise all reaches start at row 1 (p0 + G - 1
+  // <= na).
+  template <bool FULL> void group(index_t p0, index_t q) const {
+    V s[G];
+    for (int t = 0; t < G; ++t) s[t] = Ops::zero();
+    for (index_t k = imin(ma - 1, q - 1); k >= 0; --k) {
+      const index_t hi0 = k > 0 ? p0 : p0 - 1;  // last row all sums take
+      index_t pp = 1;
+      if (FULL) {
+        // Ramp in: the first G - 1 rows of the reach belong to the upper
+        // sums only (sum t from row p0 + t - na + 1 on).
+        pp = p0 - na + 1;
+        for (int e = 0; e < G - 1; ++e, ++pp) {
+          const V v = Ops::load(in(pp, q - k));
+          for (int t = 0; t <= e; ++t) Ops::madd(s[t], g(p0 + t - pp, k), v);
+        }
+      }
+      if (pp <= hi0) {
+        // Shared rows: sum t takes g(p0 + t - pp, k); the coefficients move
+        // down one sum per row and one new one is loaded.
+        V c[G];
+        for (int t = 0; t < G; ++t) c[t] = g(p0 + t - pp, k);
+        const T *yp = in(pp, q - k);
+        const T *gp = a + (p0 - pp) * as + k * al;  // c[0] = g(p0 - pp, k)
+        for (;;) {
+          const V v = Ops::load(yp);
+          for (int t = 0; t < G; ++t) Ops::madd(s[t], c[t], v);
+          if (++pp > hi0) break;
+          yp += ys;
+          gp -= as;
+          for (int t = G - 1; t > 0; --t) c[t] = c[t - 1];
+          c[0] = Ops::load(gp);
+        }
+      }
+      if (k > 0) {
+        // Ramp out: rows of the group itself on an earlier line; row p0 + e
+        // belongs to the sums t >= e.
+        for (int e = 1; e < G; ++e) {
+          const V v = Ops::load(in(p0 + e, q - k));
+          for (int t = e; t < G; ++t) Ops::madd(s[t], g(t - e, k), v);
+        }
+      }
+    }
+    // The group's own line: each output adds the rows of the group finished
+    // just before it, oldest first, and is finished.
+    for (int t = 0; t < G; ++t) {
+      for (int e = 0; e < t; ++e) Ops::madd(s[t], g(t - e, 0), Ops::load(in(p0 + e, q)));
+      Ops::store(out(p0 + t, q), Ops::finish(Ops::load(in(p0 + t, q)), s[t], r));
+    }
+  }
+
+  void run(index_t nb, index_t mb) const {
+    const index_t cut = imin(nb, imax(0, na - ib + 1));
+    const index_t cut_end = ib + cut, end = ib + nb;
+    for (index_t q = jb; q < jb + mb; ++q) {
+      index_t p = ib;
+      for (; p + G <= cut_end; p += G) group<false>(p, q);
+      for (; p < cut_end; ++p) row(p, q);
+      if (na >= G)
+        for (; p + G <= end; p += G) group<true>(p, q);
+      for (; p < end; ++p) row(p, q);
+    }
+  }
+};
+
+template <typename Ops>
+void block(const typename Ops::scalar *yr, int incy, int ldy, const typename Ops::scalar *a, int inca, int lda,
+           int na, int ma, typename Ops::scalar *yb, int ib, int nb, int jb, int mb, typename Ops::value r) {
+  constexpr int S = Ops::S;
+  const BlockKernel<Ops> kern{yr, std::ptrdiff_t(incy) * S, std::ptrdiff_t(ldy) * S, a, std::ptrdiff_t(inca) * S,
+                              std::ptrdiff_t(lda) * S, na, ma, yb, ib, jb, r};
+  kern.run(nb, mb);
+}
+
+}  // namespace
+}  // namespace numera_filter
+
+extern "C" {
+
+void siir2d_sub_(const float *yr, const int *incy, const int *ldy, const int *, const int *, const float *a,
+                 const int *inca, const int *lda, const int *na, const int *ma, float *yb, const int *ib,
+                 const int *nb, const int *jb, const int *mb) {
+  if (*nb < 1 || *mb < 1) return;
+  const float r = 1.0f / *a;
+  numera_filter::block<numera_filter::RealOps<float>>(yr, *incy, *ldy, a, *inca, *lda, *na, *ma, yb, *ib, *nb,
+                                                       *jb, *mb, r);
+}
+
+void diir2d_sub_(const double *yr, const int *incy, const int *ldy, const int *, const int *, const double *a,
+                 const int *inca, const int *lda, const int *na, const int *ma, double *yb, const int *ib,
+                 const int *nb, const int *jb, const int *mb) {
+  if (*nb < 1 || *mb < 1) return;
+  const double r = 1.0 / *a;
+  numera_filter::block<numera_filter::RealOps<double>>(yr, *incy, *ldy, a, *inca, *lda, *na, *ma, yb, *ib, *nb,
+                                                        *jb, *mb, r);
+}
+
+void ciir2d_sub_(const numera_complex *yr, const int *incy, const int *ldy, const int *, const int *,
+                 const numera_complex *a, const int *inca, const int *lda, const int *na, const int *ma,
+                 numera_complex *yb, const int *ib, const int *nb, const int *jb, const int *mb) {
+  if (*nb < 1 || *mb < 1) return;
+  const numera_complex one = {1, 0};
+  const numera_complex r = ciir1d_div_(&one, a);
+  numera_filter::block<numera_filter::ComplexOps<float>>(&yr->re, *incy, *ldy, &a->re, *inca, *lda, *na, *ma,
+                                                          &yb->re, *ib, *nb, *jb, *mb, {r.re, r.im});
+}
+
+void ziir2d_sub_(const numera_zomplex *yr, const int *incy, const int *ldy, const int *, const int *,
+                 const numera_zomplex *a, const int *inca, const int *lda, const int *na, const int *ma,
+                 numera_zomplex *yb, const int *ib, const int *nb, const int *jb, const int *mb) {
+  if (*nb < 1 || *mb < 1) return;
+  const numera_zomplex one = {1, 0};
+  const numera_zomplex r = ziir1d_div_(&one, a);
+  numera_filter::block<numera_filter::ComplexOps<double>>(&yr->re, *incy, *ldy, &a->re, *inca, *lda, *na, *ma,
+                                                           &yb->re, *ib, *nb, *jb, *mb, {r.re, r.im});
+}
+
+}  // extern "C"

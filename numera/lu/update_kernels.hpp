@@ -1,0 +1,26 @@
+// The trailing-update kernels behind numbank_dgemm0_ and numbank_dtrsm0_,
+// chosen once per process by the processor's instruction sets.  Every
+// variant subtracts each element's products one at a time in increasing
+// order of the inner index; the fused variants round each
+// multiply-subtract once (FMA), the generic one twice.  All ways of working
+// of the LU call the same chosen variant, so their results do not depend on
+// which way ran beyond the order the algorithms fix.
+#ifndef NUMERA_LU_UPDATE_KERNELS_HPP
+#define NUMERA_LU_UPDATE_KERNELS_HPP
+
+namespace numera_lu_fma {
+
+enum class Isa { Generic, Avx2Fma, Avx512 };
+
+// The variant in use (fixed at the first call).
+Isa kernel_isa();
+
+// C (m x n) -= A (m x k) * B (k x n), column-major, leading dimensions.
+void gemm(int m, int n, int k, const double *a, long lda, const double *b, long ldb,
+          double *c, long ldc);
+// B (m x n) := inv(L) * B, L unit lower triangular m x m.
+void trsm(int m, int n, const double *l, long ldl, double *b, long ldb);
+
+}  // namespace numera_lu_fma
+
+#endif
