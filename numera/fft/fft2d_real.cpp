@@ -3,8 +3,8 @@
 //
 // The rows go through the real many-vector driver.  Along y, the packed
 // form transforms the zero-frequency column (and, for even nx, the Nyquist
-// column) as real sequences and the columns of kx = 1 .. (nx-1)/2 as
-// complex sequences; the unpacked form transforms all nx/2 + 1 columns as
+// column) as real sequences, with the 1-D real kernels on a gathered copy,
+// and the columns of kx = 1 .. (nx-1)/2 as complex sequences; the unpacked form transforms all nx/2 + 1 columns as
 // complex sequences.  Complex columns are gathered block by block into
 // contiguous memory with the tiled transposes, transformed by the complex
 // driver and scattered back.  Forward runs x then y, backward y then x.
@@ -54,9 +54,6 @@ template <> struct Ops<float> {
   static void rect(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {
     csrectrans_(m, n, a, lda, b, ldb);
   }
-  static int real_1d(int job, int n, float *a, int inc, const float *s) {
-    return sfft1d(job, n, a, inc, const_cast<float *>(s));
-  }
   static void fwd(const int *n, float *a, const float *s, float *w) { sfftf_(n, a, s, w); }
   static void bwd(const int *n, float *a, const float *s, float *w) { sfftb_(n, a, s, w); }
 };
@@ -83,9 +80,6 @@ template <> struct Ops<double> {
   }
   static void rect(const int *m, const int *n, const double *a, const int *lda, double *b, const int *ldb) {
     zdrectrans_(m, n, a, lda, b, ldb);
-  }
-  static int real_1d(int job, int n, double *a, int inc, const double *s) {
-    return dfft1d(job, n, a, inc, const_cast<double *>(s));
   }
   static void fwd(const int *n, double *a, const double *s, double *w) { dfftf_(n, a, s, w); }
   static void bwd(const int *n, double *a, const double *s, double *w) { dfftb_(n, a, s, w); }
@@ -161,23 +155,20 @@ int check(const char *name, int job, int nx, int ny) {
   return -failed;
 }
 
-// A real column along y: element y at col[y*lda].  A positive lda goes to
-// the 1-D transform; a negative one is gathered with its sign (the 1-D
-// transform takes only positive strides).  Returns 0, or kNoMemory.
-template <typename R> int real_column(int job, int ny, R *col, int lda, const R *table) {
-  if (lda >= 0) return Ops<R>::real_1d(job, ny, col, lda, table) == kNoMemory ? kNoMemory : 0;
+// A real column along y: element y at col[y*lda], lda with its sign.  It
+// is gathered into the second half of `scratch` (2*ny reals), transformed
+// there with the first half as the kernel's work, and scattered back: the
+// arithmetic of the 1-D real transform, which itself takes only positive
+// strides.
+template <typename R> void real_column(int job, int ny, R *col, int lda, const R *table, R *scratch) {
   const idx n = ny, step = lda;
-  R *block = static_cast<R *>(allocate(2 * static_cast<std::size_t>(ny) * sizeof(R)));
-  if (!block) return kNoMemory;
-  R *data = block + n;
+  R *data = scratch + n;
   for (idx y = 0; y < n; ++y) data[y] = col[y * step];
   if (job == -1)
-    Ops<R>::fwd(&ny, data, table, block);
+    Ops<R>::fwd(&ny, data, table, scratch);
   else
-    Ops<R>::bwd(&ny, data, table, block);
+    Ops<R>::bwd(&ny, data, table, scratch);
   for (idx y = 0; y < n; ++y) col[y * step] = data[y];
-  std::free(block);
-  return 0;
 }
 
 // The complex columns kx = 0 .. cols-1 whose first element is at real
@@ -204,22 +195,26 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
 
   const int threads = mp_numthreads_();
   const RealPlan plan = plan_real_2d(false, nx, ny, threads, work_budget(), sizeof(R));
+  // Both blocks are taken before anything is touched, so a failed
+  // allocation leaves the array as it was.
   R *work = static_cast<R *>(allocate(static_cast<std::size_t>(plan.bytes)));
-  if (!work) return kNoMemory;
+  R *column = work ? static_cast<R *>(allocate(2 * static_cast<std::size_t>(ny) * sizeof(R))) : nullptr;
+  if (!column) {
+    std::free(work);
+    return kNoMemory;
+  }
   const R *xtab = save;
   const R *yreal = save + nx + 15;
   const R *ycomplex = save + static_cast<idx>(nx) + ny + 30;
 
-  int status = 0;
   if (job == -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
-  status = real_column(job, ny, array, lda, yreal);
-  if (status == 0) {
-    complex_columns(job, ny, array, lda, 1, ycomplex, work, plan);
-    if (nx % 2 == 0) status = real_column(job, ny, array + nx - 1, lda, yreal);
-  }
-  if (status == 0 && job != -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  real_column(job, ny, array, lda, yreal, column);
+  complex_columns(job, ny, array, lda, 1, ycomplex, work, plan);
+  if (nx % 2 == 0) real_column(job, ny, array + nx - 1, lda, yreal, column);
+  if (job != -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  std::free(column);
   std::free(work);
-  return status;
+  return 0;
 }
 
 template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, const R *save) {

@@ -15,6 +15,7 @@
 // order, and the result is bit for bit that of the plain loop.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
+#include "numera/filter/fir_1d_real_interior.hpp"
 
 #include <cstring>
 
@@ -142,19 +143,35 @@ template <typename T> struct Fir {
     return blocks<4 / Lanes<T>::n, HM>(k, kmin);
   }
 
+  // Outputs k, k-1, ... down to kmin with the blocks above; returns kmin - 1.
+  index_t edge(index_t k, index_t kmin, int inch, index_t plateau) const {
+    if (inch == 1)
+      k = blocks_for<1>(plateau, k, kmin);
+    else if (inch == -1)
+      k = blocks_for<-1>(plateau, k, kmin);
+    else
+      k = blocks_for<0>(plateau, k, kmin);
+    for (; k >= kmin; --k) finish(k, sum(k));
+    return k;
+  }
+
   void run(index_t iy0, index_t ye, int inch, index_t plateau) const {
     const index_t first = x.origin + h.origin, last = xe + he;
     index_t k = ye;
     for (; k >= iy0 && k > last; --k) finish_without_terms(k);
     const index_t kmin = imax(iy0, first);
     if (k >= kmin) {
-      if (inch == 1)
-        k = blocks_for<1>(plateau, k, kmin);
-      else if (inch == -1)
-        k = blocks_for<-1>(plateau, k, kmin);
-      else
-        k = blocks_for<0>(plateau, k, kmin);
-      for (; k >= kmin; --k) finish(k, sum(k));
+      // The outputs that have all nh terms, with x contiguous, go to the
+      // interior kernel; the edges, where the terms are cut off by the ends
+      // of x, and other increments of x take the blocks above.
+      const index_t lo = imax(kmin, x.origin + he), hi = imin(k, xe + h.origin);
+      if (x.step == 1 && hi - lo >= 16) {
+        k = edge(k, hi + 1, inch, plateau);
+        fir_interior(InteriorFir<T>{x.at(lo - he), h.at(he), h.step, he - h.origin + 1, y.at(lo), y.step,
+                                    hi - lo + 1, alpha, beta});
+        k = lo - 1;
+      }
+      k = edge(k, kmin, inch, plateau);
     }
     for (; k >= iy0; --k) finish_without_terms(k);
   }

@@ -20,12 +20,13 @@ namespace {
 
 using numera_fft::ComplexStrategy;
 
-// Records the size of every allocation; with `fail` set every one fails.
+// Records the size of every allocation; after `succeed` allocations (-1:
+// never) every one fails.
 class Allocations {
  public:
-  explicit Allocations(bool fail = false) {
+  explicit Allocations(int succeed = -1) {
     sizes_ = &sizes;
-    fail_ = fail;
+    succeed_ = succeed;
     numera_fft::set_allocation_hook(record);
   }
   ~Allocations() { numera_fft::set_allocation_hook(nullptr); }
@@ -34,13 +35,14 @@ class Allocations {
  private:
   static void *record(std::size_t n) {
     sizes_->push_back(n);
-    return fail_ ? nullptr : std::malloc(n);
+    const bool fail = succeed_ >= 0 && sizes_->size() > static_cast<std::size_t>(succeed_);
+    return fail ? nullptr : std::malloc(n);
   }
   static std::vector<std::size_t> *sizes_;
-  static bool fail_;
+  static int succeed_;
 };
 std::vector<std::size_t> *Allocations::sizes_ = nullptr;
-bool Allocations::fail_ = false;
+int Allocations::succeed_ = -1;
 
 class Budget {
  public:
@@ -175,9 +177,8 @@ TEST(Fft2dBudget, ComplexTransformsAllocateWhatThePlanSays) {
 
 TEST(Fft2dBudget, RealTransformsAllocateWhatThePlanSays) {
   struct Case { int nx, ny; const char *budget; int form; std::size_t bytes; };
-  // form 0 sfft2d, 1 dfft2d, 2 sfft2du.  The packed forms then run the 1-D
-  // transform on the zero-frequency and Nyquist columns, which allocates
-  // its own 8*ny (16*ny) bytes each.
+  // form 0 sfft2d, 1 dfft2d, 2 sfft2du.  The packed forms also take a
+  // block of 2*ny reals for the zero-frequency and Nyquist columns.
   const Case cases[] = {
       {1024, 1024, nullptr, 0, 4227072}, {1024, 1024, nullptr, 1, 8454144}, {2048, 2048, nullptr, 0, 10000000},
       {1000, 1000, "0", 0, 64000},       {64, 64, "0", 2, 4096},
@@ -194,14 +195,14 @@ TEST(Fft2dBudget, RealTransformsAllocateWhatThePlanSays) {
       double *save = dfft2di(c.nx, c.ny, nullptr);
       alloc.sizes.clear();
       rc = dfft2d(-1, c.nx, c.ny, a.data(), lda, save);
-      want.insert(want.end(), {16u * c.ny, 16u * c.ny});
+      want.push_back(16u * c.ny);
       std::free(save);
     } else {
       std::vector<float> a(elems, 1.0f);
       float *save = c.form == 2 ? sfft2dui(c.nx, c.ny, nullptr) : sfft2di(c.nx, c.ny, nullptr);
       alloc.sizes.clear();
       rc = c.form == 2 ? sfft2du(-1, c.nx, c.ny, a.data(), lda, save) : sfft2d(-1, c.nx, c.ny, a.data(), lda, save);
-      if (c.form == 0) want.insert(want.end(), {8u * c.ny, 8u * c.ny});
+      if (c.form == 0) want.push_back(8u * c.ny);
       std::free(save);
     }
     EXPECT_EQ(rc, 0);
@@ -235,25 +236,32 @@ TEST(Fft2dBudget, FailedAllocation) {
   numera_complex *csave = cfft2di(12, 10, nullptr);
   double *dsave = dfft2di(12, 10, nullptr);
   {
-    Allocations failing(true);
+    Allocations failing(0);
     EXPECT_EQ(cfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(zfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(sfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(sfft2dui(12, 10, nullptr), nullptr);
     EXPECT_EQ(dfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(dfft2dui(12, 10, nullptr), nullptr);
+  }
+  // The packed real forms take two blocks; either failing leaves the data.
+  for (int succeed : {0, 1})
     for (const char *budget : {static_cast<const char *>(nullptr), "0"}) {
       Budget b(budget);
       std::vector<float> a(2 * 14 * 10, 0.5f);
       std::vector<double> d(14 * 10, 0.25);
-      EXPECT_EQ(cfft2d(-1, 12, 10, reinterpret_cast<numera_complex *>(a.data()), 12, csave), -4);
+      Allocations failing(succeed);
+      if (succeed == 0) {
+        EXPECT_EQ(cfft2d(-1, 12, 10, reinterpret_cast<numera_complex *>(a.data()), 12, csave), -4);
+        EXPECT_EQ(sfft2du(1, 12, 10, a.data(), 14, usave), -4);
+      }
+      failing.sizes.clear();
       EXPECT_EQ(sfft2d(-1, 12, 10, a.data(), 14, ssave), -4);
-      EXPECT_EQ(sfft2du(1, 12, 10, a.data(), 14, usave), -4);
+      failing.sizes.clear();
       EXPECT_EQ(dfft2d(1, 12, 10, d.data(), 14, dsave), -4);
       EXPECT_EQ(a, std::vector<float>(a.size(), 0.5f));
       EXPECT_EQ(d, std::vector<double>(d.size(), 0.25));
     }
-  }
   std::free(ssave);
   std::free(usave);
   std::free(csave);
