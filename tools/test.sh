@@ -3,6 +3,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Many test programs run at once, each with its own OpenMP team: idle
+# threads sleep instead of spinning so that the teams do not starve each other.
+export OMP_WAIT_POLICY=passive
 status=0
 echo "== tests (build/)"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1

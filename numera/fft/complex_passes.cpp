@@ -1,10 +1,10 @@
-// Radix-2, 3, 4, 5 and general odd-prime passes of the complex transforms,
-// and their Fortran-callable forms.
+// The general odd-prime pass and the driver of the complex transforms, the
+// run-time choice of the vectorised radix-2 ... 5 passes
+// (complex_radix_passes_*.cpp), and the Fortran-callable passes.
 //
 // Every product and sum is written out one at a time in the order the
 // results are defined by (the library is built without contraction), so
-// each output element is bit-reproducible whatever the loop order.  The
-// constants are the values nearest the decimals below in each precision.
+// each output element is bit-reproducible whatever the loop order.
 #include "numera/fft/complex_passes.hpp"
 
 #include <numera/fft/fft.h>
@@ -13,22 +13,6 @@
 
 namespace numera_fft {
 namespace {
-
-template <typename R> struct PassConstants;
-template <> struct PassConstants<float> {
-  static constexpr float sin60 = 0.866025403784439f;
-  static constexpr float cos72 = 0.309016994374947f;
-  static constexpr float sin72 = 0.951056516295154f;
-  static constexpr float mcos144 = 0.809016994374947f;  // -cos 144
-  static constexpr float sin144 = 0.587785252292473f;
-};
-template <> struct PassConstants<double> {
-  static constexpr double sin60 = 0.866025403784439;
-  static constexpr double cos72 = 0.309016994374947;
-  static constexpr double sin72 = 0.951056516295154;
-  static constexpr double mcos144 = 0.809016994374947;
-  static constexpr double sin144 = 0.587785252292473;
-};
 
 // Stores (dr, di) at o, rotated by the twiddle w when Rot: the forward
 // transform multiplies by the conjugate twiddle, the backward one by it.
@@ -46,159 +30,38 @@ inline void put(R *o, R dr, R di, const R *w) {
   }
 }
 
-// Runs body(k, t) over all groups k and inner positions t, with the
-// rotation switched on exactly when m > 1 (entry 0 is rotated too).
-template <typename Body>
-inline void over_groups(long m, long L, Body body) {
-  if (m == 1) {
-    for (long k = 0; k < L; ++k) body.template run<false>(k, 0);
-  } else {
-    for (long k = 0; k < L; ++k)
-      for (long t = 0; t < m; ++t) body.template run<true>(k, t);
-  }
-}
-
-template <typename R, bool Fwd> struct Radix2 {
-  long m, L;
-  const R *__restrict in;
-  R *__restrict out;
-  const R *__restrict w1;
-  template <bool Rot> inline void run(long k, long t) const {
-    const R *a0 = in + 2 * (t + 2 * m * k), *a1 = a0 + 2 * m;
-    R *o0 = out + 2 * (t + m * k), *o1 = o0 + 2 * m * L;
-    o0[0] = a0[0] + a1[0];
-    o0[1] = a0[1] + a1[1];
-    const R dr = a0[0] - a1[0];
-    const R di = a0[1] - a1[1];
-    put<R, Fwd, Rot>(o1, dr, di, w1 + 2 * t);
-  }
-};
-
-template <typename R, bool Fwd> struct Radix3 {
-  long m, L;
-  const R *__restrict in;
-  R *__restrict out;
-  const R *__restrict w1, *__restrict w2;
-  template <bool Rot> inline void run(long k, long t) const {
-    const R taur = static_cast<R>(-0.5);
-    const R taui = Fwd ? -PassConstants<R>::sin60 : PassConstants<R>::sin60;
-    const R *a0 = in + 2 * (t + 3 * m * k), *a1 = a0 + 2 * m, *a2 = a1 + 2 * m;
-    const long os = 2 * m * L;
-    R *o0 = out + 2 * (t + m * k), *o1 = o0 + os, *o2 = o1 + os;
-    const R tr2 = a1[0] + a2[0];
-    const R cr2 = a0[0] + taur * tr2;
-    o0[0] = a0[0] + tr2;
-    const R ti2 = a1[1] + a2[1];
-    const R ci2 = a0[1] + taur * ti2;
-    o0[1] = a0[1] + ti2;
-    const R cr3 = taui * (a1[0] - a2[0]);
-    const R ci3 = taui * (a1[1] - a2[1]);
-    const R dr2 = cr2 - ci3;
-    const R dr3 = cr2 + ci3;
-    const R di2 = ci2 + cr3;
-    const R di3 = ci2 - cr3;
-    put<R, Fwd, Rot>(o1, dr2, di2, w1 + 2 * t);
-    put<R, Fwd, Rot>(o2, dr3, di3, w2 + 2 * t);
-  }
-};
-
-template <typename R, bool Fwd> struct Radix4 {
-  long m, L;
-  const R *__restrict in;
-  R *__restrict out;
-  const R *__restrict w1, *__restrict w2, *__restrict w3;
-  template <bool Rot> inline void run(long k, long t) const {
-    const R *a0 = in + 2 * (t + 4 * m * k), *a1 = a0 + 2 * m, *a2 = a1 + 2 * m, *a3 = a2 + 2 * m;
-    const long os = 2 * m * L;
-    R *o0 = out + 2 * (t + m * k), *o1 = o0 + os, *o2 = o1 + os, *o3 = o2 + os;
-    const R ti1 = a0[1] - a2[1];
-    const R ti2 = a0[1] + a2[1];
-    const R ti3 = a1[1] + a3[1];
-    const R tr1 = a0[0] - a2[0];
-    const R tr2 = a0[0] + a2[0];
-    const R tr3 = a1[0] + a3[0];
-    const R tr4 = Fwd ? a1[1] - a3[1] : a3[1] - a1[1];
-    const R ti4 = Fwd ? a3[0] - a1[0] : a1[0] - a3[0];
-    o0[0] = tr2 + tr3;
-    o0[1] = ti2 + ti3;
-    const R cr3 = tr2 - tr3;
-    const R ci3 = ti2 - ti3;
-    const R cr2 = tr1 + tr4;
-    const R cr4 = tr1 - tr4;
-    const R ci2 = ti1 + ti4;
-    const R ci4 = ti1 - ti4;
-    put<R, Fwd, Rot>(o1, cr2, ci2, w1 + 2 * t);
-    put<R, Fwd, Rot>(o2, cr3, ci3, w2 + 2 * t);
-    put<R, Fwd, Rot>(o3, cr4, ci4, w3 + 2 * t);
-  }
-};
-
-template <typename R, bool Fwd> struct Radix5 {
-  long m, L;
-  const R *__restrict in;
-  R *__restrict out;
-  const R *__restrict w1, *__restrict w2, *__restrict w3, *__restrict w4;
-  template <bool Rot> inline void run(long k, long t) const {
-    using C = PassConstants<R>;
-    const R tr11 = C::cos72, tr12 = -C::mcos144;
-    const R ti11 = Fwd ? -C::sin72 : C::sin72;
-    const R ti12 = Fwd ? -C::sin144 : C::sin144;
-    const R *a0 = in + 2 * (t + 5 * m * k), *a1 = a0 + 2 * m, *a2 = a1 + 2 * m, *a3 = a2 + 2 * m,
-            *a4 = a3 + 2 * m;
-    const long os = 2 * m * L;
-    R *o0 = out + 2 * (t + m * k), *o1 = o0 + os, *o2 = o1 + os, *o3 = o2 + os, *o4 = o3 + os;
-    const R ar0 = a0[0], ai0 = a0[1];
-    const R ti5 = a1[1] - a4[1];
-    const R ti2 = a1[1] + a4[1];
-    const R ti4 = a2[1] - a3[1];
-    const R ti3 = a2[1] + a3[1];
-    const R tr5 = a1[0] - a4[0];
-    const R tr2 = a1[0] + a4[0];
-    const R tr4 = a2[0] - a3[0];
-    const R tr3 = a2[0] + a3[0];
-    o0[0] = ar0 + tr2 + tr3;
-    o0[1] = ai0 + ti2 + ti3;
-    const R cr2 = ar0 + tr11 * tr2 + tr12 * tr3;
-    const R ci2 = ai0 + tr11 * ti2 + tr12 * ti3;
-    const R cr3 = ar0 + tr12 * tr2 + tr11 * tr3;
-    const R ci3 = ai0 + tr12 * ti2 + tr11 * ti3;
-    const R cr5 = ti11 * tr5 + ti12 * tr4;
-    const R ci5 = ti11 * ti5 + ti12 * ti4;
-    const R cr4 = ti12 * tr5 - ti11 * tr4;
-    const R ci4 = ti12 * ti5 - ti11 * ti4;
-    const R dr3 = cr3 - ci4;
-    const R dr4 = cr3 + ci4;
-    const R di3 = ci3 + cr4;
-    const R di4 = ci3 - cr4;
-    const R dr5 = cr2 + ci5;
-    const R dr2 = cr2 - ci5;
-    const R di5 = ci2 - cr5;
-    const R di2 = ci2 + cr5;
-    put<R, Fwd, Rot>(o1, dr2, di2, w1 + 2 * t);
-    put<R, Fwd, Rot>(o2, dr3, di3, w2 + 2 * t);
-    put<R, Fwd, Rot>(o3, dr4, di4, w3 + 2 * t);
-    put<R, Fwd, Rot>(o4, dr5, di5, w4 + 2 * t);
-  }
-};
-
 }  // namespace
 
 template <typename R, bool Fwd>
+void radix_pass_at(Isa isa, int p, long m, long L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Isa::avx512: isa_avx512::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    case Isa::avx2: isa_avx2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    case Isa::sse2: isa_sse2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    default: isa_scalar::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+  }
+}
+
+template <typename R, bool Fwd>
 void pass2(long m, long L, const R *in, R *out, const R *w1) {
-  over_groups(m, L, Radix2<R, Fwd>{m, L, in, out, w1});
+  const R *w[] = {w1};
+  radix_pass_at<R, Fwd>(detected_isa(), 2, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass3(long m, long L, const R *in, R *out, const R *w1, const R *w2) {
-  over_groups(m, L, Radix3<R, Fwd>{m, L, in, out, w1, w2});
+  const R *w[] = {w1, w2};
+  radix_pass_at<R, Fwd>(detected_isa(), 3, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass4(long m, long L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
-  over_groups(m, L, Radix4<R, Fwd>{m, L, in, out, w1, w2, w3});
+  const R *w[] = {w1, w2, w3};
+  radix_pass_at<R, Fwd>(detected_isa(), 4, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass5(long m, long L, const R *in, R *out, const R *w1, const R *w2, const R *w3,
            const R *w4) {
-  over_groups(m, L, Radix5<R, Fwd>{m, L, in, out, w1, w2, w3, w4});
+  const R *w[] = {w1, w2, w3, w4};
+  radix_pass_at<R, Fwd>(detected_isa(), 5, m, L, in, out, w);
 }
 
 // The p-point transforms are formed from the sums and differences of
@@ -324,7 +187,7 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w) {
 // Walks the factors in table order, ping-ponging between c and work; one
 // final copy when the result ends in work.
 template <typename R, bool Fwd>
-void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
+void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   long L = 1;
   long iw = 0;  // complex values
@@ -334,16 +197,12 @@ void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
     const long m = n / (p * L);
     const R *w = tw + 2 * iw;
     bool swap = true;
-    if (p == 4)
-      pass4<R, Fwd>(m, L, cur, oth, w, w + 2 * m, w + 4 * m);
-    else if (p == 2)
-      pass2<R, Fwd>(m, L, cur, oth, w);
-    else if (p == 3)
-      pass3<R, Fwd>(m, L, cur, oth, w, w + 2 * m);
-    else if (p == 5)
-      pass5<R, Fwd>(m, L, cur, oth, w, w + 2 * m, w + 4 * m, w + 6 * m);
-    else
+    if (p == 4 || p == 2 || p == 3 || p == 5) {
+      const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
+      radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
+    } else {
       swap = pass_general<R, Fwd>(m, p, L, cur, oth, w) == 1;
+    }
     if (swap) {
       R *tmp = cur;
       cur = oth;
@@ -355,6 +214,11 @@ void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
   if (cur != c) std::memcpy(c, cur, sizeof(R) * 2 * n);
 }
 
+template <typename R, bool Fwd>
+void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
+  complex_transform_at<R, Fwd>(detected_isa(), n, c, work, tw, factors);
+}
+
 #define NUMERA_INSTANTIATE(R, F)                                                              \
   template void pass2<R, F>(long, long, const R *, R *, const R *);                          \
   template void pass3<R, F>(long, long, const R *, R *, const R *, const R *);               \
@@ -362,7 +226,9 @@ void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
   template void pass5<R, F>(long, long, const R *, R *, const R *, const R *, const R *,      \
                             const R *);                                                       \
   template int pass_general<R, F>(long, int, long, R *, R *, const R *);                     \
-  template void complex_transform<R, F>(long, R *, R *, const R *, const int *);
+  template void complex_transform<R, F>(long, R *, R *, const R *, const int *);            \
+  template void complex_transform_at<R, F>(Isa, long, R *, R *, const R *, const int *);     \
+  template void radix_pass_at<R, F>(Isa, int, long, long, const R *, R *, const R *const *);
 NUMERA_INSTANTIATE(float, true)
 NUMERA_INSTANTIATE(float, false)
 NUMERA_INSTANTIATE(double, true)

@@ -11,6 +11,29 @@
 
 namespace numera_fft {
 
+// Instruction sets the radix-2 ... 5 passes are built for; every level
+// gives the same results bit for bit.
+enum class Isa : int { scalar = 0, sse2 = 1, avx2 = 2, avx512 = 3 };
+
+// The widest level this processor (and its operating system) runs.
+Isa detected_isa();
+
+// One radix-p pass (p = 2, 3, 4, 5) at one instruction-set level; w[j] is
+// twiddle sub-block j + 1 of the stage.
+#define NUMERA_DECLARE_RADIX(NS)                                                                    \
+  namespace NS {                                                                                    \
+  template <typename R, bool Fwd>                                                                   \
+  void complex_radix(int p, long m, long L, const R *in, R *out, const R *const *w);                \
+  }
+NUMERA_DECLARE_RADIX(isa_scalar)
+NUMERA_DECLARE_RADIX(isa_sse2)
+NUMERA_DECLARE_RADIX(isa_avx2)
+NUMERA_DECLARE_RADIX(isa_avx512)
+#undef NUMERA_DECLARE_RADIX
+
+template <typename R, bool Fwd>
+void radix_pass_at(Isa isa, int p, long m, long L, const R *in, R *out, const R *const *w);
+
 template <typename R, bool Fwd>
 void pass2(long m, long L, const R *in, R *out, const R *w1);
 template <typename R, bool Fwd>
@@ -30,6 +53,10 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w);
 // work, the twiddle area tw and the factor list (n, nf, f1 ... fnf).
 template <typename R, bool Fwd>
 void complex_transform(long n, R *c, R *work, const R *tw, const int *factors);
+
+// The same with the radix passes at the given instruction-set level.
+template <typename R, bool Fwd>
+void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
 
 }  // namespace numera_fft
 

@@ -328,6 +328,96 @@ NUMERA_API void smp1dfftu_(const int *job, const int *n, const int *m, float *a,
 NUMERA_API void dmp1dfftu_(const int *job, const int *n, const int *m, double *a, const int *inc, const int *lda,
                            const double *save, double *work);
 
+/* ==== three-dimensional transforms ==== */
+
+/* Arrays of nx x ny x nz elements, element (x, y, z) at
+ * array[x + ld1*(y + ld2*z)] (leading dimensions in elements of the
+ * array's type, used with their sign).  Work memory within the FFT_MAXMEM
+ * budget as for the 2-D forms: the whole transform in one pass when its
+ * per-thread work fits, otherwise plane by plane (2-D transforms that
+ * budget themselves, then the z lines); the result does not depend on the
+ * budget or the thread count.  Return 0, minus the number of failed checks
+ * (messages on stderr, nothing touched), -4 when the work memory cannot be
+ * allocated (nothing touched), or the negative result of a 2-D plane
+ * transform that failed.  Leading-dimension warnings are not failures. */
+
+/* Complex: cfft3di/zfft3di build a table of nx + ny + nz + 45 complex
+ * values (the tables for nx, ny, nz in slots of n + 15; its first part is
+ * the 2-D table for nx, ny), allocated with malloc when save is NULL; NULL
+ * for a size below 1 (message naming "NAME3DI") or when the allocation
+ * fails. */
+NUMERA_API numera_complex *cfft3di(int nx, int ny, int nz, numera_complex *save);
+NUMERA_API numera_zomplex *zfft3di(int nx, int ny, int nz, numera_zomplex *save);
+NUMERA_API int cfft3d(int job, int nx, int ny, int nz, numera_complex *array, int ld1, int ld2,
+                      const numera_complex *save);
+NUMERA_API int zfft3d(int job, int nx, int ny, int nz, numera_zomplex *array, int ld1, int ld2,
+                      const numera_zomplex *save);
+
+/* Real: packed spectrum (sfft3d) in the data's nx*ny*nz positions: Re/Im of
+ * X(kx, ky, kz), 1 <= kx <= (nx-1)/2, at x = 2kx-1, 2kx; x = 0 and (even nx)
+ * x = nx-1 hold packed 2-D real spectra over (y, z).  Unpacked spectrum
+ * (sfft3du): Re/Im of X(kx, ky, kz), 0 <= kx <= nx/2, at x = 2kx, 2kx+1;
+ * rows need 2*(nx/2 + 1) reals.  Tables: nx + 3ny + 3nz + 105 reals used,
+ * nx + 3ny + 3nz + 150 allocated (packed, sfft3di; the first nx + 3ny + 45
+ * are the 2-D packed table), or nx + 2ny + 2nz + 75 (unpacked, sfft3dui);
+ * NULL for a size below 1, for a single-precision length with more than 13
+ * real factors, or when the allocation fails. */
+NUMERA_API float *sfft3di(int nx, int ny, int nz, float *save);
+NUMERA_API float *sfft3dui(int nx, int ny, int nz, float *save);
+NUMERA_API double *dfft3di(int nx, int ny, int nz, double *save);
+NUMERA_API double *dfft3dui(int nx, int ny, int nz, double *save);
+NUMERA_API int sfft3d(int job, int nx, int ny, int nz, float *array, int ld1, int ld2, const float *save);
+NUMERA_API int sfft3du(int job, int nx, int ny, int nz, float *array, int ld1, int ld2, const float *save);
+NUMERA_API int dfft3d(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, const double *save);
+NUMERA_API int dfft3du(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, const double *save);
+
+/* Pass drivers (Fortran-callable, parallel, no checks).  cxyz_/zxyz_: the
+ * whole complex transform (forward for job -1, backward otherwise) with the
+ * table of cfft3di and work of max(P, R) complex values, P = min(T, nz)*nx
+ * for nx = ny, else min(T, nz)*(nx+1)*(ny+1); R = min(T, ny)*nz for
+ * nz = nx, else min(T, ny)*nz*(nx+1) (T threads).  The real drivers
+ * (packed: sxyzf_, sxyzb_; unpacked: sxyzfu_, sxyzbu_) take the table of
+ * sfft3di/sfft3dui and work of max(nx+1, 4)*max(min(T, nz)*(ny+1),
+ * min(T, ny)*nz) reals (packed) or 2*(nx/2 + 2)*max(min(T, nz)*ny,
+ * min(T, ny)*nz) reals (unpacked). */
+NUMERA_API void cxyz_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1,
+                      const int *ld2, const float *save, float *work);
+NUMERA_API void zxyz_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+                      const int *ld2, const double *save, double *work);
+NUMERA_API void sxyzf_(const int *nx, const int *ny, const int *nz, float *array, const int *ld1, const int *ld2,
+                       const float *save, float *work);
+NUMERA_API void sxyzb_(const int *nx, const int *ny, const int *nz, float *array, const int *ld1, const int *ld2,
+                       const float *save, float *work);
+NUMERA_API void sxyzfu_(const int *nx, const int *ny, const int *nz, float *array, const int *ld1, const int *ld2,
+                        const float *save, float *work);
+NUMERA_API void sxyzbu_(const int *nx, const int *ny, const int *nz, float *array, const int *ld1, const int *ld2,
+                        const float *save, float *work);
+NUMERA_API void dxyzf_(const int *nx, const int *ny, const int *nz, double *array, const int *ld1, const int *ld2,
+                       const double *save, double *work);
+NUMERA_API void dxyzb_(const int *nx, const int *ny, const int *nz, double *array, const int *ld1, const int *ld2,
+                       const double *save, double *work);
+NUMERA_API void dxyzfu_(const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+                        const int *ld2, const double *save, double *work);
+NUMERA_API void dxyzbu_(const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+                        const int *ld2, const double *save, double *work);
+/* z-line drivers, ld1 and ld2 in reals.  cczfft_/zzzfft_: nc complex
+ * values of each of ny rows, value j of row y in plane l at reals
+ * 2j + ld1*y + ld1*ld2*l (real part) and one further, transformed along l
+ * (length nz) with the complex table for nz; work 4*nz*min(T, ny) reals.
+ * cszfft_/zdzfft_: the z lines of one packed x position (array points at
+ * its element of row 0, plane 0) whose y direction holds a packed real
+ * spectrum: the real lines at y = 0 and (even ny) ny-1, the pairs
+ * (2l-1, 2l) as complex lines; save is the real table for nz followed by
+ * the complex one; work 4*nz reals per chunk of min(T, ny) chunks. */
+NUMERA_API void cczfft_(const int *job, const int *nz, const int *ny, const int *nc, float *array, const int *ld1,
+                        const int *ld2, const float *save, float *work);
+NUMERA_API void zzzfft_(const int *job, const int *nz, const int *ny, const int *nc, double *array,
+                        const int *ld1, const int *ld2, const double *save, double *work);
+NUMERA_API void cszfft_(const int *job, const int *nz, const int *ny, float *array, const int *ld1, const int *ld2,
+                        const float *save, float *work);
+NUMERA_API void zdzfft_(const int *job, const int *nz, const int *ny, double *array, const int *ld1,
+                        const int *ld2, const double *save, double *work);
+
 /* ==== spectrum scaling ==== */
 
 /* array <- alpha * array, in place, for a real factor alpha (both parts of

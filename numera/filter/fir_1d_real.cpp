@@ -6,8 +6,11 @@
 // from the top of y's range down, each old y(k) read just before y(k) is
 // written, which makes the in-place call (y = x, ih0 >= 0) exact.
 //
-// Speed: blocks of W consecutive outputs keep one running sum per output in
-// SSE2 lanes and share every load of x and h.  The terms every output of the
+// Speed: the outputs that have all nh terms (all but the first and last
+// nh - 1 when x is long) go, for a contiguous x, to the interior kernel
+// (fir_1d_real_interior_kernel.hpp), which runs the widest vectors the
+// processor has.  The rest take blocks of W consecutive outputs that keep
+// one running sum per output in SSE2 lanes and share every load of x and h.  The terms every output of the
 // block has are added in the shared vector loop; the few terms only some
 // outputs have (the first terms of the lower outputs, the last terms of the
 // upper ones) are added one by one before and after it, each in its place in

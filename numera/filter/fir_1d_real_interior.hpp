@@ -32,6 +32,14 @@ void fir_interior(const InteriorFir<double> &f);
 void fir_interior(const InteriorFir<float> &f, FirIsa isa);
 void fir_interior(const InteriorFir<double> &f, FirIsa isa);
 
+// One per instruction set; the AVX ones only where the processor has it.
+void fir_interior_sse2(const InteriorFir<float> &f);
+void fir_interior_sse2(const InteriorFir<double> &f);
+void fir_interior_avx2(const InteriorFir<float> &f);
+void fir_interior_avx2(const InteriorFir<double> &f);
+void fir_interior_avx512(const InteriorFir<float> &f);
+void fir_interior_avx512(const InteriorFir<double> &f);
+
 }  // namespace numera_filter
 
 #endif

@@ -6,12 +6,18 @@
 // where u(j) = x(j + ia0) up to the end of x and 0 beyond.  Outputs before
 // j0 are set to zero.  Older outputs are read back from y's storage.
 //
-// Speed: four consecutive outputs j ... j + 3 run together.  The terms of the
-// outputs older than the block, which all four have, are subtracted in one
-// vector pass that loads each older output and each coefficient once; the
-// oldest terms that only the lower outputs have are subtracted before it, and
-// the block's own outputs are finished in order after it.  Each output keeps
-// its terms and their order, so the result is that of the plain loop.
+// Speed: filters of up to 16 coefficients keep the last na - 1 outputs in
+// registers once every output has all its terms, so that the chain from one
+// output to the next (product, difference, scaling) never waits for a store
+// to be read back; the registers hold exactly what was stored.  Longer
+// filters run four consecutive outputs j ... j + 3 together.  The terms of
+// the outputs older than the block, which all four have, are subtracted in
+// one vector pass that loads each older output and each coefficient once;
+// the oldest terms that only the lower outputs have are subtracted before
+// it, and the block's own outputs are finished in order after it.  Each
+// output keeps its terms and their order, so the result is that of the
+// plain loop.  With increment 0 of y all outputs share one element, and
+// each is computed alone from what that element holds.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
 
@@ -103,10 +109,54 @@ template <typename T> struct Iir {
     }
   }
 
+  // Outputs j ... je, each with all its na - 1 terms (j - j0 >= na - 1).
+  // The last na - 1 outputs stay in registers: the newest one, on which the
+  // next output waits, is never read back from memory, so an output costs
+  // little more than its chain of product, difference and scaling.
+  template <int NA> void steady(index_t j, index_t je) const {
+    T am[NA], yo[NA];  // am[m] = a(ia0 + m); yo[m] = y(j - m)
+    for (int m = 1; m < NA; ++m) {
+      am[m] = a[m * as];
+      yo[m] = *y.at(j - m);
+    }
+    T *yp = y.at(j);
+    const std::ptrdiff_t ys = y.step;
+    auto output = [&](T s) {
+#pragma GCC unroll 16
+      for (int m = NA - 1; m >= 1; --m) s = s - am[m] * yo[m];
+      const T out = r * s;
+      *yp = out;
+      yp += ys;
+#pragma GCC unroll 16
+      for (int m = NA - 1; m > 1; --m) yo[m] = yo[m - 1];
+      if (NA > 1) yo[1] = out;
+    };
+    const index_t jx = imin(je, last_input);
+    if (j <= jx) {
+      const T *xp = x.at(j + ia0);
+      for (; j <= jx; ++j, xp += x.step) output(*xp);
+    }
+    for (; j <= je; ++j) output(T(0));
+  }
+
+  template <int NA> void steady_for(index_t j, index_t je) const {
+    if (na == NA)
+      steady<NA>(j, je);
+    else if constexpr (NA > 1)
+      steady_for<NA - 1>(j, je);
+  }
+
   template <int AM> void run_from(index_t j, index_t ye) const {
-    // Blocks pay off once the four outputs share older terms.  With
-    // increment 0 every output overwrites the one before, and each output
-    // must read the storage as the outputs before it left it: one at a time.
+    // With increment 0 every output overwrites the one before, and each
+    // output must read the storage as the outputs before it left it: one at
+    // a time.  Otherwise short filters keep their older outputs in
+    // registers once every output has all its terms; longer ones run blocks
+    // of four, which pay off once the four outputs share older terms.
+    if (y.step != 0 && na <= kMaxSteady) {
+      for (; j <= ye && j - j0 < na - 1; ++j) one(j);
+      if (j <= ye) steady_for<kMaxSteady>(j, ye);
+      return;
+    }
     if (y.step != 0) {
       for (; j + 3 <= ye; j += 4) {
         if (oldest(j + 3) < j)
@@ -117,6 +167,7 @@ template <typename T> struct Iir {
     }
     for (; j <= ye; ++j) one(j);
   }
+  static constexpr int kMaxSteady = 16;
 };
 
 template <typename T>

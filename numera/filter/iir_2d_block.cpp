@@ -88,6 +88,7 @@ template <typename Ops> struct BlockKernel {
   // <= na).
   template <bool FULL> void group(index_t p0, index_t q) const {
     V s[G];
+#pragma GCC unroll 8
     for (int t = 0; t < G; ++t) s[t] = Ops::zero();
     for (index_t k = imin(ma - 1, q - 1); k >= 0; --k) {
       const index_t hi0 = k > 0 ? p0 : p0 - 1;  // last row all sums take
@@ -96,8 +97,10 @@ template <typename Ops> struct BlockKernel {
         // Ramp in: the first G - 1 rows of the reach belong to the upper
         // sums only (sum t from row p0 + t - na + 1 on).
         pp = p0 - na + 1;
+#pragma GCC unroll 8
         for (int e = 0; e < G - 1; ++e, ++pp) {
           const V v = Ops::load(in(pp, q - k));
+#pragma GCC unroll 8
           for (int t = 0; t <= e; ++t) Ops::madd(s[t], g(p0 + t - pp, k), v);
         }
       }
@@ -105,15 +108,18 @@ template <typename Ops> struct BlockKernel {
         // Shared rows: sum t takes g(p0 + t - pp, k); the coefficients move
         // down one sum per row and one new one is loaded.
         V c[G];
+#pragma GCC unroll 8
         for (int t = 0; t < G; ++t) c[t] = g(p0 + t - pp, k);
         const T *yp = in(pp, q - k);
         const T *gp = a + (p0 - pp) * as + k * al;  // c[0] = g(p0 - pp, k)
         for (;;) {
           const V v = Ops::load(yp);
+#pragma GCC unroll 8
           for (int t = 0; t < G; ++t) Ops::madd(s[t], c[t], v);
           if (++pp > hi0) break;
           yp += ys;
           gp -= as;
+#pragma GCC unroll 8
           for (int t = G - 1; t > 0; --t) c[t] = c[t - 1];
           c[0] = Ops::load(gp);
         }
@@ -121,18 +127,76 @@ template <typename Ops> struct BlockKernel {
       if (k > 0) {
         // Ramp out: rows of the group itself on an earlier line; row p0 + e
         // belongs to the sums t >= e.
+#pragma GCC unroll 8
         for (int e = 1; e < G; ++e) {
           const V v = Ops::load(in(p0 + e, q - k));
+#pragma GCC unroll 8
           for (int t = e; t < G; ++t) Ops::madd(s[t], g(t - e, k), v);
         }
       }
     }
     // The group's own line: each output adds the rows of the group finished
     // just before it, oldest first, and is finished.
+#pragma GCC unroll 8
     for (int t = 0; t < G; ++t) {
+#pragma GCC unroll 8
       for (int e = 0; e < t; ++e) Ops::madd(s[t], g(t - e, 0), Ops::load(in(p0 + e, q)));
       Ops::store(out(p0 + t, q), Ops::finish(Ops::load(in(p0 + t, q)), s[t], r));
     }
+  }
+
+  // Full rows p0 ... p0 + G - 1 when na = NA < G: each earlier line's rows
+  // p0 - NA + 1 ... p0 + G - 1 in one pass, row p0 + t - NA + 1 + l going to
+  // sum t with g(NA - 1 - l, k); the coefficients of a line stay in
+  // registers.
+  template <int NA> void band(index_t p0, index_t q) const {
+    V s[G];
+#pragma GCC unroll 8
+    for (int t = 0; t < G; ++t) s[t] = Ops::zero();
+    for (index_t k = imin(ma - 1, q - 1); k >= 0; --k) {
+      V cf[NA];
+#pragma GCC unroll 8
+      for (int l = 0; l < NA; ++l) cf[l] = g(l, k);
+      const T *yp = in(p0 - NA + 1, q - k);
+      // k = 0: only the rows above the group, e <= NA - 2.
+      const int rows = k > 0 ? G + NA - 1 : NA - 1;
+#pragma GCC unroll 8
+      for (int e = 0; e < G + NA - 1; ++e) {
+        if (e >= rows) break;
+        const V v = Ops::load(yp + e * ys);
+#pragma GCC unroll 8
+        for (int t = 0; t < G; ++t)
+          if (t <= e && e - t <= NA - 1) Ops::madd(s[t], cf[t - e + NA - 1], v);
+      }
+    }
+#pragma GCC unroll 8
+    for (int t = 0; t < G; ++t) {
+#pragma GCC unroll 8
+      for (int e = 0; e < t; ++e)
+        if (t - e <= NA - 1) Ops::madd(s[t], g(t - e, 0), Ops::load(in(p0 + e, q)));
+      Ops::store(out(p0 + t, q), Ops::finish(Ops::load(in(p0 + t, q)), s[t], r));
+    }
+  }
+
+  // Full rows in groups of G while G remain; na < G takes the band form.
+  index_t full_groups(index_t p, index_t end, index_t q) const {
+    switch (na >= G ? 0 : int(na)) {
+      case 0:
+        for (; p + G <= end; p += G) group<true>(p, q);
+        break;
+      case 1:
+        for (; p + G <= end; p += G) band<1>(p, q);
+        break;
+      case 2:
+        if (G > 2)
+          for (; p + G <= end; p += G) band<2>(p, q);
+        break;
+      case 3:
+        if (G > 3)
+          for (; p + G <= end; p += G) band<3>(p, q);
+        break;
+    }
+    return p;
   }
 
   void run(index_t nb, index_t mb) const {
@@ -142,8 +206,7 @@ template <typename Ops> struct BlockKernel {
       index_t p = ib;
       for (; p + G <= cut_end; p += G) group<false>(p, q);
       for (; p < cut_end; ++p) row(p, q);
-      if (na >= G)
-        for (; p + G <= end; p += G) group<true>(p, q);
+      p = full_groups(p, end, q);
       for (; p < end; ++p) row(p, q);
     }
   }

@@ -148,9 +148,149 @@ NUMERA_AVX512 inline void strip_avx512(int n, int k, const double *a, long lda, 
   }
 }
 
+// Packed form for the large calls.  B is copied, kDepth terms by kWidth
+// columns at a time, into column groups of eight (one group is eight values
+// per term, zero-filled past the last column), and A, one strip of 24 rows
+// at a time, into 24 values per term (zero-filled past the last row), so the
+// register tile reads two contiguous streams whatever the leading
+// dimensions are.  Splitting the inner index into passes of kDepth keeps
+// each element's subtractions in increasing order: a pass resumes from the
+// value the previous pass stored.
+constexpr int kDepth = 128;
+constexpr int kWidth = 128;
+constexpr int kStrip = 24;
+
+template <int MV, int NR>
+NUMERA_AVX512 inline void tile_packed_avx512(int k, const double *ap, const double *bp,
+                                             double *c, long ldc, const __mmask8 *mask,
+                                             const double *next) {
+  // The same columns of the next strip of C are fetched while this strip
+  // computes: the strip's columns lie a leading dimension apart, too many
+  // streams for the hardware to follow.
+  #pragma GCC unroll 8
+  for (int q = 0; q < NR; ++q)
+    #pragma GCC unroll 4
+    for (int v = 0; v < kStrip; v += 8)
+      _mm_prefetch(reinterpret_cast<const char *>(next + q * ldc + v), _MM_HINT_T1);
+  __m512d acc[MV][NR];
+  #pragma GCC unroll 8
+  for (int q = 0; q < NR; ++q)
+    #pragma GCC unroll 8
+    for (int v = 0; v < MV; ++v) acc[v][q] = _mm512_maskz_loadu_pd(mask[v], c + q * ldc + 8 * v);
+  #pragma GCC unroll 2
+  for (int l = 0; l < k; ++l) {
+    __m512d av[MV];
+    #pragma GCC unroll 8
+    for (int v = 0; v < MV; ++v) av[v] = _mm512_load_pd(ap + l * kStrip + 8 * v);
+    #pragma GCC unroll 8
+    for (int q = 0; q < NR; ++q) {
+      const __m512d bb = _mm512_set1_pd(bp[l * 8 + q]);
+      #pragma GCC unroll 8
+      for (int v = 0; v < MV; ++v) acc[v][q] = _mm512_fnmadd_pd(av[v], bb, acc[v][q]);
+    }
+  }
+  #pragma GCC unroll 8
+  for (int q = 0; q < NR; ++q)
+    #pragma GCC unroll 8
+    for (int v = 0; v < MV; ++v) _mm512_mask_storeu_pd(c + q * ldc + 8 * v, mask[v], acc[v][q]);
+}
+
+// One strip of rows across n columns; next_strip is where the following
+// strip's C starts (a prefetch target only, never dereferenced).
+template <int MV>
+NUMERA_AVX512 inline void strip_packed_avx512(int n, int k, const double *ap, const double *bp,
+                                              double *c, long ldc, const __mmask8 *mask,
+                                              const double *next_strip) {
+  int j = 0;
+  for (; j + 8 <= n; j += 8) {
+    tile_packed_avx512<MV, 8>(k, ap, bp + static_cast<long>(j) * k, c + j * ldc, ldc, mask,
+                              next_strip + j * ldc);
+  }
+  const double *bj = bp + static_cast<long>(j) * k;
+  double *cj = c + j * ldc;
+  const double *nx = next_strip + j * ldc;
+  switch (n - j) {
+    case 7: tile_packed_avx512<MV, 7>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 6: tile_packed_avx512<MV, 6>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 5: tile_packed_avx512<MV, 5>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 4: tile_packed_avx512<MV, 4>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 3: tile_packed_avx512<MV, 3>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 2: tile_packed_avx512<MV, 2>(k, ap, bj, cj, ldc, mask, nx); break;
+    case 1: tile_packed_avx512<MV, 1>(k, ap, bj, cj, ldc, mask, nx); break;
+    default: break;
+  }
+}
+
+// B (k x n, k <= kDepth, n <= kWidth) into groups of eight columns.
+NUMERA_AVX512 inline void pack_b(int k, int n, const double *b, long ldb, double *bp) {
+  for (int j = 0; j < n; j += 8) {
+    const int cols = std::min(8, n - j);
+    double *g = bp + static_cast<long>(j) * k;
+    for (int l = 0; l < k; ++l) {
+      for (int q = 0; q < cols; ++q) g[l * 8 + q] = b[(j + q) * ldb + l];
+      for (int q = cols; q < 8; ++q) g[l * 8 + q] = 0.0;
+    }
+  }
+}
+
+// A strip (rows <= kStrip, k <= kDepth) into kStrip values per term.
+NUMERA_AVX512 inline void pack_a(int rows, int k, const double *a, long lda, double *ap) {
+  const __mmask8 m0 = static_cast<__mmask8>((1u << std::max(0, std::min(8, rows))) - 1u);
+  const __mmask8 m1 = static_cast<__mmask8>((1u << std::max(0, std::min(8, rows - 8))) - 1u);
+  const __mmask8 m2 = static_cast<__mmask8>((1u << std::max(0, std::min(8, rows - 16))) - 1u);
+  for (int l = 0; l < k; ++l) {
+    const double *col = a + l * lda;
+    double *dst = ap + l * kStrip;
+    // The next strip's rows of this column, for the next call.
+    _mm_prefetch(reinterpret_cast<const char *>(col + kStrip), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char *>(col + kStrip + 8), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char *>(col + kStrip + 16), _MM_HINT_T0);
+    _mm512_store_pd(dst, _mm512_maskz_loadu_pd(m0, col));
+    _mm512_store_pd(dst + 8, _mm512_maskz_loadu_pd(m1, col + 8));
+    _mm512_store_pd(dst + 16, _mm512_maskz_loadu_pd(m2, col + 16));
+  }
+}
+
+NUMERA_AVX512 void gemm_packed_avx512(int m, int n, int k, const double *a, long lda,
+                                      const double *b, long ldb, double *c, long ldc) {
+  alignas(64) double bp[kDepth * kWidth];
+  alignas(64) double ap[kDepth * kStrip];
+  for (int l0 = 0; l0 < k; l0 += kDepth) {
+    const int kc = std::min(kDepth, k - l0);
+    for (int j0 = 0; j0 < n; j0 += kWidth) {
+      const int nc = std::min(kWidth, n - j0);
+      pack_b(kc, nc, b + j0 * ldb + l0, ldb, bp);
+      for (int i = 0; i < m; i += kStrip) {
+        const int rows = std::min(kStrip, m - i);
+        pack_a(rows, kc, a + i + l0 * lda, lda, ap);
+        __mmask8 mask[3];
+        for (int v = 0; v < 3; ++v) {
+          const int live = std::max(0, std::min(8, rows - 8 * v));
+          mask[v] = static_cast<__mmask8>((1u << live) - 1u);
+        }
+        double *ct = c + i + j0 * ldc;
+        const double *next = i + kStrip < m ? ct + kStrip : c + j0 * ldc;
+        const int mv = (rows + 7) / 8;
+        if (mv == 3)
+          strip_packed_avx512<3>(nc, kc, ap, bp, ct, ldc, mask, next);
+        else if (mv == 2)
+          strip_packed_avx512<2>(nc, kc, ap, bp, ct, ldc, mask, next);
+        else
+          strip_packed_avx512<1>(nc, kc, ap, bp, ct, ldc, mask, next);
+      }
+    }
+  }
+}
+
 NUMERA_AVX512 void gemm_avx512(int m, int n, int k, const double *a, long lda, const double *b,
                                long ldb, double *c, long ldc) {
   if (m <= 0 || n <= 0 || k <= 0) return;
+  // Packing pays once the copies are reused: several row strips share the
+  // packed B and several column groups the packed A strip.
+  if (k >= 16 && m >= 2 * kStrip && n >= 16) {
+    gemm_packed_avx512(m, n, k, a, lda, b, ldb, c, ldc);
+    return;
+  }
   for (int i = 0; i < m; i += 24) {
     const int rows = std::min(24, m - i);
     __mmask8 mask[3];

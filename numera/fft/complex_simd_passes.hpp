@@ -1,0 +1,246 @@
+// Radix-2, 3, 4 and 5 complex passes over lane types (internal; included
+// once by each instruction-set file after simd_lanes.hpp).
+//
+// The butterflies are written once over a lane type T and do for every
+// lane the operations of the scalar pass in their order, so results are
+// the same bit for bit whatever T is.  A pass runs its butterflies in
+// vectors of T::lanes along whichever index is long enough:
+//   m = 1           along the groups k (inputs p values apart, outputs
+//                   contiguous), no rotation;
+//   m >= lanes      along the inner positions t (all contiguous);
+//   otherwise       along k when L >= lanes, twiddle entry t broadcast;
+// and with Scalar<R> (one value at a time) for what is left over.
+#ifndef NUMERA_SIMD_NS
+#error "define NUMERA_SIMD_NS before including complex_simd_passes.hpp"
+#endif
+
+namespace numera_fft {
+namespace NUMERA_SIMD_NS {
+
+template <typename R> struct Decimals;
+template <> struct Decimals<float> {
+  static constexpr float sin60 = 0.866025403784439f;
+  static constexpr float cos72 = 0.309016994374947f;
+  static constexpr float sin72 = 0.951056516295154f;
+  static constexpr float mcos144 = 0.809016994374947f;  // -cos 144
+  static constexpr float sin144 = 0.587785252292473f;
+};
+template <> struct Decimals<double> {
+  static constexpr double sin60 = 0.866025403784439;
+  static constexpr double cos72 = 0.309016994374947;
+  static constexpr double sin72 = 0.951056516295154;
+  static constexpr double mcos144 = 0.809016994374947;
+  static constexpr double sin144 = 0.587785252292473;
+};
+
+// (dr, di) into (yr, yi), rotated by (wr, wi) when Rot: the forward
+// transform multiplies by the conjugate twiddle, the backward one by it.
+template <class T, bool Fwd, bool Rot>
+inline void rotate(typename T::V dr, typename T::V di, typename T::V wr, typename T::V wi, typename T::V &yr,
+                   typename T::V &yi) {
+  if (!Rot) {
+    yr = dr;
+    yi = di;
+  } else if (Fwd) {
+    yr = wr * dr + wi * di;
+    yi = wr * di - wi * dr;
+  } else {
+    yr = wr * dr - wi * di;
+    yi = wr * di + wi * dr;
+  }
+}
+
+// Each butterfly maps inputs (ar, ai)[0..p-1] and twiddles (wr, wi)[0..p-2]
+// of its lanes to outputs (yr, yi)[0..p-1].
+template <class T, bool Fwd> struct Butterfly2 {
+  static constexpr int p = 2;
+  using V = typename T::V;
+  template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
+    yr[0] = ar[0] + ar[1];
+    yi[0] = ai[0] + ai[1];
+    const V dr = ar[0] - ar[1];
+    const V di = ai[0] - ai[1];
+    rotate<T, Fwd, Rot>(dr, di, wr[0], wi[0], yr[1], yi[1]);
+  }
+};
+
+template <class T, bool Fwd> struct Butterfly3 {
+  static constexpr int p = 3;
+  using V = typename T::V;
+  using R = typename T::Real;
+  template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
+    const V taur = T::set1(static_cast<R>(-0.5));
+    const V taui = T::set1(Fwd ? -Decimals<R>::sin60 : Decimals<R>::sin60);
+    const V tr2 = ar[1] + ar[2];
+    const V cr2 = ar[0] + taur * tr2;
+    yr[0] = ar[0] + tr2;
+    const V ti2 = ai[1] + ai[2];
+    const V ci2 = ai[0] + taur * ti2;
+    yi[0] = ai[0] + ti2;
+    const V cr3 = taui * (ar[1] - ar[2]);
+    const V ci3 = taui * (ai[1] - ai[2]);
+    const V dr2 = cr2 - ci3;
+    const V dr3 = cr2 + ci3;
+    const V di2 = ci2 + cr3;
+    const V di3 = ci2 - cr3;
+    rotate<T, Fwd, Rot>(dr2, di2, wr[0], wi[0], yr[1], yi[1]);
+    rotate<T, Fwd, Rot>(dr3, di3, wr[1], wi[1], yr[2], yi[2]);
+  }
+};
+
+template <class T, bool Fwd> struct Butterfly4 {
+  static constexpr int p = 4;
+  using V = typename T::V;
+  template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
+    const V ti1 = ai[0] - ai[2];
+    const V ti2 = ai[0] + ai[2];
+    const V ti3 = ai[1] + ai[3];
+    const V tr1 = ar[0] - ar[2];
+    const V tr2 = ar[0] + ar[2];
+    const V tr3 = ar[1] + ar[3];
+    const V tr4 = Fwd ? ai[1] - ai[3] : ai[3] - ai[1];
+    const V ti4 = Fwd ? ar[3] - ar[1] : ar[1] - ar[3];
+    yr[0] = tr2 + tr3;
+    yi[0] = ti2 + ti3;
+    const V cr3 = tr2 - tr3;
+    const V ci3 = ti2 - ti3;
+    const V cr2 = tr1 + tr4;
+    const V cr4 = tr1 - tr4;
+    const V ci2 = ti1 + ti4;
+    const V ci4 = ti1 - ti4;
+    rotate<T, Fwd, Rot>(cr2, ci2, wr[0], wi[0], yr[1], yi[1]);
+    rotate<T, Fwd, Rot>(cr3, ci3, wr[1], wi[1], yr[2], yi[2]);
+    rotate<T, Fwd, Rot>(cr4, ci4, wr[2], wi[2], yr[3], yi[3]);
+  }
+};
+
+template <class T, bool Fwd> struct Butterfly5 {
+  static constexpr int p = 5;
+  using V = typename T::V;
+  using R = typename T::Real;
+  template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
+    using C = Decimals<R>;
+    const V tr11 = T::set1(C::cos72), tr12 = T::set1(-C::mcos144);
+    const V ti11 = T::set1(Fwd ? -C::sin72 : C::sin72);
+    const V ti12 = T::set1(Fwd ? -C::sin144 : C::sin144);
+    const V ar0 = ar[0], ai0 = ai[0];
+    const V ti5 = ai[1] - ai[4];
+    const V ti2 = ai[1] + ai[4];
+    const V ti4 = ai[2] - ai[3];
+    const V ti3 = ai[2] + ai[3];
+    const V tr5 = ar[1] - ar[4];
+    const V tr2 = ar[1] + ar[4];
+    const V tr4 = ar[2] - ar[3];
+    const V tr3 = ar[2] + ar[3];
+    yr[0] = ar0 + tr2 + tr3;
+    yi[0] = ai0 + ti2 + ti3;
+    const V cr2 = ar0 + tr11 * tr2 + tr12 * tr3;
+    const V ci2 = ai0 + tr11 * ti2 + tr12 * ti3;
+    const V cr3 = ar0 + tr12 * tr2 + tr11 * tr3;
+    const V ci3 = ai0 + tr12 * ti2 + tr11 * ti3;
+    const V cr5 = ti11 * tr5 + ti12 * tr4;
+    const V ci5 = ti11 * ti5 + ti12 * ti4;
+    const V cr4 = ti12 * tr5 - ti11 * tr4;
+    const V ci4 = ti12 * ti5 - ti11 * ti4;
+    const V dr3 = cr3 - ci4;
+    const V dr4 = cr3 + ci4;
+    const V di3 = ci3 + cr4;
+    const V di4 = ci3 - cr4;
+    const V dr5 = cr2 + ci5;
+    const V dr2 = cr2 - ci5;
+    const V di5 = ci2 - cr5;
+    const V di2 = ci2 + cr5;
+    rotate<T, Fwd, Rot>(dr2, di2, wr[0], wi[0], yr[1], yi[1]);
+    rotate<T, Fwd, Rot>(dr3, di3, wr[1], wi[1], yr[2], yi[2]);
+    rotate<T, Fwd, Rot>(dr4, di4, wr[2], wi[2], yr[3], yi[3]);
+    rotate<T, Fwd, Rot>(dr5, di5, wr[3], wi[3], yr[4], yi[4]);
+  }
+};
+
+// One vector of butterflies.  a: input value 0 of lane 0; is: reals from
+// lane to lane (2: contiguous), ij: reals from input j to j + 1.  o, os,
+// oj: the same for the outputs.  w[j]: twiddle sub-block j + 1 at the
+// lanes' entry; TwLanes: one twiddle per lane (contiguous), otherwise one
+// for all lanes.
+template <class T, class B, bool Rot, bool InC, bool OutC, bool TwLanes>
+inline void butterflies(const typename T::Real *a, long is, long ij, typename T::Real *o, long os, long oj,
+                        const typename T::Real *const *w) {
+  using V = typename T::V;
+  constexpr int p = B::p;
+  V ar[p], ai[p], wr[p - 1], wi[p - 1], yr[p], yi[p];
+  for (int j = 0; j < p; ++j) {
+    if (InC)
+      T::load(a + j * ij, ar[j], ai[j]);
+    else
+      T::load_strided(a + j * ij, is, ar[j], ai[j]);
+  }
+  if (Rot) {
+    for (int j = 0; j < p - 1; ++j) {
+      if (TwLanes) {
+        T::load(w[j], wr[j], wi[j]);
+      } else {
+        wr[j] = T::set1(w[j][0]);
+        wi[j] = T::set1(w[j][1]);
+      }
+    }
+  }
+  B::template run<Rot>(ar, ai, wr, wi, yr, yi);
+  for (int j = 0; j < p; ++j) {
+    if (OutC)
+      T::store(o + j * oj, yr[j], yi[j]);
+    else
+      T::store_strided(o + j * oj, os, yr[j], yi[j]);
+  }
+}
+
+// The whole pass: in(t, j, k) = value t + m*j + m*p*k, out(t, k, j) =
+// value t + m*k + m*L*j; w[j] = twiddle sub-block j + 1.  T is the vector
+// lane type, S the scalar one (same butterfly, one value at a time).
+template <class T, template <class, bool> class Bf, bool Fwd>
+void radix_pass(long m, long L, const typename T::Real *in, typename T::Real *out,
+                const typename T::Real *const *w) {
+  using R = typename T::Real;
+  using S = Scalar<R>;
+  using BT = Bf<T, Fwd>;
+  using BS = Bf<S, Fwd>;
+  constexpr int p = BT::p;
+  constexpr long W = T::lanes;
+  const long oj = 2 * m * L;  // reals from out(., ., j) to out(., ., j + 1)
+  const long ij = 2 * m;      // reals from in(., j, .) to in(., j + 1, .)
+  const R *wt[p - 1];
+  if (m == 1) {
+    long k = 0;
+    for (; k + W <= L; k += W)
+      butterflies<T, BT, false, false, true, false>(in + 2 * p * k, 2 * p, 2, out + 2 * k, 2, oj, w);
+    for (; k < L; ++k) butterflies<S, BS, false, true, true, false>(in + 2 * p * k, 2, 2, out + 2 * k, 2, oj, w);
+  } else if (m >= W || L < W) {
+    for (long k = 0; k < L; ++k) {
+      const R *a = in + 2 * p * m * k;
+      R *o = out + 2 * m * k;
+      long t = 0;
+      for (; t + W <= m; t += W) {
+        for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+        butterflies<T, BT, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
+      }
+      for (; t < m; ++t) {
+        for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+        butterflies<S, BS, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
+      }
+    }
+  } else {
+    // Short inner runs, many groups: lanes along k, twiddle t for all.
+    for (long t = 0; t < m; ++t) {
+      for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+      long k = 0;
+      for (; k + W <= L; k += W)
+        butterflies<T, BT, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
+                                                      out + 2 * (t + m * k), 2 * m, oj, wt);
+      for (; k < L; ++k)
+        butterflies<S, BS, true, true, true, false>(in + 2 * (t + p * m * k), 2, ij, out + 2 * (t + m * k), 2, oj,
+                                                    wt);
+    }
+  }
+}
+
+}  // namespace NUMERA_SIMD_NS
+}  // namespace numera_fft

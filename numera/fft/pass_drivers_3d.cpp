@@ -1,0 +1,183 @@
+// Complex 3-D pass drivers: cxyz_/zxyz_ transform a whole nx x ny x nz
+// complex array in two parallel loops (planes: x and y lines; then rows:
+// z lines); cczfft_/zzzfft_ transform complex z lines held as (re, im)
+// pairs in a real array, for the real 3-D transforms.
+//
+// Every kernel call sees a contiguous sequence: x lines lie contiguous,
+// y and z lines are made contiguous by a transpose (in place when the
+// plane or x-z slice is square, else through the thread's work region).
+// The plane and row bodies pick their work region by the running thread's
+// index; the runtime gives concurrent bodies distinct indexes below
+// min(T, iterations), which is what the caller sized the work for.
+// Leading dimensions are signed distances.
+#include <numera/fft/fft.h>
+
+#include "mp/mp.hpp"
+#include "numera/fft/fft3d_drivers.hpp"
+#include "numera/fft/fft3d_transposes.hpp"
+
+#include <cstddef>
+
+using namespace numera_fft;
+
+namespace {
+
+template <typename R> struct Kernels;
+template <> struct Kernels<float> {
+  static void fwd(const int *n, float *c, const float *s, float *w) { cfftf_(n, c, s, w); }
+  static void bwd(const int *n, float *c, const float *s, float *w) { cfftb_(n, c, s, w); }
+};
+template <> struct Kernels<double> {
+  static void fwd(const int *n, double *c, const double *s, double *w) { zfftf_(n, c, s, w); }
+  static void bwd(const int *n, double *c, const double *s, double *w) { zfftb_(n, c, s, w); }
+};
+
+inline int thread_index(long thread_word) { return static_cast<int>(thread_word & 0xff); }
+
+// Everything below counts reals: complex offsets are doubled.
+template <typename R> struct Xyz {
+  void (*kernel)(const int *, R *, const R *, R *);
+  int nx, ny, nz;
+  R *array;
+  idx row, plane;  // distances between rows and planes
+  const R *xt, *yt, *zt;
+  R *work;
+};
+
+template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {
+  const auto &c = *static_cast<const Xyz<R> *>(ctx);
+  const idx t = thread_index(thread_word);
+  const idx nx = c.nx, ny = c.ny;
+  for (long it = first; it < first + count; ++it) {
+    R *p = c.array + (it - 1) * c.plane;
+    if (nx == ny) {
+      R *kw = c.work + t * 2 * nx;
+      for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
+      transpose_square(c.nx, p, c.row);
+      for (idx x = 0; x < nx; ++x) c.kernel(&c.ny, p + x * c.row, c.yt, kw);
+      transpose_square(c.nx, p, c.row);
+    } else {
+      R *region = c.work + t * 2 * (nx + 1) * (ny + 1);
+      R *kw = region + 2 * nx * ny;
+      for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
+      transpose_out(c.nx, c.ny, p, c.row, region, 2 * ny);
+      for (idx x = 0; x < nx; ++x) c.kernel(&c.ny, region + 2 * x * ny, c.yt, kw);
+      transpose_out(c.ny, c.nx, region, 2 * ny, p, c.row);
+    }
+  }
+}
+
+// The x-z slice of row y: nx x nz, leading dimension the plane distance.
+template <typename R> void row_body(long first, long count, long, long thread_word, void *ctx) {
+  const auto &c = *static_cast<const Xyz<R> *>(ctx);
+  const idx t = thread_index(thread_word);
+  const idx nx = c.nx, nz = c.nz;
+  for (long it = first; it < first + count; ++it) {
+    R *s = c.array + (it - 1) * c.row;
+    if (nz == nx) {
+      R *kw = c.work + t * 2 * nz;
+      transpose_square(c.nx, s, c.plane);
+      for (idx x = 0; x < nx; ++x) c.kernel(&c.nz, s + x * c.plane, c.zt, kw);
+      transpose_square(c.nx, s, c.plane);
+    } else {
+      R *region = c.work + t * 2 * nz * (nx + 1);
+      R *kw = region + 2 * nx * nz;
+      transpose_out(c.nx, c.nz, s, c.plane, region, 2 * nz);
+      for (idx x = 0; x < nx; ++x) c.kernel(&c.nz, region + 2 * x * nz, c.zt, kw);
+      transpose_out(c.nz, c.nx, region, 2 * nz, s, c.plane);
+    }
+  }
+}
+
+template <typename R>
+void xyz(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save, R *work) {
+  const idx x = nx, y = ny;
+  Xyz<R> c{job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd,
+           nx, ny, nz, array, 2 * idx{ld1}, 2 * idx{ld1} * ld2,
+           save, save + 2 * (x + 15), save + 2 * (x + y + 30), work};
+  if (nz > 0) __mp_simple_sched_(1, nz, 1, plane_body<R>, &c);
+  if (ny > 0) __mp_simple_sched_(1, ny, 1, row_body<R>, &c);
+}
+
+struct ZLines {
+  int nz, ny, nc, chunks;
+  idx row, plane;  // in reals
+};
+
+template <typename R> struct ZLoop {
+  ZLines g;
+  void (*kernel)(const int *, R *, const R *, R *);
+  R *array;
+  const R *save;
+  R *work;
+};
+
+// Chunk c: rows (c-1)*ny/nt + 1 .. c*ny/nt, work slice 4*nz reals from
+// 4*(c-1)*nz: the gathered sequence, then the kernel's scratch.
+template <typename R> void zline_body(long first, long count, long, long, void *ctx) {
+  const auto &c = *static_cast<const ZLoop<R> *>(ctx);
+  const idx nz = c.g.nz;
+  for (long k = first; k < first + count; ++k) {
+    R *seq = c.work + 4 * (k - 1) * nz;
+    R *kw = seq + 2 * nz;
+    const long lo = (k - 1) * c.g.ny / c.g.chunks, hi = k * c.g.ny / c.g.chunks;
+    for (long y = lo; y < hi; ++y)
+      for (idx j = 0; j < c.g.nc; ++j) {
+        R *v = c.array + 2 * j + y * c.g.row;
+        for (idx l = 0; l < nz; ++l) {
+          seq[2 * l] = v[l * c.g.plane];
+          seq[2 * l + 1] = v[l * c.g.plane + 1];
+        }
+        c.kernel(&c.g.nz, seq, c.save, kw);
+        for (idx l = 0; l < nz; ++l) {
+          v[l * c.g.plane] = seq[2 * l];
+          v[l * c.g.plane + 1] = seq[2 * l + 1];
+        }
+      }
+  }
+}
+
+template <typename R>
+void zlines(int job, int nz, int ny, int nc, R *array, idx row, idx plane, const R *save, R *work) {
+  int nt = mp_numthreads_();
+  if (nt > ny) nt = ny;
+  if (nt <= 0) return;
+  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, array, save, work};
+  __mp_simple_sched_(1, nt, 1, zline_body<R>, &c);
+}
+
+}  // namespace
+
+namespace numera_fft {
+
+void complex_z_lines(int job, int nz, int ny, int nc, float *array, idx row, idx plane, const float *save,
+                     float *work) {
+  zlines<float>(job, nz, ny, nc, array, row, plane, save, work);
+}
+void complex_z_lines(int job, int nz, int ny, int nc, double *array, idx row, idx plane, const double *save,
+                     double *work) {
+  zlines<double>(job, nz, ny, nc, array, row, plane, save, work);
+}
+
+}  // namespace numera_fft
+
+extern "C" {
+
+void cxyz_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1,
+           const int *ld2, const float *save, float *work) {
+  xyz<float>(*job, *nx, *ny, *nz, array, *ld1, *ld2, save, work);
+}
+void zxyz_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+           const int *ld2, const double *save, double *work) {
+  xyz<double>(*job, *nx, *ny, *nz, array, *ld1, *ld2, save, work);
+}
+void cczfft_(const int *job, const int *nz, const int *ny, const int *nc, float *array, const int *ld1,
+             const int *ld2, const float *save, float *work) {
+  zlines<float>(*job, *nz, *ny, *nc, array, *ld1, idx{*ld1} * *ld2, save, work);
+}
+void zzzfft_(const int *job, const int *nz, const int *ny, const int *nc, double *array, const int *ld1,
+             const int *ld2, const double *save, double *work) {
+  zlines<double>(*job, *nz, *ny, *nc, array, *ld1, idx{*ld1} * *ld2, save, work);
+}
+
+}  // extern "C"

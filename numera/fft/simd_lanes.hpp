@@ -1,0 +1,258 @@
+// Lane types of the vectorised FFT passes (internal).
+//
+// A lane type T holds `lanes` complex values as two vectors of reals, one
+// of real parts and one of imaginary parts, so that a butterfly written
+// once over T::V does for every lane exactly the operations the scalar
+// code does for one value (+, -, * on GCC vector types act lane by lane;
+// nothing is fused, the library is built with -ffp-contract=off).
+//
+//   load(p, re, im)             lanes complex values from p (2*lanes reals)
+//   store(p, re, im)            the inverse of load
+//   load_strided(p, s, ...)     lanes complex values s reals apart
+//   store_strided(p, s, ...)    the inverse of load_strided
+//   set1(x)                     x in every lane
+//
+// The lanes of a vector need not hold the values in memory order, but
+// every load and store of one type uses the same order, so a lane always
+// pairs the data, twiddles and results of one value.
+//
+// The including file defines NUMERA_SIMD_NS (the namespace the types go
+// into, one per instruction set) and NUMERA_SIMD_LEVEL (0 scalar and SSE2,
+// 2 AVX2, 3 AVX-512), after any `#pragma GCC target` it needs.
+#ifndef NUMERA_SIMD_NS
+#error "define NUMERA_SIMD_NS before including simd_lanes.hpp"
+#endif
+
+#include <immintrin.h>
+
+namespace numera_fft {
+namespace NUMERA_SIMD_NS {
+
+// One value per lane: the scalar code, used for remainders.
+template <typename R> struct Scalar {
+  using Real = R;
+  using V = R;
+  static constexpr int lanes = 1;
+  static V set1(R x) { return x; }
+  static void load(const R *p, V &re, V &im) {
+    re = p[0];
+    im = p[1];
+  }
+  static void store(R *p, V re, V im) {
+    p[0] = re;
+    p[1] = im;
+  }
+  static void load_strided(const R *p, long, V &re, V &im) { load(p, re, im); }
+  static void store_strided(R *p, long, V re, V im) { store(p, re, im); }
+};
+
+#if NUMERA_SIMD_LEVEL == 0
+struct Sse2Double {
+  using Real = double;
+  using V = __m128d;
+  static constexpr int lanes = 2;
+  static V set1(double x) { return _mm_set1_pd(x); }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm_unpacklo_pd(a, b);
+    im = _mm_unpackhi_pd(a, b);
+  }
+  static void load(const double *p, V &re, V &im) { split(_mm_loadu_pd(p), _mm_loadu_pd(p + 2), re, im); }
+  static void load_strided(const double *p, long s, V &re, V &im) {
+    split(_mm_loadu_pd(p), _mm_loadu_pd(p + s), re, im);
+  }
+  static void store(double *p, V re, V im) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(re, im));
+    _mm_storeu_pd(p + 2, _mm_unpackhi_pd(re, im));
+  }
+  static void store_strided(double *p, long s, V re, V im) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(re, im));
+    _mm_storeu_pd(p + s, _mm_unpackhi_pd(re, im));
+  }
+};
+
+struct Sse2Float {
+  using Real = float;
+  using V = __m128;
+  static constexpr int lanes = 4;
+  static V set1(float x) { return _mm_set1_ps(x); }
+  // Two complex values (64 bits each) from p and q.
+  static __m128 pair(const float *p, const float *q) {
+    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
+  }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  static void load(const float *p, V &re, V &im) { split(_mm_loadu_ps(p), _mm_loadu_ps(p + 4), re, im); }
+  static void load_strided(const float *p, long s, V &re, V &im) {
+    split(pair(p, p + s), pair(p + 2 * s, p + 3 * s), re, im);
+  }
+  static void store(float *p, V re, V im) {
+    _mm_storeu_ps(p, _mm_unpacklo_ps(re, im));
+    _mm_storeu_ps(p + 4, _mm_unpackhi_ps(re, im));
+  }
+  static void store_strided(float *p, long s, V re, V im) {
+    const __m128 a = _mm_unpacklo_ps(re, im), b = _mm_unpackhi_ps(re, im);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p), a);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + s), a);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p + 2 * s), b);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + 3 * s), b);
+  }
+};
+#endif
+
+#if NUMERA_SIMD_LEVEL == 2
+// Lanes hold values 0, 2, 1, 3 (in-lane unpacks of two 256-bit rows).
+struct Avx2Double {
+  using Real = double;
+  using V = __m256d;
+  static constexpr int lanes = 4;
+  static V set1(double x) { return _mm256_set1_pd(x); }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm256_unpacklo_pd(a, b);
+    im = _mm256_unpackhi_pd(a, b);
+  }
+  static V two(const double *p, const double *q) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(q), 1);
+  }
+  static void load(const double *p, V &re, V &im) { split(_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4), re, im); }
+  static void load_strided(const double *p, long s, V &re, V &im) {
+    split(two(p, p + s), two(p + 2 * s, p + 3 * s), re, im);
+  }
+  static void store(double *p, V re, V im) {
+    _mm256_storeu_pd(p, _mm256_unpacklo_pd(re, im));
+    _mm256_storeu_pd(p + 4, _mm256_unpackhi_pd(re, im));
+  }
+  static void store_strided(double *p, long s, V re, V im) {
+    const __m256d a = _mm256_unpacklo_pd(re, im), b = _mm256_unpackhi_pd(re, im);
+    _mm_storeu_pd(p, _mm256_castpd256_pd128(a));
+    _mm_storeu_pd(p + s, _mm256_extractf128_pd(a, 1));
+    _mm_storeu_pd(p + 2 * s, _mm256_castpd256_pd128(b));
+    _mm_storeu_pd(p + 3 * s, _mm256_extractf128_pd(b, 1));
+  }
+};
+
+// Lanes hold values 0, 1, 4, 5, 2, 3, 6, 7.
+struct Avx2Float {
+  using Real = float;
+  using V = __m256;
+  static constexpr int lanes = 8;
+  static V set1(float x) { return _mm256_set1_ps(x); }
+  static __m128 pair(const float *p, const float *q) {
+    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
+  }
+  static V four(const float *p, long s) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(pair(p, p + s)), pair(p + 2 * s, p + 3 * s), 1);
+  }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  static void load(const float *p, V &re, V &im) { split(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8), re, im); }
+  static void load_strided(const float *p, long s, V &re, V &im) { split(four(p, s), four(p + 4 * s, s), re, im); }
+  static void store(float *p, V re, V im) {
+    _mm256_storeu_ps(p, _mm256_unpacklo_ps(re, im));
+    _mm256_storeu_ps(p + 8, _mm256_unpackhi_ps(re, im));
+  }
+  static void put_four(float *p, long s, V a) {
+    const __m128 lo = _mm256_castps256_ps128(a), hi = _mm256_extractf128_ps(a, 1);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + s), lo);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p + 2 * s), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + 3 * s), hi);
+  }
+  static void store_strided(float *p, long s, V re, V im) {
+    put_four(p, s, _mm256_unpacklo_ps(re, im));
+    put_four(p + 4 * s, s, _mm256_unpackhi_ps(re, im));
+  }
+};
+#endif
+
+#if NUMERA_SIMD_LEVEL == 3
+// Lanes hold values 0, 4, 1, 5, 2, 6, 3, 7.
+struct Avx512Double {
+  using Real = double;
+  using V = __m512d;
+  static constexpr int lanes = 8;
+  static V set1(double x) { return _mm512_set1_pd(x); }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm512_unpacklo_pd(a, b);
+    im = _mm512_unpackhi_pd(a, b);
+  }
+  static __m256d two(const double *p, const double *q) {
+    return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)), _mm_loadu_pd(q), 1);
+  }
+  static V four(const double *p, long s) {
+    return _mm512_insertf64x4(_mm512_zextpd256_pd512(two(p, p + s)), two(p + 2 * s, p + 3 * s), 1);
+  }
+  static void load(const double *p, V &re, V &im) { split(_mm512_loadu_pd(p), _mm512_loadu_pd(p + 8), re, im); }
+  static void load_strided(const double *p, long s, V &re, V &im) {
+    split(four(p, s), four(p + 4 * s, s), re, im);
+  }
+  static void store(double *p, V re, V im) {
+    _mm512_storeu_pd(p, _mm512_unpacklo_pd(re, im));
+    _mm512_storeu_pd(p + 8, _mm512_unpackhi_pd(re, im));
+  }
+  static void put_four(double *p, long s, V a) {
+    const __m256d lo = _mm512_castpd512_pd256(a), hi = _mm512_extractf64x4_pd(a, 1);
+    _mm_storeu_pd(p, _mm256_castpd256_pd128(lo));
+    _mm_storeu_pd(p + s, _mm256_extractf128_pd(lo, 1));
+    _mm_storeu_pd(p + 2 * s, _mm256_castpd256_pd128(hi));
+    _mm_storeu_pd(p + 3 * s, _mm256_extractf128_pd(hi, 1));
+  }
+  static void store_strided(double *p, long s, V re, V im) {
+    put_four(p, s, _mm512_unpacklo_pd(re, im));
+    put_four(p + 4 * s, s, _mm512_unpackhi_pd(re, im));
+  }
+};
+
+// Lanes hold values 0, 1, 8, 9, 2, 3, 10, 11, ... (in-lane shuffles).
+struct Avx512Float {
+  using Real = float;
+  using V = __m512;
+  static constexpr int lanes = 16;
+  static V set1(float x) { return _mm512_set1_ps(x); }
+  static __m128 pair(const float *p, const float *q) {
+    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
+  }
+  static __m256 four(const float *p, long s) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(pair(p, p + s)), pair(p + 2 * s, p + 3 * s), 1);
+  }
+  static V eight(const float *p, long s) {
+    const __m512d lo = _mm512_zextpd256_pd512(_mm256_castps_pd(four(p, s)));
+    return _mm512_castpd_ps(_mm512_insertf64x4(lo, _mm256_castps_pd(four(p + 4 * s, s)), 1));
+  }
+  static void split(V a, V b, V &re, V &im) {
+    re = _mm512_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+    im = _mm512_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+  static void load(const float *p, V &re, V &im) { split(_mm512_loadu_ps(p), _mm512_loadu_ps(p + 16), re, im); }
+  static void load_strided(const float *p, long s, V &re, V &im) { split(eight(p, s), eight(p + 8 * s, s), re, im); }
+  static void store(float *p, V re, V im) {
+    _mm512_storeu_ps(p, _mm512_unpacklo_ps(re, im));
+    _mm512_storeu_ps(p + 16, _mm512_unpackhi_ps(re, im));
+  }
+  static void put_four(float *p, long s, __m256 a) {
+    const __m128 lo = _mm256_castps256_ps128(a), hi = _mm256_extractf128_ps(a, 1);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p), lo);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + s), lo);
+    _mm_storel_pi(reinterpret_cast<__m64 *>(p + 2 * s), hi);
+    _mm_storeh_pi(reinterpret_cast<__m64 *>(p + 3 * s), hi);
+  }
+  static void put_eight(float *p, long s, V a) {
+    const __m512d d = _mm512_castps_pd(a);
+    put_four(p, s, _mm256_castpd_ps(_mm512_castpd512_pd256(d)));
+    put_four(p + 4 * s, s, _mm256_castpd_ps(_mm512_extractf64x4_pd(d, 1)));
+  }
+  static void store_strided(float *p, long s, V re, V im) {
+    put_eight(p, s, _mm512_unpacklo_ps(re, im));
+    put_eight(p + 8 * s, s, _mm512_unpackhi_ps(re, im));
+  }
+};
+#endif
+
+}  // namespace NUMERA_SIMD_NS
+}  // namespace numera_fft
