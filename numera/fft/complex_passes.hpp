@@ -9,14 +9,9 @@
 #ifndef NUMERA_FFT_COMPLEX_PASSES_HPP
 #define NUMERA_FFT_COMPLEX_PASSES_HPP
 
+#include "numera/fft/simd_dispatch.hpp"
+
 namespace numera_fft {
-
-// Instruction sets the radix-2 ... 5 passes are built for; every level
-// gives the same results bit for bit.
-enum class Isa : int { scalar = 0, sse2 = 1, avx2 = 2, avx512 = 3 };
-
-// The widest level this processor (and its operating system) runs.
-Isa detected_isa();
 
 // One radix-p pass (p = 2, 3, 4, 5) at one instruction-set level; w[j] is
 // twiddle sub-block j + 1 of the stage.

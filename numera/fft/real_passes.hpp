@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "numera/fft/real_simd.hpp"
+
 namespace numera_fft {
 
 using idx = std::ptrdiff_t;
@@ -98,16 +100,8 @@ void radf2(idx m, idx L, const R *in, R *out, const R *w1) {
   }
   if (m > 1) {
     if (m > 2) {
-      for (idx k = 1; k <= L; ++k)
-        for (idx i = 3; i <= m; i += 2) {
-          const idx ic = m + 2 - i;
-          const R tr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
-          const R ti2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
-          B(i, 1, k) = A(i, k, 1) + ti2;
-          B(ic, 2, k) = ti2 - A(i, k, 1);
-          B(i - 1, 1, k) = A(i - 1, k, 1) + tr2;
-          B(ic - 1, 2, k) = A(i - 1, k, 1) - tr2;
-        }
+      const R *w[] = {w1};
+      real_forward_inner_at<R, Final>(detected_isa(), 2, m, L, in, out, w);
     }
     if (m % 2 == 0) {
       for (idx k = 1; k <= L; ++k) {
@@ -130,26 +124,8 @@ void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
     B(m, 2, k) = A(1, k, 1) + C::taur * cr2;
   }
   if (m > 1) {
-    for (idx k = 1; k <= L; ++k)
-      for (idx i = 3; i <= m; i += 2) {
-        const idx ic = m + 2 - i;
-        const R dr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
-        const R di2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
-        const R dr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
-        const R di3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
-        const R cr2 = dr2 + dr3;
-        const R ci2 = di2 + di3;
-        B(i - 1, 1, k) = A(i - 1, k, 1) + cr2;
-        B(i, 1, k) = A(i, k, 1) + ci2;
-        const R tr2 = A(i - 1, k, 1) + C::taur * cr2;
-        const R ti2 = A(i, k, 1) + C::taur * ci2;
-        const R tr3 = C::taui * (di2 - di3);
-        const R ti3 = C::taui * (dr3 - dr2);
-        B(i - 1, 3, k) = tr2 + tr3;
-        B(ic - 1, 2, k) = tr2 - tr3;
-        B(i, 3, k) = ti2 + ti3;
-        B(ic, 2, k) = ti3 - ti2;
-      }
+    const R *w[] = {w1, w2};
+    real_forward_inner_at<R, Final>(detected_isa(), 3, m, L, in, out, w);
   }
   final_zeros<R, Final>(3 * m, false, out);
 }
@@ -168,32 +144,8 @@ void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   }
   if (m > 1) {
     if (m > 2) {
-      for (idx k = 1; k <= L; ++k)
-        for (idx i = 3; i <= m; i += 2) {
-          const idx ic = m + 2 - i;
-          const R cr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
-          const R ci2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
-          const R cr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
-          const R ci3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
-          const R cr4 = w3[i - 3] * A(i - 1, k, 4) + w3[i - 2] * A(i, k, 4);
-          const R ci4 = w3[i - 3] * A(i, k, 4) - w3[i - 2] * A(i - 1, k, 4);
-          const R tr1 = cr2 + cr4;
-          const R tr4 = cr4 - cr2;
-          const R ti1 = ci2 + ci4;
-          const R ti4 = ci2 - ci4;
-          const R ti2 = A(i, k, 1) + ci3;
-          const R ti3 = A(i, k, 1) - ci3;
-          const R tr2 = A(i - 1, k, 1) + cr3;
-          const R tr3 = A(i - 1, k, 1) - cr3;
-          B(i - 1, 1, k) = tr1 + tr2;
-          B(ic - 1, 4, k) = tr2 - tr1;
-          B(i, 1, k) = ti1 + ti2;
-          B(ic, 4, k) = ti1 - ti2;
-          B(i - 1, 3, k) = ti4 + tr3;
-          B(ic - 1, 2, k) = tr3 - ti4;
-          B(i, 3, k) = tr4 + ti3;
-          B(ic, 2, k) = tr4 - ti3;
-        }
+      const R *w[] = {w1, w2, w3};
+      real_forward_inner_at<R, Final>(detected_isa(), 4, m, L, in, out, w);
     }
     if (m % 2 == 0) {
       for (idx k = 1; k <= L; ++k) {
@@ -225,44 +177,8 @@ void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
     B(1, 5, k) = C::ti12 * ci5 - C::ti11 * ci4;
   }
   if (m > 1) {
-    for (idx k = 1; k <= L; ++k)
-      for (idx i = 3; i <= m; i += 2) {
-        const idx ic = m + 2 - i;
-        const R dr2 = w1[i - 3] * A(i - 1, k, 2) + w1[i - 2] * A(i, k, 2);
-        const R di2 = w1[i - 3] * A(i, k, 2) - w1[i - 2] * A(i - 1, k, 2);
-        const R dr3 = w2[i - 3] * A(i - 1, k, 3) + w2[i - 2] * A(i, k, 3);
-        const R di3 = w2[i - 3] * A(i, k, 3) - w2[i - 2] * A(i - 1, k, 3);
-        const R dr4 = w3[i - 3] * A(i - 1, k, 4) + w3[i - 2] * A(i, k, 4);
-        const R di4 = w3[i - 3] * A(i, k, 4) - w3[i - 2] * A(i - 1, k, 4);
-        const R dr5 = w4[i - 3] * A(i - 1, k, 5) + w4[i - 2] * A(i, k, 5);
-        const R di5 = w4[i - 3] * A(i, k, 5) - w4[i - 2] * A(i - 1, k, 5);
-        const R cr2 = dr2 + dr5;
-        const R ci5 = dr5 - dr2;
-        const R cr5 = di2 - di5;
-        const R ci2 = di2 + di5;
-        const R cr3 = dr3 + dr4;
-        const R ci4 = dr4 - dr3;
-        const R cr4 = di3 - di4;
-        const R ci3 = di3 + di4;
-        B(i - 1, 1, k) = A(i - 1, k, 1) + cr2 + cr3;
-        B(i, 1, k) = A(i, k, 1) + ci2 + ci3;
-        const R tr2 = A(i - 1, k, 1) + C::tr11 * cr2 + C::tr12 * cr3;
-        const R ti2 = A(i, k, 1) + C::tr11 * ci2 + C::tr12 * ci3;
-        const R tr3 = A(i - 1, k, 1) + C::tr12 * cr2 + C::tr11 * cr3;
-        const R ti3 = A(i, k, 1) + C::tr12 * ci2 + C::tr11 * ci3;
-        const R tr5 = C::ti11 * cr5 + C::ti12 * cr4;
-        const R ti5 = C::ti11 * ci5 + C::ti12 * ci4;
-        const R tr4 = C::ti12 * cr5 - C::ti11 * cr4;
-        const R ti4 = C::ti12 * ci5 - C::ti11 * ci4;
-        B(i - 1, 3, k) = tr2 + tr5;
-        B(ic - 1, 2, k) = tr2 - tr5;
-        B(i, 3, k) = ti2 + ti5;
-        B(ic, 2, k) = ti5 - ti2;
-        B(i - 1, 5, k) = tr3 + tr4;
-        B(ic - 1, 4, k) = tr3 - tr4;
-        B(i, 5, k) = ti3 + ti4;
-        B(ic, 4, k) = ti4 - ti3;
-      }
+    const R *w[] = {w1, w2, w3, w4};
+    real_forward_inner_at<R, Final>(detected_isa(), 5, m, L, in, out, w);
   }
   final_zeros<R, Final>(5 * m, false, out);
 }
@@ -387,18 +303,14 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
 // ---------------------------------------------------------------------------
 // Backward special passes: in viewed as A(i, j, k) with extents (m, p, L)
 // (through the unpacked reading when First), out as B(i, k, j) with extents
-// (m, L, p).  Blocks j >= 2 are rotated by the twiddle c + i s.
+// (m, L, p).  Blocks j >= 2 are rotated by the twiddle c + i s (in the
+// inner loops of real_simd.hpp).
 
 #define NUMERA_RB_VIEWS(P_)                                                        \
   auto A = [=](idx i, idx j, idx k) -> R {                                         \
     return in[upos<First>((i - 1) + m * ((j - 1) + (P_) * (k - 1)))];               \
   };                                                                               \
-  auto B = [=](idx i, idx k, idx j) -> R & { return out[(i - 1) + m * ((k - 1) + L * (j - 1))]; }; \
-  auto rot = [&](const R *wj, idx i, idx k, idx j, R dr, R di) {                   \
-    const R c = wj[i - 3], s = wj[i - 2];                                          \
-    B(i - 1, k, j) = c * dr - s * di;                                              \
-    B(i, k, j) = c * di + s * dr;                                                  \
-  }
+  auto B = [=](idx i, idx k, idx j) -> R & { return out[(i - 1) + m * ((k - 1) + L * (j - 1))]; }
 
 template <typename R, bool First>
 void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
@@ -409,15 +321,8 @@ void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
   }
   if (m == 1) return;
   if (m > 2) {
-    for (idx k = 1; k <= L; ++k)
-      for (idx i = 3; i <= m; i += 2) {
-        const idx ic = m + 2 - i;
-        B(i - 1, k, 1) = A(i - 1, 1, k) + A(ic - 1, 2, k);
-        const R tr2 = A(i - 1, 1, k) - A(ic - 1, 2, k);
-        B(i, k, 1) = A(i, 1, k) - A(ic, 2, k);
-        const R ti2 = A(i, 1, k) + A(ic, 2, k);
-        rot(w1, i, k, 2, tr2, ti2);
-      }
+    const R *w[] = {w1};
+    real_backward_inner_at<R, First>(detected_isa(), 2, m, L, in, out, w);
   }
   if (m % 2 != 0) return;
   for (idx k = 1; k <= L; ++k) {
@@ -439,24 +344,10 @@ void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
     B(1, k, 3) = cr2 + ci3;
   }
   if (m == 1) return;
-  for (idx k = 1; k <= L; ++k)
-    for (idx i = 3; i <= m; i += 2) {
-      const idx ic = m + 2 - i;
-      const R tr2 = A(i - 1, 3, k) + A(ic - 1, 2, k);
-      const R cr2 = A(i - 1, 1, k) + C::taur * tr2;
-      B(i - 1, k, 1) = A(i - 1, 1, k) + tr2;
-      const R ti2 = A(i, 3, k) - A(ic, 2, k);
-      const R ci2 = A(i, 1, k) + C::taur * ti2;
-      B(i, k, 1) = A(i, 1, k) + ti2;
-      const R cr3 = C::taui * (A(i - 1, 3, k) - A(ic - 1, 2, k));
-      const R ci3 = C::taui * (A(i, 3, k) + A(ic, 2, k));
-      const R dr2 = cr2 - ci3;
-      const R dr3 = cr2 + ci3;
-      const R di2 = ci2 + cr3;
-      const R di3 = ci2 - cr3;
-      rot(w1, i, k, 2, dr2, di2);
-      rot(w2, i, k, 3, dr3, di3);
-    }
+  {
+    const R *w[] = {w1, w2};
+    real_backward_inner_at<R, First>(detected_isa(), 3, m, L, in, out, w);
+  }
 }
 
 template <typename R, bool First>
@@ -475,29 +366,8 @@ void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   }
   if (m == 1) return;
   if (m > 2) {
-    for (idx k = 1; k <= L; ++k)
-      for (idx i = 3; i <= m; i += 2) {
-        const idx ic = m + 2 - i;
-        const R ti1 = A(i, 1, k) + A(ic, 4, k);
-        const R ti2 = A(i, 1, k) - A(ic, 4, k);
-        const R ti3 = A(i, 3, k) - A(ic, 2, k);
-        const R tr4 = A(i, 3, k) + A(ic, 2, k);
-        const R tr1 = A(i - 1, 1, k) - A(ic - 1, 4, k);
-        const R tr2 = A(i - 1, 1, k) + A(ic - 1, 4, k);
-        const R ti4 = A(i - 1, 3, k) - A(ic - 1, 2, k);
-        const R tr3 = A(i - 1, 3, k) + A(ic - 1, 2, k);
-        B(i - 1, k, 1) = tr2 + tr3;
-        const R cr3 = tr2 - tr3;
-        B(i, k, 1) = ti2 + ti3;
-        const R ci3 = ti2 - ti3;
-        const R cr2 = tr1 - tr4;
-        const R cr4 = tr1 + tr4;
-        const R ci2 = ti1 + ti4;
-        const R ci4 = ti1 - ti4;
-        rot(w1, i, k, 2, cr2, ci2);
-        rot(w2, i, k, 3, cr3, ci3);
-        rot(w3, i, k, 4, cr4, ci4);
-      }
+    const R *w[] = {w1, w2, w3};
+    real_backward_inner_at<R, First>(detected_isa(), 4, m, L, in, out, w);
   }
   if (m % 2 != 0) return;
   for (idx k = 1; k <= L; ++k) {
@@ -532,40 +402,10 @@ void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
     B(1, k, 5) = cr2 + ci5;
   }
   if (m == 1) return;
-  for (idx k = 1; k <= L; ++k)
-    for (idx i = 3; i <= m; i += 2) {
-      const idx ic = m + 2 - i;
-      const R ti5 = A(i, 3, k) + A(ic, 2, k);
-      const R ti2 = A(i, 3, k) - A(ic, 2, k);
-      const R ti4 = A(i, 5, k) + A(ic, 4, k);
-      const R ti3 = A(i, 5, k) - A(ic, 4, k);
-      const R tr5 = A(i - 1, 3, k) - A(ic - 1, 2, k);
-      const R tr2 = A(i - 1, 3, k) + A(ic - 1, 2, k);
-      const R tr4 = A(i - 1, 5, k) - A(ic - 1, 4, k);
-      const R tr3 = A(i - 1, 5, k) + A(ic - 1, 4, k);
-      B(i - 1, k, 1) = A(i - 1, 1, k) + tr2 + tr3;
-      B(i, k, 1) = A(i, 1, k) + ti2 + ti3;
-      const R cr2 = A(i - 1, 1, k) + C::tr11 * tr2 + C::tr12 * tr3;
-      const R ci2 = A(i, 1, k) + C::tr11 * ti2 + C::tr12 * ti3;
-      const R cr3 = A(i - 1, 1, k) + C::tr12 * tr2 + C::tr11 * tr3;
-      const R ci3 = A(i, 1, k) + C::tr12 * ti2 + C::tr11 * ti3;
-      const R cr5 = C::ti11 * tr5 + C::ti12 * tr4;
-      const R ci5 = C::ti11 * ti5 + C::ti12 * ti4;
-      const R cr4 = C::ti12 * tr5 - C::ti11 * tr4;
-      const R ci4 = C::ti12 * ti5 - C::ti11 * ti4;
-      const R dr3 = cr3 - ci4;
-      const R dr4 = cr3 + ci4;
-      const R di3 = ci3 + cr4;
-      const R di4 = ci3 - cr4;
-      const R dr5 = cr2 + ci5;
-      const R dr2 = cr2 - ci5;
-      const R di5 = ci2 - cr5;
-      const R di2 = ci2 + cr5;
-      rot(w1, i, k, 2, dr2, di2);
-      rot(w2, i, k, 3, dr3, di3);
-      rot(w3, i, k, 4, dr4, di4);
-      rot(w4, i, k, 5, dr5, di5);
-    }
+  {
+    const R *w[] = {w1, w2, w3, w4};
+    real_backward_inner_at<R, First>(detected_isa(), 5, m, L, in, out, w);
+  }
 }
 #undef NUMERA_RB_VIEWS
 

@@ -1,5 +1,5 @@
 // Run-time choice of the instruction set of the vectorised FFT passes.
-#include "numera/fft/complex_passes.hpp"
+#include "numera/fft/simd_dispatch.hpp"
 
 namespace numera_fft {
 

@@ -10,6 +10,9 @@
 //   store(p, re, im)            the inverse of load
 //   load_strided(p, s, ...)     lanes complex values s reals apart
 //   store_strided(p, s, ...)    the inverse of load_strided
+//   load_rev(p, re, im)         lanes complex values stored in reverse:
+//                               value l at p + 2*(lanes - 1 - l)
+//   store_rev(p, re, im)        the inverse of load_rev
 //   set1(x)                     x in every lane
 //
 // The lanes of a vector need not hold the values in memory order, but
@@ -44,6 +47,8 @@ template <typename R> struct Scalar {
   }
   static void load_strided(const R *p, long, V &re, V &im) { load(p, re, im); }
   static void store_strided(R *p, long, V re, V im) { store(p, re, im); }
+  static void load_rev(const R *p, V &re, V &im) { load(p, re, im); }
+  static void store_rev(R *p, V re, V im) { store(p, re, im); }
 };
 
 #if NUMERA_SIMD_LEVEL == 0
@@ -68,6 +73,8 @@ struct Sse2Double {
     _mm_storeu_pd(p, _mm_unpacklo_pd(re, im));
     _mm_storeu_pd(p + s, _mm_unpackhi_pd(re, im));
   }
+  static void load_rev(const double *p, V &re, V &im) { split(_mm_loadu_pd(p + 2), _mm_loadu_pd(p), re, im); }
+  static void store_rev(double *p, V re, V im) { store_strided(p + 2, -2, re, im); }
 };
 
 struct Sse2Float {
@@ -98,6 +105,14 @@ struct Sse2Float {
     _mm_storeh_pi(reinterpret_cast<__m64 *>(p + s), a);
     _mm_storel_pi(reinterpret_cast<__m64 *>(p + 2 * s), b);
     _mm_storeh_pi(reinterpret_cast<__m64 *>(p + 3 * s), b);
+  }
+  static __m128 swap_pairs(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(1, 0, 3, 2)); }
+  static void load_rev(const float *p, V &re, V &im) {
+    split(swap_pairs(_mm_loadu_ps(p + 4)), swap_pairs(_mm_loadu_ps(p)), re, im);
+  }
+  static void store_rev(float *p, V re, V im) {
+    _mm_storeu_ps(p + 4, swap_pairs(_mm_unpacklo_ps(re, im)));
+    _mm_storeu_ps(p, swap_pairs(_mm_unpackhi_ps(re, im)));
   }
 };
 #endif
@@ -130,6 +145,14 @@ struct Avx2Double {
     _mm_storeu_pd(p + s, _mm256_extractf128_pd(a, 1));
     _mm_storeu_pd(p + 2 * s, _mm256_castpd256_pd128(b));
     _mm_storeu_pd(p + 3 * s, _mm256_extractf128_pd(b, 1));
+  }
+  static __m256d swap_halves(__m256d a) { return _mm256_permute2f128_pd(a, a, 1); }
+  static void load_rev(const double *p, V &re, V &im) {
+    split(swap_halves(_mm256_loadu_pd(p + 4)), swap_halves(_mm256_loadu_pd(p)), re, im);
+  }
+  static void store_rev(double *p, V re, V im) {
+    _mm256_storeu_pd(p + 4, swap_halves(_mm256_unpacklo_pd(re, im)));
+    _mm256_storeu_pd(p, swap_halves(_mm256_unpackhi_pd(re, im)));
   }
 };
 
@@ -166,6 +189,15 @@ struct Avx2Float {
   static void store_strided(float *p, long s, V re, V im) {
     put_four(p, s, _mm256_unpacklo_ps(re, im));
     put_four(p + 4 * s, s, _mm256_unpackhi_ps(re, im));
+  }
+  // Reverses the four 64-bit complex values of a.
+  static __m256 reverse(__m256 a) { return _mm256_castpd_ps(_mm256_permute4x64_pd(_mm256_castps_pd(a), 0x1B)); }
+  static void load_rev(const float *p, V &re, V &im) {
+    split(reverse(_mm256_loadu_ps(p + 8)), reverse(_mm256_loadu_ps(p)), re, im);
+  }
+  static void store_rev(float *p, V re, V im) {
+    _mm256_storeu_ps(p + 8, reverse(_mm256_unpacklo_ps(re, im)));
+    _mm256_storeu_ps(p, reverse(_mm256_unpackhi_ps(re, im)));
   }
 };
 #endif
@@ -205,6 +237,15 @@ struct Avx512Double {
   static void store_strided(double *p, long s, V re, V im) {
     put_four(p, s, _mm512_unpacklo_pd(re, im));
     put_four(p + 4 * s, s, _mm512_unpackhi_pd(re, im));
+  }
+  // Reverses the four 128-bit complex values of a.
+  static __m512d reverse(__m512d a) { return _mm512_shuffle_f64x2(a, a, 0x1B); }
+  static void load_rev(const double *p, V &re, V &im) {
+    split(reverse(_mm512_loadu_pd(p + 8)), reverse(_mm512_loadu_pd(p)), re, im);
+  }
+  static void store_rev(double *p, V re, V im) {
+    _mm512_storeu_pd(p + 8, reverse(_mm512_unpacklo_pd(re, im)));
+    _mm512_storeu_pd(p, reverse(_mm512_unpackhi_pd(re, im)));
   }
 };
 
@@ -250,6 +291,17 @@ struct Avx512Float {
   static void store_strided(float *p, long s, V re, V im) {
     put_eight(p, s, _mm512_unpacklo_ps(re, im));
     put_eight(p + 8 * s, s, _mm512_unpackhi_ps(re, im));
+  }
+  // Reverses the eight 64-bit complex values of a.
+  static __m512 reverse(__m512 a) {
+    return _mm512_castpd_ps(_mm512_permutexvar_pd(_mm512_set_epi64(0, 1, 2, 3, 4, 5, 6, 7), _mm512_castps_pd(a)));
+  }
+  static void load_rev(const float *p, V &re, V &im) {
+    split(reverse(_mm512_loadu_ps(p + 16)), reverse(_mm512_loadu_ps(p)), re, im);
+  }
+  static void store_rev(float *p, V re, V im) {
+    _mm512_storeu_ps(p + 16, reverse(_mm512_unpacklo_ps(re, im)));
+    _mm512_storeu_ps(p, reverse(_mm512_unpackhi_ps(re, im)));
   }
 };
 #endif

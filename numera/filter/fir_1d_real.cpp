@@ -166,7 +166,8 @@ template <typename T> struct Fir {
     if (k >= kmin) {
       // The outputs that have all nh terms, with x contiguous, go to the
       // interior kernel; the edges, where the terms are cut off by the ends
-      // of x, and other increments of x take the blocks above.
+      // of x, other increments of x and short interiors (up to 16 outputs)
+      // take the blocks above.
       const index_t lo = imax(kmin, x.origin + he), hi = imin(k, xe + h.origin);
       if (x.step == 1 && hi - lo >= 16) {
         k = edge(k, hi + 1, inch, plateau);

@@ -157,7 +157,7 @@ NUMERA_AVX512 inline void strip_avx512(int n, int k, const double *a, long lda, 
 // each element's subtractions in increasing order: a pass resumes from the
 // value the previous pass stored.
 constexpr int kDepth = 128;
-constexpr int kWidth = 128;
+constexpr int kWidth = 64;
 constexpr int kStrip = 24;
 
 template <int MV, int NR>

@@ -1,7 +1,8 @@
 // The vectorised passes give the same bits at every instruction-set level
 // the processor runs (scalar, SSE2, AVX2, AVX-512): each level is compared
-// with the scalar one on lengths whose stages take every vector path
-// (inner runs along t, groups along k, m = 1, remainders).
+// with the scalar one, the complex transforms on lengths whose stages take
+// every vector path (inner runs along t, groups along k, m = 1,
+// remainders), the real inner loops on every short inner length.
 #include <numera/fft/fft.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "numera/fft/complex_passes.hpp"
+#include "numera/fft/real_simd.hpp"
 
 namespace {
 
@@ -58,6 +60,45 @@ TEST(SimdLevels, ComplexTransformsAgreeBitForBit) {
   complex_levels_agree<float, false>();
   complex_levels_agree<double, true>();
   complex_levels_agree<double, false>();
+}
+
+// The inner loops of the real passes, called directly on data arrays
+// larger than the views (positions the view does not cover must stay).
+template <typename R, bool Flag> void real_levels_agree() {
+  for (int p = 2; p <= 5; ++p)
+    for (long m = 3; m <= 75; m += (m < 40 ? 1 : 9))
+      for (long L : {1L, 2L, 3L, 5L}) {
+        const std::size_t len = static_cast<std::size_t>(m * p * L + 2);
+        const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 100 + p * 10 + L));
+        std::vector<std::vector<R>> tw;
+        for (int j = 0; j < p - 1; ++j) tw.push_back(data<R>(static_cast<std::size_t>(m), static_cast<unsigned>(j)));
+        const R *w[] = {tw[0].data(), p > 2 ? tw[1].data() : nullptr, p > 3 ? tw[2].data() : nullptr,
+                        p > 4 ? tw[3].data() : nullptr};
+        for (bool forward : {true, false}) {
+          auto run = [&](Isa isa) {
+            std::vector<R> out(len, static_cast<R>(7));
+            if (forward)
+              numera_fft::real_forward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
+            else
+              numera_fft::real_backward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
+            return out;
+          };
+          const std::vector<R> want = run(Isa::scalar);
+          for (Isa isa : levels()) {
+            const std::vector<R> got = run(isa);
+            EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+                << "p = " << p << ", m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
+                << (forward ? ", forward" : ", backward");
+          }
+        }
+      }
+}
+
+TEST(SimdLevels, RealInnerLoopsAgreeBitForBit) {
+  real_levels_agree<float, false>();
+  real_levels_agree<float, true>();
+  real_levels_agree<double, false>();
+  real_levels_agree<double, true>();
 }
 
 }  // namespace

@@ -33,8 +33,10 @@ bool same(const std::vector<double> &x, const std::vector<double> &y) {
 
 TEST(LuKernels, MultiplySubtractsInIncreasingOrder) {
   const int ms[] = {0, 1, 5, 7, 8, 12, 13, 23, 24, 25, 49, 100};
-  const int ns[] = {0, 1, 2, 3, 7, 8, 9, 17};
-  const int ks[] = {0, 1, 2, 6, 7, 8, 13, 120};
+  // Large enough shapes take the packed path; 70 columns and 130 terms
+  // cross its column and depth passes.
+  const int ns[] = {0, 1, 2, 3, 7, 8, 9, 16, 17, 70};
+  const int ks[] = {0, 1, 2, 6, 7, 8, 13, 16, 120, 130};
   for (int m : ms)
     for (int n : ns)
       for (int k : ks) {

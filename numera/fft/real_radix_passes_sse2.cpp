@@ -1,0 +1,33 @@
+// The inner loops of the real radix-2 ... 5 passes in SSE2 vectors (every x86-64
+// processor) and one value at a time (the reference the vector forms are
+// tested against).
+#include <immintrin.h>
+
+#include "numera/fft/real_simd.hpp"
+
+#define NUMERA_SIMD_NS isa_sse2
+#define NUMERA_SIMD_LEVEL 0
+#include "numera/fft/simd_lanes.hpp"
+#include "numera/fft/real_simd_passes.hpp"
+
+namespace numera_fft {
+namespace isa_sse2 {
+
+template <typename R> struct Lanes;
+template <> struct Lanes<float> { using T = Sse2Float; };
+template <> struct Lanes<double> { using T = Sse2Double; };
+
+#include "numera/fft/real_radix_dispatch.inc"
+
+}  // namespace isa_sse2
+
+namespace isa_scalar {
+
+template <typename R> struct Lanes { using T = isa_sse2::Scalar<R>; };
+using isa_sse2::real_backward_pairs;
+using isa_sse2::real_forward_pairs;
+
+#include "numera/fft/real_radix_dispatch.inc"
+
+}  // namespace isa_scalar
+}  // namespace numera_fft
