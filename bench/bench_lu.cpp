@@ -11,6 +11,8 @@
 //
 // Run with OpenBLAS's processor overrides unset for that command only:
 //   env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE ./bench_lu
+// On a shared machine add --benchmark_repetitions=3
+// --benchmark_enable_random_interleaving=true: the table keeps the best.
 #include <numera/lu/lu.h>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <link.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +103,10 @@ void factor_bench(benchmark::State &state, int impl) {
   }
   if (info != 0) state.SkipWithError("factorisation failed");
   state.counters["GFLOPs"] = best;
-  results[{impl, n, threads}] = best;
+  // Best over repetitions too (--benchmark_repetitions, optionally with
+  // --benchmark_enable_random_interleaving to mix ours and the peers').
+  double &slot = results[{impl, n, threads}];
+  slot = std::max(slot, best);
 }
 
 void register_all() {

@@ -15,7 +15,10 @@
 //
 // Rows are finished in groups of G (4 real, 2 complex) that share every
 // load: cut rows (p <= na, reach clipped at the region's first row) group
-// among themselves, full rows only when na >= G.  A group keeps G sums and
+// among themselves, and so do full rows (reach of all na rows; with
+// na < G in a band form whose na coefficients per line stay in
+// registers).  The loops over a group's sums are unrolled so that the sums
+// live in registers.  A group keeps G sums and
 // walks each reached line once from the top of its reach down, adding each
 // element to every sum whose reach holds it; each sum still receives its
 // terms in the order above, so every output has the bits of the formula

@@ -5,7 +5,10 @@
 // it in increasing l, and the tile is stored back.  Each element therefore
 // sees exactly the sequence C - A(i,1)B(1,j) - A(i,2)B(2,j) - ..., whatever
 // the tile shape, the row chunking or the instruction set; only the
-// rounding of each step (fused or not) depends on the processor.
+// rounding of each step (fused or not) depends on the processor.  Large
+// multiplies copy their operands into contiguous buffers on the stack
+// first (packing); that changes where the values are read from, not the
+// sequence, so packed and unpacked calls give the same bits.
 //
 // The solve runs in row blocks: a block first subtracts the contributions of
 // all solved rows above it (a multiply), then solves its own small triangle

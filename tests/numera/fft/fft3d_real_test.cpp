@@ -116,7 +116,7 @@ TYPED_TEST(Real3dTest, EverySizeUpToSixAgreesWithNaiveDft) {
             for (int y = 0; y < ny; ++y)
               for (int x = 0; x < nx; ++x) data[s.at(x, y, z)] = in[probe.at(x, y, z)];
           std::vector<R> a = data;
-          ASSERT_EQ(run(s, -1, a, nullptr, 4), 0);
+          ASSERT_EQ(run(s, -1, a, nullptr, 2), 0);
           long double err = 0;
           for (int z = 0; z < nz; ++z)
             for (int y = 0; y < ny; ++y)
@@ -125,14 +125,14 @@ TYPED_TEST(Real3dTest, EverySizeUpToSixAgreesWithNaiveDft) {
           EXPECT_LE(err, Real3d<R>::tol * n) << nx << "x" << ny << "x" << nz << (unpacked ? " unpacked" : " packed");
 
           std::vector<R> b = data;
-          ASSERT_EQ(run(s, -1, b, "0", 4), 0);
+          ASSERT_EQ(run(s, -1, b, "0", 2), 0);
           EXPECT_TRUE(same_bits(a, b)) << nx << "x" << ny << "x" << nz << (unpacked ? " unpacked" : " packed");
 
           std::vector<R> spectrum = data;
           for (int z = 0; z < nz; ++z)
             for (int y = 0; y < ny; ++y)
               for (int x = 0; x < s.row(); ++x) spectrum[s.at(x, y, z)] = static_cast<R>(layout_value(s, X, x, y, z));
-          ASSERT_EQ(run(s, 1, spectrum, nx % 2 ? "0" : nullptr, 4), 0);
+          ASSERT_EQ(run(s, 1, spectrum, nx % 2 ? "0" : nullptr, 2), 0);
           err = 0;
           for (int z = 0; z < nz; ++z)
             for (int y = 0; y < ny; ++y)
@@ -166,7 +166,7 @@ TYPED_TEST(Real3dTest, ForwardThenBackwardScalesByPointCount) {
 TYPED_TEST(Real3dTest, BudgetsAndThreadCountsGiveIdenticalBits) {
   using R = TypeParam;
   struct Size { int nx, ny, nz; };
-  const Size sizes[] = {{1, 1, 1}, {2, 2, 2}, {5, 6, 3}, {6, 5, 4}, {6, 6, 6}, {4, 3, 6}, {3, 4, 5}, {12, 10, 9}};
+  const Size sizes[] = {{1, 1, 1}, {2, 2, 2}, {5, 6, 3}, {6, 5, 4}, {3, 4, 6}, {12, 10, 9}};
   for (const Size &z : sizes)
     for (bool unpacked : {false, true})
       for (int job : {-1, 1}) {

@@ -14,31 +14,39 @@ namespace fft3d_test {
 using fft2d_test::cld;
 
 // X(kx, ky, kz) = sum of v(x, y, z) exp(sign 2 pi i (x kx/nx + y ky/ny + z kz/nz)),
-// v a function of (x, y, z); result indexed kx + nx*(ky + ny*kz).
+// v a function of (x, y, z); result indexed kx + nx*(ky + ny*kz).  The sum
+// is taken one dimension at a time (a plain DFT along x, then y, then z),
+// all in long double.
 template <typename F> std::vector<cld> naive_dft3(int nx, int ny, int nz, int sign, F v) {
   const long double two_pi = 6.283185307179586476925286766559L;
-  std::vector<cld> in(static_cast<std::size_t>(nx) * ny * nz);
+  const std::size_t sx = 1, sy = static_cast<std::size_t>(nx), sz = sy * static_cast<std::size_t>(ny);
+  std::vector<cld> a(sz * static_cast<std::size_t>(nz));
   for (int z = 0; z < nz; ++z)
     for (int y = 0; y < ny; ++y)
-      for (int x = 0; x < nx; ++x) in[x + static_cast<std::size_t>(nx) * (y + static_cast<std::size_t>(ny) * z)] = v(x, y, z);
-  std::vector<cld> out(in.size());
-  for (int kz = 0; kz < nz; ++kz)
-    for (int ky = 0; ky < ny; ++ky)
-      for (int kx = 0; kx < nx; ++kx) {
+      for (int x = 0; x < nx; ++x) a[x * sx + y * sy + z * sz] = v(x, y, z);
+  // One pass: the DFT of length n along the lines of stride `step`.
+  auto pass = [&](int n, std::size_t step) {
+    std::vector<cld> w(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const long double ang = sign * two_pi * static_cast<long double>(k) / n;
+      w[k] = cld(std::cos(ang), std::sin(ang));
+    }
+    std::vector<cld> line(static_cast<std::size_t>(n)), out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if ((i / step) % static_cast<std::size_t>(n) != 0) continue;  // i: first element of a line
+      for (int j = 0; j < n; ++j) line[j] = a[i + j * step];
+      for (int k = 0; k < n; ++k) {
         cld s = 0;
-        std::size_t i = 0;
-        for (int z = 0; z < nz; ++z)
-          for (int y = 0; y < ny; ++y)
-            for (int x = 0; x < nx; ++x, ++i) {
-              const long double ang = sign * two_pi *
-                                      (static_cast<long double>((x * kx) % nx) / nx +
-                                       static_cast<long double>((y * ky) % ny) / ny +
-                                       static_cast<long double>((z * kz) % nz) / nz);
-              s += in[i] * cld(std::cos(ang), std::sin(ang));
-            }
-        out[kx + static_cast<std::size_t>(nx) * (ky + static_cast<std::size_t>(ny) * kz)] = s;
+        for (int j = 0; j < n; ++j) s += line[j] * w[(static_cast<long>(j) * k) % n];
+        out[i + k * step] = s;
       }
-  return out;
+    }
+    a.swap(out);
+  };
+  pass(nx, sx);
+  pass(ny, sy);
+  pass(nz, sz);
+  return a;
 }
 
 // A table buffer whose every element starts as a value of its own, so that

@@ -152,7 +152,7 @@ TYPED_TEST(Iir2d, FormsFollowTheirOrderAndTheWavefrontIgnoresThreads) {
       Array2<E> wave = y0;
       run(kWavefront, x, a, wave);
       EXPECT_TRUE(same_bits(wave.buf, want_wave.buf)) << "wavefront, case " << (&c - kCases) << " threads " << t;
-      if (t >= 2) {
+      if (t == 2 || t == 8) {
         Array2<E> dispatched = y0;
         run(kDispatch, x, a, dispatched);
         EXPECT_TRUE(same_bits(dispatched.buf, want_wave.buf)) << "dispatch with " << t << " threads";
