@@ -14,8 +14,16 @@ namespace numera_fft {
 namespace isa_avx2 {
 
 template <typename R> struct Lanes;
-template <> struct Lanes<float> { using T = Avx2Float; };
-template <> struct Lanes<double> { using T = Avx2Double; };
+template <> struct Lanes<float> {
+  using T = Avx2Float;
+  using H = Sse2Float;
+  using Q = Scalar<float>;
+};
+template <> struct Lanes<double> {
+  using T = Avx2Double;
+  using H = Sse2Double;
+  using Q = Scalar<double>;
+};
 
 #include "numera/fft/complex_radix_dispatch.inc"
 

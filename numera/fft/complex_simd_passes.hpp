@@ -9,7 +9,8 @@
 //                   contiguous), no rotation;
 //   m >= lanes      along the inner positions t (all contiguous);
 //   otherwise       along k when L >= lanes, twiddle entry t broadcast;
-// and with Scalar<R> (one value at a time) for what is left over.
+// and with narrower lanes and Scalar<R> (one value at a time) for what is
+// left over.
 #ifndef NUMERA_SIMD_NS
 #error "define NUMERA_SIMD_NS before including complex_simd_passes.hpp"
 #endif
@@ -194,11 +195,15 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
 }
 
 // The whole pass: in(t, j, k) = value t + m*j + m*p*k, out(t, k, j) =
-// value t + m*k + m*L*j; w[j] = twiddle sub-block j + 1.  T is the vector
-// lane type, S the scalar one (same butterfly, one value at a time).
-template <class T, template <class, bool> class Bf, bool Fwd>
-void radix_pass(long m, long L, const typename T::Real *in, typename T::Real *out,
-                const typename T::Real *const *w) {
+// value t + m*k + m*L*j; w[j] = twiddle sub-block j + 1.  Ln::T is the
+// widest lane type, Ln::H and Ln::Q narrower ones for what T leaves of an
+// inner run, S the scalar one (same butterfly, one value at a time).
+template <class Ln, template <class, bool> class Bf, bool Fwd>
+void radix_pass(long m, long L, const typename Ln::T::Real *in, typename Ln::T::Real *out,
+                const typename Ln::T::Real *const *w) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
   using R = typename T::Real;
   using S = Scalar<R>;
   using BT = Bf<T, Fwd>;
@@ -221,6 +226,14 @@ void radix_pass(long m, long L, const typename T::Real *in, typename T::Real *ou
       for (; t + W <= m; t += W) {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
         butterflies<T, BT, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
+      }
+      for (; t + H::lanes <= m; t += H::lanes) {
+        for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+        butterflies<H, Bf<H, Fwd>, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
+      }
+      for (; t + Q::lanes <= m; t += Q::lanes) {
+        for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+        butterflies<Q, Bf<Q, Fwd>, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
       }
       for (; t < m; ++t) {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;

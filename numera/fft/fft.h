@@ -338,8 +338,9 @@ NUMERA_API void dmp1dfftu_(const int *job, const int *n, const int *m, double *a
  * budget themselves, then the z lines); the result does not depend on the
  * budget or the thread count.  Return 0, minus the number of failed checks
  * (messages on stderr, nothing touched), -4 when the work memory cannot be
- * allocated (nothing touched), or the negative result of a 2-D plane
- * transform that failed.  Leading-dimension warnings are not failures. */
+ * allocated (nothing touched), or, plane by plane, the negative result of a
+ * 2-D plane transform that failed (the planes before it are transformed).
+ * Leading-dimension warnings are not failures. */
 
 /* Complex: cfft3di/zfft3di build a table of nx + ny + nz + 45 complex
  * values (the tables for nx, ny, nz in slots of n + 15; its first part is

@@ -32,7 +32,14 @@ template <> struct Kernels<double> {
   static void bwd(const int *n, double *c, const double *s, double *w) { zfftb_(n, c, s, w); }
 };
 
-inline int thread_index(long thread_word) { return static_cast<int>(thread_word & 0xff); }
+// The work region of a body: by the running thread's index, except that a
+// body running every iteration of its loop is that loop's only body and
+// takes region 0.  This covers a transform called from inside the
+// caller's own parallel region, where the loop runs serially under the
+// caller's thread number, which may exceed the regions the work holds.
+inline idx region_index(long count, long total, long thread_word) {
+  return count == total ? 0 : static_cast<idx>(thread_word & 0xff);
+}
 
 // Everything below counts reals: complex offsets are doubled.
 template <typename R> struct Xyz {
@@ -46,7 +53,7 @@ template <typename R> struct Xyz {
 
 template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
-  const idx t = thread_index(thread_word);
+  const idx t = region_index(count, c.nz, thread_word);
   const idx nx = c.nx, ny = c.ny;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
@@ -70,7 +77,7 @@ template <typename R> void plane_body(long first, long count, long, long thread_
 // The x-z slice of row y: nx x nz, leading dimension the plane distance.
 template <typename R> void row_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
-  const idx t = thread_index(thread_word);
+  const idx t = region_index(count, c.ny, thread_word);
   const idx nx = c.nx, nz = c.nz;
   for (long it = first; it < first + count; ++it) {
     R *s = c.array + (it - 1) * c.row;

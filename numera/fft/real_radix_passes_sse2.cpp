@@ -14,8 +14,16 @@ namespace numera_fft {
 namespace isa_sse2 {
 
 template <typename R> struct Lanes;
-template <> struct Lanes<float> { using T = Sse2Float; };
-template <> struct Lanes<double> { using T = Sse2Double; };
+template <> struct Lanes<float> {
+  using T = Sse2Float;
+  using H = Scalar<float>;
+  using Q = Scalar<float>;
+};
+template <> struct Lanes<double> {
+  using T = Sse2Double;
+  using H = Scalar<double>;
+  using Q = Scalar<double>;
+};
 
 #include "numera/fft/real_radix_dispatch.inc"
 
@@ -23,7 +31,11 @@ template <> struct Lanes<double> { using T = Sse2Double; };
 
 namespace isa_scalar {
 
-template <typename R> struct Lanes { using T = isa_sse2::Scalar<R>; };
+template <typename R> struct Lanes {
+  using T = isa_sse2::Scalar<R>;
+  using H = T;
+  using Q = T;
+};
 using isa_sse2::real_backward_pairs;
 using isa_sse2::real_forward_pairs;
 

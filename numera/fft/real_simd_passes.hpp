@@ -295,61 +295,66 @@ template <typename R, bool First> struct BackwardInner {
   }
 };
 
-// Runs body over every group k and every pair t = 0 ... (m - 1)/2 - 1,
-// in vectors of T where they fit and one pair at a time after them.
-template <class T, class Body, class Scalar1> inline void over_pairs(sidx m, sidx L, Body body, Scalar1 one) {
+template <class T> struct Tag {
+  using type = T;
+};
+
+// Runs body(Tag<lane type>, k, t) over every group k and every pair
+// t = 0 ... (m - 1)/2 - 1: in vectors of T where they fit, then of the
+// narrower H and Q, then one pair at a time.
+template <class T, class H, class Q, class Body> inline void over_pairs(sidx m, sidx L, Body body) {
+  using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   for (sidx k = 1; k <= L; ++k) {
     sidx t = 0;
-    for (; t + T::lanes <= pairs; t += T::lanes) body(k, t);
-    for (; t < pairs; ++t) one(k, t);
+    for (; t + T::lanes <= pairs; t += T::lanes) body(Tag<T>(), k, t);
+    for (; t + H::lanes <= pairs; t += H::lanes) body(Tag<H>(), k, t);
+    for (; t + Q::lanes <= pairs; t += Q::lanes) body(Tag<Q>(), k, t);
+    for (; t < pairs; ++t) body(Tag<S>(), k, t);
   }
 }
 
-template <class T, typename R, bool Final>
+// The lane types Ln::T, Ln::H, Ln::Q, widest first.
+template <class Ln, typename R, bool Final>
 void real_forward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
-  using S = Scalar<R>;
   const ForwardInner<R, Final> f{m, L, in, out, w};
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
   switch (p) {
     case 2:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix2<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix2<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix2<typename decltype(tag)::type>(k, t); });
       break;
     case 3:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix3<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix3<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix3<typename decltype(tag)::type>(k, t); });
       break;
     case 4:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix4<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix4<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix4<typename decltype(tag)::type>(k, t); });
       break;
     default:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix5<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix5<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix5<typename decltype(tag)::type>(k, t); });
       break;
   }
 }
 
-template <class T, typename R, bool First>
+template <class Ln, typename R, bool First>
 void real_backward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
-  using S = Scalar<R>;
   const BackwardInner<R, First> f{m, L, in, out, w};
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
   switch (p) {
     case 2:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix2<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix2<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix2<typename decltype(tag)::type>(k, t); });
       break;
     case 3:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix3<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix3<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix3<typename decltype(tag)::type>(k, t); });
       break;
     case 4:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix4<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix4<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix4<typename decltype(tag)::type>(k, t); });
       break;
     default:
-      over_pairs<T>(m, L, [&](sidx k, sidx t) { f.template radix5<T>(k, t); },
-                    [&](sidx k, sidx t) { f.template radix5<S>(k, t); });
+      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix5<typename decltype(tag)::type>(k, t); });
       break;
   }
 }

@@ -20,8 +20,9 @@
 // pairs the data, twiddles and results of one value.
 //
 // The including file defines NUMERA_SIMD_NS (the namespace the types go
-// into, one per instruction set) and NUMERA_SIMD_LEVEL (0 scalar and SSE2,
-// 2 AVX2, 3 AVX-512), after any `#pragma GCC target` it needs.
+// into, one per instruction set) and NUMERA_SIMD_LEVEL (0 SSE2, 2 AVX2,
+// 3 AVX-512; a level also gets the narrower types), after any
+// `#pragma GCC target` it needs.
 #ifndef NUMERA_SIMD_NS
 #error "define NUMERA_SIMD_NS before including simd_lanes.hpp"
 #endif
@@ -51,7 +52,7 @@ template <typename R> struct Scalar {
   static void store_rev(R *p, V re, V im) { store(p, re, im); }
 };
 
-#if NUMERA_SIMD_LEVEL == 0
+#if NUMERA_SIMD_LEVEL >= 0
 struct Sse2Double {
   using Real = double;
   using V = __m128d;
@@ -117,7 +118,7 @@ struct Sse2Float {
 };
 #endif
 
-#if NUMERA_SIMD_LEVEL == 2
+#if NUMERA_SIMD_LEVEL >= 2
 // Lanes hold values 0, 2, 1, 3 (in-lane unpacks of two 256-bit rows).
 struct Avx2Double {
   using Real = double;
@@ -202,7 +203,7 @@ struct Avx2Float {
 };
 #endif
 
-#if NUMERA_SIMD_LEVEL == 3
+#if NUMERA_SIMD_LEVEL >= 3
 // Lanes hold values 0, 4, 1, 5, 2, 6, 3, 7.
 struct Avx512Double {
   using Real = double;

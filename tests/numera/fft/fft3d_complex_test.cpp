@@ -175,6 +175,31 @@ TYPED_TEST(Complex3dTest, NegativeLeadingDimensionsAreSignedDistances) {
     }
 }
 
+// A caller's own parallel region: each of its threads transforms its own
+// small array, and the drivers' loops run serially under the caller's
+// thread numbers, which exceed the work regions sized for the sizes.
+TYPED_TEST(Complex3dTest, CallsFromInsideTheCallersParallelRegion) {
+  using R = TypeParam;
+  const Shape s{2, 2, 2, 2, 2};
+  const std::vector<R> in = random_values<R>(s.reals(), 4);
+  R *save = Complex3d<R>::init(s.nx, s.ny, s.nz, nullptr);
+  Environment env(nullptr, 6);
+  std::vector<R> ref = in;
+  ASSERT_EQ(Complex3d<R>::run(-1, s.nx, s.ny, s.nz, ref.data(), s.ld1, s.ld2, save), 0);
+  std::vector<std::vector<R>> out(6, in);
+  std::vector<int> result(6, 1);
+#pragma omp parallel num_threads(6)
+  {
+    const int me = omp_get_thread_num();
+    result[me] = Complex3d<R>::run(-1, s.nx, s.ny, s.nz, out[me].data(), s.ld1, s.ld2, save);
+  }
+  for (int t = 0; t < 6; ++t) {
+    EXPECT_EQ(result[t], 0);
+    EXPECT_TRUE(same_bits(out[t], ref)) << t;
+  }
+  std::free(save);
+}
+
 // Slots of n + 15 complex values for nx, ny, nz; a slot for a length seen
 // before is a byte copy of the earlier slot, whatever the builder leaves
 // unwritten in it.

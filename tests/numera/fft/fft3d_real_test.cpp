@@ -218,6 +218,33 @@ TYPED_TEST(Real3dTest, NegativeLeadingDimensionsAreSignedDistances) {
         }
 }
 
+// A caller's own parallel region: each of its threads transforms its own
+// small array, and the drivers' loops run serially under the caller's
+// thread numbers, which exceed the work slices sized for the sizes.
+TYPED_TEST(Real3dTest, CallsFromInsideTheCallersParallelRegion) {
+  using R = TypeParam;
+  for (bool unpacked : {false, true}) {
+    const Shape s(unpacked, 2, 2, 2, 0, 0);
+    const std::vector<R> in = real_input<R>(s, 8);
+    R *save = Real3d<R>::init(unpacked, s.nx, s.ny, s.nz, nullptr);
+    Environment env(nullptr, 6);
+    std::vector<R> ref = in;
+    ASSERT_EQ(Real3d<R>::run(unpacked, -1, s.nx, s.ny, s.nz, ref.data(), s.ld1, s.ld2, save), 0);
+    std::vector<std::vector<R>> out(6, in);
+    std::vector<int> result(6, 1);
+#pragma omp parallel num_threads(6)
+    {
+      const int me = omp_get_thread_num();
+      result[me] = Real3d<R>::run(unpacked, -1, s.nx, s.ny, s.nz, out[me].data(), s.ld1, s.ld2, save);
+    }
+    for (int t = 0; t < 6; ++t) {
+      EXPECT_EQ(result[t], 0);
+      EXPECT_TRUE(same_bits(out[t], ref)) << t << (unpacked ? " unpacked" : " packed");
+    }
+    std::free(save);
+  }
+}
+
 // Which sub-tables are built and which are copies: a copy carries the
 // whole source slot, also what its builder left unwritten, so a table
 // handed in with every element marked tells the two apart.
