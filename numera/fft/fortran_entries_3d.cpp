@@ -5,27 +5,6 @@
 
 extern "C" {
 
-// Public declarations; they belong in fft.h's "Fortran-callable entries"
-// section next to the 1-D and 2-D ones.
-NUMERA_API numera_complex *cfft3di_(const int *nx, const int *ny, const int *nz, numera_complex *save);
-NUMERA_API numera_zomplex *zfft3di_(const int *nx, const int *ny, const int *nz, numera_zomplex *save);
-NUMERA_API int cfft3d_(const int *job, const int *nx, const int *ny, const int *nz, numera_complex *array,
-                       const int *ld1, const int *ld2, const numera_complex *save);
-NUMERA_API int zfft3d_(const int *job, const int *nx, const int *ny, const int *nz, numera_zomplex *array,
-                       const int *ld1, const int *ld2, const numera_zomplex *save);
-NUMERA_API float *sfft3di_(const int *nx, const int *ny, const int *nz, float *save);
-NUMERA_API float *sfft3dui_(const int *nx, const int *ny, const int *nz, float *save);
-NUMERA_API double *dfft3di_(const int *nx, const int *ny, const int *nz, double *save);
-NUMERA_API double *dfft3dui_(const int *nx, const int *ny, const int *nz, double *save);
-NUMERA_API int sfft3d_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1,
-                       const int *ld2, const float *save);
-NUMERA_API int sfft3du_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1,
-                        const int *ld2, const float *save);
-NUMERA_API int dfft3d_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
-                       const int *ld2, const double *save);
-NUMERA_API int dfft3du_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
-                        const int *ld2, const double *save);
-
 numera_complex *cfft3di_(const int *nx, const int *ny, const int *nz, numera_complex *save) {
   return cfft3di(*nx, *ny, *nz, save);
 }
