@@ -94,6 +94,10 @@ template <typename R, bool Final> inline void final_zeros(idx len, bool even, R 
 template <typename R, bool Final>
 void radf2(idx m, idx L, const R *in, R *out, const R *w1) {
   NUMERA_RF_VIEWS(2);
+  if (!Final && m == 1 && L >= 2) {
+    real_forward_m1_at<R>(detected_isa(), 2, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     B(1, 1, k) = A(1, k, 1) + A(1, k, 2);
     B(m, 2, k) = A(1, k, 1) - A(1, k, 2);
@@ -117,6 +121,10 @@ template <typename R, bool Final>
 void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(3);
+  if (!Final && m == 1 && L >= 2) {
+    real_forward_m1_at<R>(detected_isa(), 3, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R cr2 = A(1, k, 2) + A(1, k, 3);
     B(1, 1, k) = A(1, k, 1) + cr2;
@@ -134,6 +142,10 @@ template <typename R, bool Final>
 void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(4);
+  if (!Final && m == 1 && L >= 2) {
+    real_forward_m1_at<R>(detected_isa(), 4, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R tr1 = A(1, k, 2) + A(1, k, 4);
     const R tr2 = A(1, k, 1) + A(1, k, 3);
@@ -165,6 +177,10 @@ template <typename R, bool Final>
 void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3, const R *w4) {
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(5);
+  if (!Final && m == 1 && L >= 2) {
+    real_forward_m1_at<R>(detected_isa(), 5, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R cr2 = A(1, k, 5) + A(1, k, 2);
     const R ci5 = A(1, k, 5) - A(1, k, 2);
@@ -315,6 +331,10 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
 template <typename R, bool First>
 void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
   NUMERA_RB_VIEWS(2);
+  if (!First && m == 1 && L >= 2) {
+    real_backward_m1_at<R>(detected_isa(), 2, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     B(1, k, 1) = A(1, 1, k) + A(m, 2, k);
     B(1, k, 2) = A(1, 1, k) - A(m, 2, k);
@@ -335,6 +355,10 @@ template <typename R, bool First>
 void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(3);
+  if (!First && m == 1 && L >= 2) {
+    real_backward_m1_at<R>(detected_isa(), 3, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R tr2 = A(m, 2, k) + A(m, 2, k);
     const R cr2 = A(1, 1, k) + C::taur * tr2;
@@ -354,6 +378,10 @@ template <typename R, bool First>
 void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(4);
+  if (!First && m == 1 && L >= 2) {
+    real_backward_m1_at<R>(detected_isa(), 4, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R tr1 = A(1, 1, k) - A(m, 4, k);
     const R tr2 = A(1, 1, k) + A(m, 4, k);
@@ -386,6 +414,10 @@ template <typename R, bool First>
 void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R *w3, const R *w4) {
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(5);
+  if (!First && m == 1 && L >= 2) {
+    real_backward_m1_at<R>(detected_isa(), 5, L, in, out);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R ti5 = A(1, 3, k) + A(1, 3, k);
     const R ti4 = A(1, 5, k) + A(1, 5, k);

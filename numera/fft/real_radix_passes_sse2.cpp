@@ -38,6 +38,7 @@ template <typename R> struct Lanes {
 };
 using isa_sse2::real_backward_pairs;
 using isa_sse2::real_forward_pairs;
+using isa_sse2::real_groups_m1;
 
 #include "numera/fft/real_radix_dispatch.inc"
 

@@ -24,6 +24,10 @@ namespace numera_fft {
   void real_forward_inner(int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w); \
   template <typename R, bool First>                                                                         \
   void real_backward_inner(int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w); \
+  template <typename R>                                                                                     \
+  void real_forward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                       \
+  template <typename R>                                                                                     \
+  void real_backward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                      \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -50,6 +54,25 @@ void real_backward_inner_at(Isa isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, 
     case Isa::avx2: isa_avx2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
     case Isa::sse2: isa_sse2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
     default: isa_scalar::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+  }
+}
+
+// A whole special pass with m = 1 (and L >= 2, so neither the final nor
+// the first form): its only step, over all groups.
+template <typename R> void real_forward_m1_at(Isa isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+  switch (isa) {
+    case Isa::avx512: isa_avx512::real_forward_m1<R>(p, L, in, out); break;
+    case Isa::avx2: isa_avx2::real_forward_m1<R>(p, L, in, out); break;
+    case Isa::sse2: isa_sse2::real_forward_m1<R>(p, L, in, out); break;
+    default: isa_scalar::real_forward_m1<R>(p, L, in, out); break;
+  }
+}
+template <typename R> void real_backward_m1_at(Isa isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+  switch (isa) {
+    case Isa::avx512: isa_avx512::real_backward_m1<R>(p, L, in, out); break;
+    case Isa::avx2: isa_avx2::real_backward_m1<R>(p, L, in, out); break;
+    case Isa::sse2: isa_sse2::real_backward_m1<R>(p, L, in, out); break;
+    default: isa_scalar::real_backward_m1<R>(p, L, in, out); break;
   }
 }
 

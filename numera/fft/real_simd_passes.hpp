@@ -3,11 +3,11 @@
 //
 // In the inner loop of a real pass the values at view positions i - 1 and
 // i (i odd) are the real and imaginary parts of one complex value, and
-// the partner position ic = m + 2 - i runs backwards.  A lane type loads
-// and stores such pairs: ascending runs with load/store, mirrored runs
-// with load_rev/store_rev.  Lane l of a vector holds position t0 + l of
-// the run (i = 3 + 2t), and the formulas are those of the scalar passes,
-// operation for operation.
+// the partner position ic = m + 2 - i runs backwards.  The vectors run
+// along the pairs of one group (AlongT: ascending runs with load/store,
+// mirrored runs with load_rev/store_rev) or along the groups at one pair
+// (AlongK: strided loads and stores), and the formulas are those of the
+// scalar passes, operation for operation.
 #ifndef NUMERA_SIMD_NS
 #error "define NUMERA_SIMD_NS before including real_simd_passes.hpp"
 #endif
@@ -29,19 +29,41 @@ template <> struct RealDecimals<float> {
 
 using sidx = std::ptrdiff_t;
 
-// Pair runs of one pass: asc(base, t) is the pair of position t in an
-// ascending run from base; mirrored runs of W lanes start W - 1 pairs
-// further down.
-template <class T> struct Run {
+// How the lanes of one vector of butterflies are laid out.  base is the
+// view column (position 1) of the lanes' first group k; t the pair index
+// (i = 3 + 2t) of lane 0.
+//
+// AlongT: lanes are pairs t ... t + lanes - 1 of one group; ascending runs
+// are contiguous, mirrored runs reversed, twiddles one per lane.
+template <class Lt> struct AlongT {
+  using T = Lt;
   using R = typename T::Real;
   using V = typename T::V;
   sidx m;
-  // Pair (i - 1, i), i = 3 + 2t, of a view column starting at base.
-  static const R *at(const R *base, sidx t) { return base + 1 + 2 * t; }
-  static R *at(R *base, sidx t) { return base + 1 + 2 * t; }
-  // Lowest pair of the mirrored pairs (ic - 1, ic) for t0 ... t0 + lanes - 1.
-  const R *mirror(const R *base, sidx t0) const { return base + m - 3 - 2 * (t0 + T::lanes - 1); }
-  R *mirror(R *base, sidx t0) const { return base + m - 3 - 2 * (t0 + T::lanes - 1); }
+  void ld(const R *base, sidx t, V &re, V &im) const { T::load(base + 1 + 2 * t, re, im); }
+  void st(R *base, sidx t, V re, V im) const { T::store(base + 1 + 2 * t, re, im); }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const {
+    T::load_rev(base + m - 3 - 2 * (t + T::lanes - 1), re, im);
+  }
+  void st_mirror(R *base, sidx t, V re, V im) const { T::store_rev(base + m - 3 - 2 * (t + T::lanes - 1), re, im); }
+  void tw(const R *w, sidx t, V &c, V &s) const { T::load(w + 2 * t, c, s); }
+};
+
+// AlongK: lanes are groups k ... k + lanes - 1 at one pair t; inputs are
+// sin reals apart from group to group, outputs sout; one twiddle for all.
+template <class Lt> struct AlongK {
+  using T = Lt;
+  using R = typename T::Real;
+  using V = typename T::V;
+  sidx m, sin, sout;
+  void ld(const R *base, sidx t, V &re, V &im) const { T::load_strided(base + 1 + 2 * t, sin, re, im); }
+  void st(R *base, sidx t, V re, V im) const { T::store_strided(base + 1 + 2 * t, sout, re, im); }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const { T::load_strided(base + m - 3 - 2 * t, sin, re, im); }
+  void st_mirror(R *base, sidx t, V re, V im) const { T::store_strided(base + m - 3 - 2 * t, sout, re, im); }
+  void tw(const R *w, sidx t, V &c, V &s) const {
+    c = T::set1(w[2 * t]);
+    s = T::set1(w[2 * t + 1]);
+  }
 };
 
 // Forward rotation of the input pair (xr, xi) by the twiddle (c, s).
@@ -51,9 +73,10 @@ template <class V> inline void fwd_twiddle(V c, V s, V xr, V xi, V &dr, V &di) {
 }
 
 // Backward rotation stored at an ascending pair.
-template <class T>
-inline void bwd_store(typename T::Real *o, typename T::V c, typename T::V s, typename T::V dr, typename T::V di) {
-  T::store(o, c * dr - s * di, c * di + s * dr);
+template <class Pol>
+inline void bwd_store(const Pol &pol, typename Pol::R *o, sidx t, typename Pol::V c, typename Pol::V s,
+                      typename Pol::V dr, typename Pol::V di) {
+  pol.st(o, t, c * dr - s * di, c * di + s * dr);
 }
 
 // ---- forward: in A(i, k, j) (m, L, p), out B(i, j, k) (m, p, L) ---------
@@ -66,55 +89,55 @@ template <typename R, bool Final> struct ForwardInner {
   const R *a(sidx k, sidx j) const { return in + m * ((k - 1) + L * (j - 1)); }
   R *b(sidx j, sidx k, sidx p) const { return out + (Final ? 1 : 0) + m * ((j - 1) + p * (k - 1)); }
 
-  template <class T> void radix2(sidx k, sidx t) const {
+  template <class Pol> void radix2(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
-    const Run<T> run{m};
     V ar, ai, xr, xi, c, s, tr2, ti2;
-    T::load(run.at(a(k, 1), t), ar, ai);
-    T::load(run.at(a(k, 2), t), xr, xi);
-    T::load(w[0] + 2 * t, c, s);
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
     fwd_twiddle(c, s, xr, xi, tr2, ti2);
-    T::store(run.at(b(1, k, 2), t), ar + tr2, ai + ti2);
-    T::store_rev(run.mirror(b(2, k, 2), t), ar - tr2, ti2 - ai);
+    pol.st(b(1, k, 2), t, ar + tr2, ai + ti2);
+    pol.st_mirror(b(2, k, 2), t, ar - tr2, ti2 - ai);
   }
 
-  template <class T> void radix3(sidx k, sidx t) const {
+  template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
     using C = RealDecimals<R>;
-    const Run<T> run{m};
     const V taur = T::set1(C::taur), taui = T::set1(C::taui);
     V ar, ai, xr, xi, c, s, dr2, di2, dr3, di3;
-    T::load(run.at(a(k, 1), t), ar, ai);
-    T::load(run.at(a(k, 2), t), xr, xi);
-    T::load(w[0] + 2 * t, c, s);
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
     fwd_twiddle(c, s, xr, xi, dr2, di2);
-    T::load(run.at(a(k, 3), t), xr, xi);
-    T::load(w[1] + 2 * t, c, s);
+    pol.ld(a(k, 3), t, xr, xi);
+    pol.tw(w[1], t, c, s);
     fwd_twiddle(c, s, xr, xi, dr3, di3);
     const V cr2 = dr2 + dr3;
     const V ci2 = di2 + di3;
-    T::store(run.at(b(1, k, 3), t), ar + cr2, ai + ci2);
+    pol.st(b(1, k, 3), t, ar + cr2, ai + ci2);
     const V tr2 = ar + taur * cr2;
     const V ti2 = ai + taur * ci2;
     const V tr3 = taui * (di2 - di3);
     const V ti3 = taui * (dr3 - dr2);
-    T::store(run.at(b(3, k, 3), t), tr2 + tr3, ti2 + ti3);
-    T::store_rev(run.mirror(b(2, k, 3), t), tr2 - tr3, ti3 - ti2);
+    pol.st(b(3, k, 3), t, tr2 + tr3, ti2 + ti3);
+    pol.st_mirror(b(2, k, 3), t, tr2 - tr3, ti3 - ti2);
   }
 
-  template <class T> void radix4(sidx k, sidx t) const {
+  template <class Pol> void radix4(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
-    const Run<T> run{m};
     V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
-    T::load(run.at(a(k, 1), t), ar, ai);
-    T::load(run.at(a(k, 2), t), xr, xi);
-    T::load(w[0] + 2 * t, c, s);
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
     fwd_twiddle(c, s, xr, xi, cr2, ci2);
-    T::load(run.at(a(k, 3), t), xr, xi);
-    T::load(w[1] + 2 * t, c, s);
+    pol.ld(a(k, 3), t, xr, xi);
+    pol.tw(w[1], t, c, s);
     fwd_twiddle(c, s, xr, xi, cr3, ci3);
-    T::load(run.at(a(k, 4), t), xr, xi);
-    T::load(w[2] + 2 * t, c, s);
+    pol.ld(a(k, 4), t, xr, xi);
+    pol.tw(w[2], t, c, s);
     fwd_twiddle(c, s, xr, xi, cr4, ci4);
     const V tr1 = cr2 + cr4;
     const V tr4 = cr4 - cr2;
@@ -124,22 +147,22 @@ template <typename R, bool Final> struct ForwardInner {
     const V ti3 = ai - ci3;
     const V tr2 = ar + cr3;
     const V tr3 = ar - cr3;
-    T::store(run.at(b(1, k, 4), t), tr1 + tr2, ti1 + ti2);
-    T::store_rev(run.mirror(b(4, k, 4), t), tr2 - tr1, ti1 - ti2);
-    T::store(run.at(b(3, k, 4), t), ti4 + tr3, tr4 + ti3);
-    T::store_rev(run.mirror(b(2, k, 4), t), tr3 - ti4, tr4 - ti3);
+    pol.st(b(1, k, 4), t, tr1 + tr2, ti1 + ti2);
+    pol.st_mirror(b(4, k, 4), t, tr2 - tr1, ti1 - ti2);
+    pol.st(b(3, k, 4), t, ti4 + tr3, tr4 + ti3);
+    pol.st_mirror(b(2, k, 4), t, tr3 - ti4, tr4 - ti3);
   }
 
-  template <class T> void radix5(sidx k, sidx t) const {
+  template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
     using C = RealDecimals<R>;
-    const Run<T> run{m};
     const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
     V ar, ai, xr, xi, c, s, dr[4], di[4];
-    T::load(run.at(a(k, 1), t), ar, ai);
+    pol.ld(a(k, 1), t, ar, ai);
     for (int j = 0; j < 4; ++j) {
-      T::load(run.at(a(k, j + 2), t), xr, xi);
-      T::load(w[j] + 2 * t, c, s);
+      pol.ld(a(k, j + 2), t, xr, xi);
+      pol.tw(w[j], t, c, s);
       fwd_twiddle(c, s, xr, xi, dr[j], di[j]);
     }
     const V dr2 = dr[0], dr3 = dr[1], dr4 = dr[2], dr5 = dr[3];
@@ -152,7 +175,7 @@ template <typename R, bool Final> struct ForwardInner {
     const V ci4 = dr4 - dr3;
     const V cr4 = di3 - di4;
     const V ci3 = di3 + di4;
-    T::store(run.at(b(1, k, 5), t), ar + cr2 + cr3, ai + ci2 + ci3);
+    pol.st(b(1, k, 5), t, ar + cr2 + cr3, ai + ci2 + ci3);
     const V tr2 = ar + tr11 * cr2 + tr12 * cr3;
     const V ti2 = ai + tr11 * ci2 + tr12 * ci3;
     const V tr3 = ar + tr12 * cr2 + tr11 * cr3;
@@ -161,10 +184,10 @@ template <typename R, bool Final> struct ForwardInner {
     const V ti5 = ti11 * ci5 + ti12 * ci4;
     const V tr4 = ti12 * cr5 - ti11 * cr4;
     const V ti4 = ti12 * ci5 - ti11 * ci4;
-    T::store(run.at(b(3, k, 5), t), tr2 + tr5, ti2 + ti5);
-    T::store_rev(run.mirror(b(2, k, 5), t), tr2 - tr5, ti5 - ti2);
-    T::store(run.at(b(5, k, 5), t), tr3 + tr4, ti3 + ti4);
-    T::store_rev(run.mirror(b(4, k, 5), t), tr3 - tr4, ti4 - ti3);
+    pol.st(b(3, k, 5), t, tr2 + tr5, ti2 + ti5);
+    pol.st_mirror(b(2, k, 5), t, tr2 - tr5, ti5 - ti2);
+    pol.st(b(5, k, 5), t, tr3 + tr4, ti3 + ti4);
+    pol.st_mirror(b(4, k, 5), t, tr3 - tr4, ti4 - ti3);
   }
 };
 
@@ -178,53 +201,53 @@ template <typename R, bool First> struct BackwardInner {
   const R *a(sidx j, sidx k, sidx p) const { return in + (First ? 1 : 0) + m * ((j - 1) + p * (k - 1)); }
   R *b(sidx k, sidx j) const { return out + m * ((k - 1) + L * (j - 1)); }
 
-  template <class T> void radix2(sidx k, sidx t) const {
+  template <class Pol> void radix2(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
-    const Run<T> run{m};
     V ar, ai, yr, yi, c, s;
-    T::load(run.at(a(1, k, 2), t), ar, ai);
-    T::load_rev(run.mirror(a(2, k, 2), t), yr, yi);
-    T::store(run.at(b(k, 1), t), ar + yr, ai - yi);
+    pol.ld(a(1, k, 2), t, ar, ai);
+    pol.ld_mirror(a(2, k, 2), t, yr, yi);
+    pol.st(b(k, 1), t, ar + yr, ai - yi);
     const V tr2 = ar - yr;
     const V ti2 = ai + yi;
-    T::load(w[0] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 2), t), c, s, tr2, ti2);
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, tr2, ti2);
   }
 
-  template <class T> void radix3(sidx k, sidx t) const {
+  template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
     using C = RealDecimals<R>;
-    const Run<T> run{m};
     const V taur = T::set1(C::taur), taui = T::set1(C::taui);
     V ar, ai, xr, xi, yr, yi, c, s;
-    T::load(run.at(a(1, k, 3), t), ar, ai);
-    T::load(run.at(a(3, k, 3), t), xr, xi);
-    T::load_rev(run.mirror(a(2, k, 3), t), yr, yi);
+    pol.ld(a(1, k, 3), t, ar, ai);
+    pol.ld(a(3, k, 3), t, xr, xi);
+    pol.ld_mirror(a(2, k, 3), t, yr, yi);
     const V tr2 = xr + yr;
     const V cr2 = ar + taur * tr2;
     const V ti2 = xi - yi;
     const V ci2 = ai + taur * ti2;
-    T::store(run.at(b(k, 1), t), ar + tr2, ai + ti2);
+    pol.st(b(k, 1), t, ar + tr2, ai + ti2);
     const V cr3 = taui * (xr - yr);
     const V ci3 = taui * (xi + yi);
     const V dr2 = cr2 - ci3;
     const V dr3 = cr2 + ci3;
     const V di2 = ci2 + cr3;
     const V di3 = ci2 - cr3;
-    T::load(w[0] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 2), t), c, s, dr2, di2);
-    T::load(w[1] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 3), t), c, s, dr3, di3);
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, dr2, di2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, dr3, di3);
   }
 
-  template <class T> void radix4(sidx k, sidx t) const {
+  template <class Pol> void radix4(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
-    const Run<T> run{m};
     V a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, c, s;
-    T::load(run.at(a(1, k, 4), t), a1r, a1i);
-    T::load(run.at(a(3, k, 4), t), a3r, a3i);
-    T::load_rev(run.mirror(a(2, k, 4), t), m2r, m2i);
-    T::load_rev(run.mirror(a(4, k, 4), t), m4r, m4i);
+    pol.ld(a(1, k, 4), t, a1r, a1i);
+    pol.ld(a(3, k, 4), t, a3r, a3i);
+    pol.ld_mirror(a(2, k, 4), t, m2r, m2i);
+    pol.ld_mirror(a(4, k, 4), t, m4r, m4i);
     const V ti1 = a1i + m4i;
     const V ti2 = a1i - m4i;
     const V ti3 = a3i - m2i;
@@ -233,32 +256,32 @@ template <typename R, bool First> struct BackwardInner {
     const V tr2 = a1r + m4r;
     const V ti4 = a3r - m2r;
     const V tr3 = a3r + m2r;
-    T::store(run.at(b(k, 1), t), tr2 + tr3, ti2 + ti3);
+    pol.st(b(k, 1), t, tr2 + tr3, ti2 + ti3);
     const V cr3 = tr2 - tr3;
     const V ci3 = ti2 - ti3;
     const V cr2 = tr1 - tr4;
     const V cr4 = tr1 + tr4;
     const V ci2 = ti1 + ti4;
     const V ci4 = ti1 - ti4;
-    T::load(w[0] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 2), t), c, s, cr2, ci2);
-    T::load(w[1] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 3), t), c, s, cr3, ci3);
-    T::load(w[2] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 4), t), c, s, cr4, ci4);
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, cr2, ci2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, cr3, ci3);
+    pol.tw(w[2], t, c, s);
+    bwd_store(pol, b(k, 4), t, c, s, cr4, ci4);
   }
 
-  template <class T> void radix5(sidx k, sidx t) const {
+  template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
     using V = typename T::V;
     using C = RealDecimals<R>;
-    const Run<T> run{m};
     const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
     V a1r, a1i, a3r, a3i, a5r, a5i, m2r, m2i, m4r, m4i, c, s;
-    T::load(run.at(a(1, k, 5), t), a1r, a1i);
-    T::load(run.at(a(3, k, 5), t), a3r, a3i);
-    T::load(run.at(a(5, k, 5), t), a5r, a5i);
-    T::load_rev(run.mirror(a(2, k, 5), t), m2r, m2i);
-    T::load_rev(run.mirror(a(4, k, 5), t), m4r, m4i);
+    pol.ld(a(1, k, 5), t, a1r, a1i);
+    pol.ld(a(3, k, 5), t, a3r, a3i);
+    pol.ld(a(5, k, 5), t, a5r, a5i);
+    pol.ld_mirror(a(2, k, 5), t, m2r, m2i);
+    pol.ld_mirror(a(4, k, 5), t, m4r, m4i);
     const V ti5 = a3i + m2i;
     const V ti2 = a3i - m2i;
     const V ti4 = a5i + m4i;
@@ -267,7 +290,7 @@ template <typename R, bool First> struct BackwardInner {
     const V tr2 = a3r + m2r;
     const V tr4 = a5r - m4r;
     const V tr3 = a5r + m4r;
-    T::store(run.at(b(k, 1), t), a1r + tr2 + tr3, a1i + ti2 + ti3);
+    pol.st(b(k, 1), t, a1r + tr2 + tr3, a1i + ti2 + ti3);
     const V cr2 = a1r + tr11 * tr2 + tr12 * tr3;
     const V ci2 = a1i + tr11 * ti2 + tr12 * ti3;
     const V cr3 = a1r + tr12 * tr2 + tr11 * tr3;
@@ -284,33 +307,172 @@ template <typename R, bool First> struct BackwardInner {
     const V dr2 = cr2 - ci5;
     const V di5 = ci2 - cr5;
     const V di2 = ci2 + cr5;
-    T::load(w[0] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 2), t), c, s, dr2, di2);
-    T::load(w[1] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 3), t), c, s, dr3, di3);
-    T::load(w[2] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 4), t), c, s, dr4, di4);
-    T::load(w[3] + 2 * t, c, s);
-    bwd_store<T>(run.at(b(k, 5), t), c, s, dr5, di5);
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, dr2, di2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, dr3, di3);
+    pol.tw(w[2], t, c, s);
+    bwd_store(pol, b(k, 4), t, c, s, dr4, di4);
+    pol.tw(w[3], t, c, s);
+    bwd_store(pol, b(k, 5), t, c, s, dr5, di5);
   }
 };
 
-template <class T> struct Tag {
-  using type = T;
-};
+// ---- stages with m = 1: vectors along the groups k ---------------------
+//
+// With m = 1 a forward pass reads A(1, k, j) at k - 1 + L*(j - 1), a
+// vector of consecutive k per j, and writes B(1, j, k) at j - 1 + p*(k - 1),
+// the p outputs of a group side by side; a backward pass the other way
+// round.  Lane l holds group k0 + l.
 
-// Runs body(Tag<lane type>, k, t) over every group k and every pair
-// t = 0 ... (m - 1)/2 - 1: in vectors of T where they fit, then of the
-// narrower H and Q, then one pair at a time.
-template <class T, class H, class Q, class Body> inline void over_pairs(sidx m, sidx L, Body body) {
+// p[P*l + j] = y[j] lane l, and its inverse.
+template <class T, int P> inline void store_interleaved(typename T::Real *p, const typename T::V *y) {
+  typename T::Real buf[P][T::lanes];
+  for (int j = 0; j < P; ++j) T::storer(buf[j], y[j]);
+  for (int l = 0; l < T::lanes; ++l)
+    for (int j = 0; j < P; ++j) p[P * l + j] = buf[j][l];
+}
+template <class T, int P> inline void load_interleaved(const typename T::Real *p, typename T::V *x) {
+  typename T::Real buf[P][T::lanes];
+  for (int l = 0; l < T::lanes; ++l)
+    for (int j = 0; j < P; ++j) buf[j][l] = p[P * l + j];
+  for (int j = 0; j < P; ++j) x[j] = T::loadr(buf[j]);
+}
+
+template <class T, int P>
+inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  using R = typename T::Real;
+  using C = RealDecimals<R>;
+  V a[P + 1], y[P];
+  for (int j = 1; j <= P; ++j) a[j] = T::loadr(in + k0 + L * (j - 1));
+  if (P == 2) {
+    y[0] = a[1] + a[2];
+    y[1] = a[1] - a[2];
+  } else if (P == 3) {
+    const V cr2 = a[2] + a[3];
+    y[0] = a[1] + cr2;
+    y[2] = T::set1(C::taui) * (a[3] - a[2]);
+    y[1] = a[1] + T::set1(C::taur) * cr2;
+  } else if (P == 4) {
+    const V tr1 = a[2] + a[4];
+    const V tr2 = a[1] + a[3];
+    y[0] = tr1 + tr2;
+    y[3] = tr2 - tr1;
+    y[1] = a[1] - a[3];
+    y[2] = a[4] - a[2];
+  } else {
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    const V cr2 = a[5] + a[2];
+    const V ci5 = a[5] - a[2];
+    const V cr3 = a[4] + a[3];
+    const V ci4 = a[4] - a[3];
+    y[0] = a[1] + cr2 + cr3;
+    y[1] = a[1] + tr11 * cr2 + tr12 * cr3;
+    y[2] = ti11 * ci5 + ti12 * ci4;
+    y[3] = a[1] + tr12 * cr2 + tr11 * cr3;
+    y[4] = ti12 * ci5 - ti11 * ci4;
+  }
+  store_interleaved<T, P>(out + P * k0, y);
+}
+
+template <class T, int P>
+inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  using R = typename T::Real;
+  using C = RealDecimals<R>;
+  V x0[P], b[P];
+  load_interleaved<T, P>(in + P * k0, x0);
+  const V *x = x0 - 1;  // x[j] = A(1, j, k), j = 1 ... P
+  if (P == 2) {
+    b[0] = x[1] + x[2];
+    b[1] = x[1] - x[2];
+  } else if (P == 3) {
+    const V tr2 = x[2] + x[2];
+    const V cr2 = x[1] + T::set1(C::taur) * tr2;
+    b[0] = x[1] + tr2;
+    const V ci3 = T::set1(C::taui) * (x[3] + x[3]);
+    b[1] = cr2 - ci3;
+    b[2] = cr2 + ci3;
+  } else if (P == 4) {
+    const V tr1 = x[1] - x[4];
+    const V tr2 = x[1] + x[4];
+    const V tr3 = x[2] + x[2];
+    const V tr4 = x[3] + x[3];
+    b[0] = tr2 + tr3;
+    b[1] = tr1 - tr4;
+    b[2] = tr2 - tr3;
+    b[3] = tr1 + tr4;
+  } else {
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    const V ti5 = x[3] + x[3];
+    const V ti4 = x[5] + x[5];
+    const V tr2 = x[2] + x[2];
+    const V tr3 = x[4] + x[4];
+    b[0] = x[1] + tr2 + tr3;
+    const V cr2 = x[1] + tr11 * tr2 + tr12 * tr3;
+    const V cr3 = x[1] + tr12 * tr2 + tr11 * tr3;
+    const V ci5 = ti11 * ti5 + ti12 * ti4;
+    const V ci4 = ti12 * ti5 - ti11 * ti4;
+    b[1] = cr2 - ci5;
+    b[2] = cr3 - ci4;
+    b[3] = cr3 + ci4;
+    b[4] = cr2 + ci5;
+  }
+  for (int j = 0; j < P; ++j) T::storer(out + k0 + L * j, b[j]);
+}
+
+// All groups of a stage with m = 1 (0-based group k0 = k - 1).
+template <class Ln, int P, bool Forward>
+void groups_m1(sidx L, const typename Ln::T::Real *in, typename Ln::T::Real *out) {
+  using T = typename Ln::T;
+  using S = Scalar<typename T::Real>;
+  sidx k = 0;
+  for (; k + T::lanes <= L; k += T::lanes)
+    Forward ? forward_groups<T, P>(L, k, in, out) : backward_groups<T, P>(L, k, in, out);
+  for (; k < L; ++k) Forward ? forward_groups<S, P>(L, k, in, out) : backward_groups<S, P>(L, k, in, out);
+}
+
+template <class Ln, bool Forward>
+void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::T::Real *out) {
+  switch (p) {
+    case 2: groups_m1<Ln, 2, Forward>(L, in, out); break;
+    case 3: groups_m1<Ln, 3, Forward>(L, in, out); break;
+    case 4: groups_m1<Ln, 4, Forward>(L, in, out); break;
+    default: groups_m1<Ln, 5, Forward>(L, in, out); break;
+  }
+}
+
+// Runs body(policy, k, t) over every group k and every pair t = 0 ...
+// (m - 1)/2 - 1.  Runs of at least Ln::T::lanes pairs (or too few groups)
+// go along t: vectors of T, then of the narrower H and Q, then one pair at
+// a time; shorter runs go along k in vectors of T, groups sin and sout
+// reals apart, the leftover groups one pair at a time.
+template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
-  for (sidx k = 1; k <= L; ++k) {
-    sidx t = 0;
-    for (; t + T::lanes <= pairs; t += T::lanes) body(Tag<T>(), k, t);
-    for (; t + H::lanes <= pairs; t += H::lanes) body(Tag<H>(), k, t);
-    for (; t + Q::lanes <= pairs; t += Q::lanes) body(Tag<Q>(), k, t);
-    for (; t < pairs; ++t) body(Tag<S>(), k, t);
+  const AlongT<S> one{m};
+  if (pairs >= T::lanes || L < T::lanes) {
+    const AlongT<T> vt{m};
+    const AlongT<H> vh{m};
+    const AlongT<Q> vq{m};
+    for (sidx k = 1; k <= L; ++k) {
+      sidx t = 0;
+      for (; t + T::lanes <= pairs; t += T::lanes) body(vt, k, t);
+      for (; t + H::lanes <= pairs; t += H::lanes) body(vh, k, t);
+      for (; t + Q::lanes <= pairs; t += Q::lanes) body(vq, k, t);
+      for (; t < pairs; ++t) body(one, k, t);
+    }
+  } else {
+    const AlongK<T> vk{m, sin, sout};
+    for (sidx t = 0; t < pairs; ++t) {
+      sidx k = 1;
+      for (; k + T::lanes <= L + 1; k += T::lanes) body(vk, k, t);
+      for (; k <= L; ++k) body(one, k, t);
+    }
   }
 }
 
@@ -318,44 +480,24 @@ template <class T, class H, class Q, class Body> inline void over_pairs(sidx m, 
 template <class Ln, typename R, bool Final>
 void real_forward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
   const ForwardInner<R, Final> f{m, L, in, out, w};
-  using T = typename Ln::T;
-  using H = typename Ln::H;
-  using Q = typename Ln::Q;
+  const sidx sin = m, sout = m * p;
   switch (p) {
-    case 2:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix2<typename decltype(tag)::type>(k, t); });
-      break;
-    case 3:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix3<typename decltype(tag)::type>(k, t); });
-      break;
-    case 4:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix4<typename decltype(tag)::type>(k, t); });
-      break;
-    default:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix5<typename decltype(tag)::type>(k, t); });
-      break;
+    case 2: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix2(pol, k, t); }); break;
+    case 3: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix3(pol, k, t); }); break;
+    case 4: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix4(pol, k, t); }); break;
+    default: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix5(pol, k, t); }); break;
   }
 }
 
 template <class Ln, typename R, bool First>
 void real_backward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
   const BackwardInner<R, First> f{m, L, in, out, w};
-  using T = typename Ln::T;
-  using H = typename Ln::H;
-  using Q = typename Ln::Q;
+  const sidx sin = m * p, sout = m;
   switch (p) {
-    case 2:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix2<typename decltype(tag)::type>(k, t); });
-      break;
-    case 3:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix3<typename decltype(tag)::type>(k, t); });
-      break;
-    case 4:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix4<typename decltype(tag)::type>(k, t); });
-      break;
-    default:
-      over_pairs<T, H, Q>(m, L, [&](auto tag, sidx k, sidx t) { f.template radix5<typename decltype(tag)::type>(k, t); });
-      break;
+    case 2: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix2(pol, k, t); }); break;
+    case 3: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix3(pol, k, t); }); break;
+    case 4: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix4(pol, k, t); }); break;
+    default: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix5(pol, k, t); }); break;
   }
 }
 

@@ -13,6 +13,7 @@
 //   load_rev(p, re, im)         lanes complex values stored in reverse:
 //                               value l at p + 2*(lanes - 1 - l)
 //   store_rev(p, re, im)        the inverse of load_rev
+//   loadr(p), storer(p, v)      lanes consecutive reals, in memory order
 //   set1(x)                     x in every lane
 //
 // The lanes of a vector need not hold the values in memory order, but
@@ -38,6 +39,8 @@ template <typename R> struct Scalar {
   using V = R;
   static constexpr int lanes = 1;
   static V set1(R x) { return x; }
+  static V loadr(const R *p) { return *p; }
+  static void storer(R *p, V v) { *p = v; }
   static void load(const R *p, V &re, V &im) {
     re = p[0];
     im = p[1];
@@ -58,6 +61,8 @@ struct Sse2Double {
   using V = __m128d;
   static constexpr int lanes = 2;
   static V set1(double x) { return _mm_set1_pd(x); }
+  static V loadr(const double *p) { return _mm_loadu_pd(p); }
+  static void storer(double *p, V v) { _mm_storeu_pd(p, v); }
   static void split(V a, V b, V &re, V &im) {
     re = _mm_unpacklo_pd(a, b);
     im = _mm_unpackhi_pd(a, b);
@@ -83,6 +88,8 @@ struct Sse2Float {
   using V = __m128;
   static constexpr int lanes = 4;
   static V set1(float x) { return _mm_set1_ps(x); }
+  static V loadr(const float *p) { return _mm_loadu_ps(p); }
+  static void storer(float *p, V v) { _mm_storeu_ps(p, v); }
   // Two complex values (64 bits each) from p and q.
   static __m128 pair(const float *p, const float *q) {
     const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
@@ -125,6 +132,8 @@ struct Avx2Double {
   using V = __m256d;
   static constexpr int lanes = 4;
   static V set1(double x) { return _mm256_set1_pd(x); }
+  static V loadr(const double *p) { return _mm256_loadu_pd(p); }
+  static void storer(double *p, V v) { _mm256_storeu_pd(p, v); }
   static void split(V a, V b, V &re, V &im) {
     re = _mm256_unpacklo_pd(a, b);
     im = _mm256_unpackhi_pd(a, b);
@@ -163,6 +172,8 @@ struct Avx2Float {
   using V = __m256;
   static constexpr int lanes = 8;
   static V set1(float x) { return _mm256_set1_ps(x); }
+  static V loadr(const float *p) { return _mm256_loadu_ps(p); }
+  static void storer(float *p, V v) { _mm256_storeu_ps(p, v); }
   static __m128 pair(const float *p, const float *q) {
     const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
     return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
@@ -210,6 +221,8 @@ struct Avx512Double {
   using V = __m512d;
   static constexpr int lanes = 8;
   static V set1(double x) { return _mm512_set1_pd(x); }
+  static V loadr(const double *p) { return _mm512_loadu_pd(p); }
+  static void storer(double *p, V v) { _mm512_storeu_pd(p, v); }
   static void split(V a, V b, V &re, V &im) {
     re = _mm512_unpacklo_pd(a, b);
     im = _mm512_unpackhi_pd(a, b);
@@ -256,6 +269,8 @@ struct Avx512Float {
   using V = __m512;
   static constexpr int lanes = 16;
   static V set1(float x) { return _mm512_set1_ps(x); }
+  static V loadr(const float *p) { return _mm512_loadu_ps(p); }
+  static void storer(float *p, V v) { _mm512_storeu_ps(p, v); }
   static __m128 pair(const float *p, const float *q) {
     const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
     return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));

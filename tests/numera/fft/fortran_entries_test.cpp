@@ -65,8 +65,9 @@ TEST(FortranEntries, FailuresAreReportedAsByTheCForm) {
   const auto save0 = save, array0 = array;
   auto *csave = reinterpret_cast<numera_complex *>(save.data());
   auto *carray = reinterpret_cast<numera_complex *>(array.data());
-  std::vector<double> dsave(64, 7);
-  const auto dsave0 = dsave;
+  std::vector<double> dsave(64, 7), darray(64, 3);
+  const auto dsave0 = dsave, darray0 = darray;
+  auto *zsave = reinterpret_cast<numera_zomplex *>(dsave.data());
   const struct {
     const char *entry, *target;
     std::function<long()> via_entry, via_c_form;
@@ -85,6 +86,18 @@ TEST(FortranEntries, FailuresAreReportedAsByTheCForm) {
        [&] { return long(cfft2d(2, 4, 4, carray, 4, csave)); }},
       {"sfft2di_", "sfft2di", [&] { return long(sfft2di_(&zero, &four, save.data()) != nullptr); },
        [&] { return long(sfft2di(0, 4, save.data()) != nullptr); }},
+      {"cfft3d_", "NAME3D", [&] { return long(cfft3d_(&two, &four, &four, &zero, carray, &four, &four, csave)); },
+       [&] { return long(cfft3d(2, 4, 4, 0, carray, 4, 4, csave)); }},
+      {"zfft3di_", "NAME3DI", [&] { return long(zfft3di_(&four, &zero, &four, zsave) != nullptr); },
+       [&] { return long(zfft3di(4, 0, 4, zsave) != nullptr); }},
+      {"sfft3d_", "sfft3di",
+       [&] { return long(sfft3d_(&one, &four, &four, &zero, array.data(), &four, &four, save.data())); },
+       [&] { return long(sfft3d(1, 4, 4, 0, array.data(), 4, 4, save.data())); }},
+      {"sfft3dui_", "sfft3dui", [&] { return long(sfft3dui_(&zero, &four, &four, save.data()) != nullptr); },
+       [&] { return long(sfft3dui(0, 4, 4, save.data()) != nullptr); }},
+      {"dfft3du_", "dfft3d",
+       [&] { return long(dfft3du_(&two, &two, &two, &two, darray.data(), &four, &four, dsave.data())); },
+       [&] { return long(dfft3du(2, 2, 2, 2, darray.data(), 4, 4, dsave.data())); }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.entry);
@@ -96,7 +109,8 @@ TEST(FortranEntries, FailuresAreReportedAsByTheCForm) {
     EXPECT_EQ(said, GetCapturedStderr());
     EXPECT_EQ(got, want);
     EXPECT_NE(said.find(std::string("\"") + c.target + "\""), std::string::npos) << said;
-    EXPECT_TRUE(same_bits(save, save0) && same_bits(array, array0) && same_bits(dsave, dsave0));
+    EXPECT_TRUE(same_bits(save, save0) && same_bits(array, array0) && same_bits(dsave, dsave0) &&
+                same_bits(darray, darray0));
   }
 }
 

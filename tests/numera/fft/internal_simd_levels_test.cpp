@@ -94,7 +94,33 @@ template <typename R, bool Flag> void real_levels_agree() {
       }
 }
 
+// Stages with m = 1: the vectors run along the groups.
+template <typename R> void real_groups_agree() {
+  for (int p = 2; p <= 5; ++p)
+    for (long L = 2; L <= 70; L += (L < 40 ? 1 : 7)) {
+      const std::size_t len = static_cast<std::size_t>(p * L);
+      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L));
+      for (bool forward : {true, false}) {
+        auto run = [&](Isa isa) {
+          std::vector<R> out(len, static_cast<R>(7));
+          if (forward)
+            numera_fft::real_forward_m1_at<R>(isa, p, L, in.data(), out.data());
+          else
+            numera_fft::real_backward_m1_at<R>(isa, p, L, in.data(), out.data());
+          return out;
+        };
+        const std::vector<R> want = run(Isa::scalar);
+        for (Isa isa : levels())
+          EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
+              << "p = " << p << ", L = " << L << ", level " << static_cast<int>(isa)
+              << (forward ? ", forward" : ", backward");
+      }
+    }
+}
+
 TEST(SimdLevels, RealInnerLoopsAgreeBitForBit) {
+  real_groups_agree<float>();
+  real_groups_agree<double>();
   real_levels_agree<float, false>();
   real_levels_agree<float, true>();
   real_levels_agree<double, false>();

@@ -145,6 +145,78 @@ module c_forms
       real(c_double) :: a(*), save(*)
       integer(c_int) :: r
     end function
+    function t_cfft3di(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_float_complex, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      complex(c_float_complex) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_zfft3di(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_double_complex, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      complex(c_double_complex) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_cfft3d(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_float_complex
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      complex(c_float_complex) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
+    function t_zfft3d(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_double_complex
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      complex(c_double_complex) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
+    function t_sfft3di(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_float, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      real(c_float) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_sfft3dui(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_float, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      real(c_float) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_dfft3di(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_double, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      real(c_double) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_dfft3dui(nx, ny, nz, save) bind(C) result(p)
+      import :: c_int, c_double, c_ptr
+      integer(c_int), value :: nx, ny, nz
+      real(c_double) :: save(*)
+      type(c_ptr) :: p
+    end function
+    function t_sfft3d(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_float
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      real(c_float) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
+    function t_sfft3du(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_float
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      real(c_float) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
+    function t_dfft3d(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_double
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      real(c_double) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
+    function t_dfft3du(job, nx, ny, nz, a, ld1, ld2, save) bind(C) result(r)
+      import :: c_int, c_double
+      integer(c_int), value :: job, nx, ny, nz, ld1, ld2
+      real(c_double) :: a(*), save(*)
+      integer(c_int) :: r
+    end function
   end interface
 
   procedure(t_cfft1d), pointer :: c_cfft1d => null()
@@ -169,6 +241,18 @@ module c_forms
   procedure(t_sfft2du), pointer :: c_sfft2du => null()
   procedure(t_dfft2d), pointer :: c_dfft2d => null()
   procedure(t_dfft2du), pointer :: c_dfft2du => null()
+  procedure(t_cfft3di), pointer :: c_cfft3di => null()
+  procedure(t_zfft3di), pointer :: c_zfft3di => null()
+  procedure(t_cfft3d), pointer :: c_cfft3d => null()
+  procedure(t_zfft3d), pointer :: c_zfft3d => null()
+  procedure(t_sfft3di), pointer :: c_sfft3di => null()
+  procedure(t_sfft3dui), pointer :: c_sfft3dui => null()
+  procedure(t_dfft3di), pointer :: c_dfft3di => null()
+  procedure(t_dfft3dui), pointer :: c_dfft3dui => null()
+  procedure(t_sfft3d), pointer :: c_sfft3d => null()
+  procedure(t_sfft3du), pointer :: c_sfft3du => null()
+  procedure(t_dfft3d), pointer :: c_dfft3d => null()
+  procedure(t_dfft3du), pointer :: c_dfft3du => null()
 
   interface
     ! cfft1di_ and zfft1di_ are the table builders under another name.
@@ -274,6 +358,42 @@ contains
     f = dlsym(h, 'dfft2du' // c_null_char)
     if (.not. c_associated(f)) stop 2
     call c_f_procpointer(f, c_dfft2du)
+    f = dlsym(h, 'cfft3di' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_cfft3di)
+    f = dlsym(h, 'zfft3di' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_zfft3di)
+    f = dlsym(h, 'cfft3d' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_cfft3d)
+    f = dlsym(h, 'zfft3d' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_zfft3d)
+    f = dlsym(h, 'sfft3di' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_sfft3di)
+    f = dlsym(h, 'sfft3dui' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_sfft3dui)
+    f = dlsym(h, 'dfft3di' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_dfft3di)
+    f = dlsym(h, 'dfft3dui' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_dfft3dui)
+    f = dlsym(h, 'sfft3d' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_sfft3d)
+    f = dlsym(h, 'sfft3du' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_sfft3du)
+    f = dlsym(h, 'dfft3d' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_dfft3d)
+    f = dlsym(h, 'dfft3du' // c_null_char)
+    if (.not. c_associated(f)) stop 2
+    call c_f_procpointer(f, c_dfft3du)
   end subroutine
 
   ! Bit-for-bit equality of two arrays of one kind.
@@ -317,15 +437,20 @@ program fft_entries
   ! The entries, called as external procedures.
   integer, external :: cfft1d, zfft1d, csfft1d, zdfft1d, sfft1d, sfft1du, dfft1d, dfft1du
   integer, external :: cfft2d, zfft2d, sfft2d, sfft2du, dfft2d, dfft2du
+  integer, external :: cfft3d, zfft3d, sfft3d, sfft3du, dfft3d, dfft3du
   integer(c_intptr_t), external :: sfft1di, sfft1dui, dfft1di, dfft1dui
   integer(c_intptr_t), external :: cfft2di, zfft2di, sfft2di, sfft2dui, dfft2di, dfft2dui
+  integer(c_intptr_t), external :: cfft3di, zfft3di, sfft3di, sfft3dui, dfft3di, dfft3dui
 
-  character(len=8), parameter :: entries(26) = [character(len=8) :: &
+  character(len=8), parameter :: entries(38) = [character(len=8) :: &
     'cfft1di', 'cfft1d', 'csfft1d', 'zfft1di', 'zfft1d', 'zdfft1d', &
     'sfft1di', 'sfft1dui', 'sfft1d', 'sfft1du', 'dfft1di', 'dfft1dui', 'dfft1d', 'dfft1du', &
     'cfft2di', 'cfft2d', 'zfft2di', 'zfft2d', &
-    'sfft2di', 'sfft2dui', 'sfft2d', 'sfft2du', 'dfft2di', 'dfft2dui', 'dfft2d', 'dfft2du']
+    'sfft2di', 'sfft2dui', 'sfft2d', 'sfft2du', 'dfft2di', 'dfft2dui', 'dfft2d', 'dfft2du', &
+    'cfft3di', 'cfft3d', 'zfft3di', 'zfft3d', &
+    'sfft3di', 'sfft3dui', 'sfft3d', 'sfft3du', 'dfft3di', 'dfft3dui', 'dfft3d', 'dfft3du']
   integer, parameter :: n = 12, nx = 6, ny = 5, lda = 9, tab = 512, big = 1024
+  integer, parameter :: nz = 4, ld1 = 9, ld2 = 7
   integer :: i, job, failures, r1, r2, zero
   logical :: ok
   real(c_double) :: d(big)
@@ -458,6 +583,60 @@ program fft_entries
         call c_check(c_dfft2dui(nx, ny, d1))
         r1 = dfft2du(job, nx, ny, da, lda, d1)
         r2 = c_dfft2du(job, nx, ny, db, lda, d1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_d(da, db)
+      case ('cfft3di')
+        p = cfft3di(nx, ny, nz, c1)
+        ok = ok .and. same_address(p, c_loc(c1)) .and. c_associated(c_cfft3di(nx, ny, nz, c2)) .and. &
+          same_c(c1, c2)
+      case ('cfft3d')
+        call c_check(c_cfft3di(nx, ny, nz, c1))
+        r1 = cfft3d(job, nx, ny, nz, ca, ld1, ld2, c1)
+        r2 = c_cfft3d(job, nx, ny, nz, cb, ld1, ld2, c1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_c(ca, cb)
+      case ('zfft3di')
+        p = zfft3di(nx, ny, nz, z1)
+        ok = ok .and. same_address(p, c_loc(z1)) .and. c_associated(c_zfft3di(nx, ny, nz, z2)) .and. &
+          same_z(z1, z2)
+      case ('zfft3d')
+        call c_check(c_zfft3di(nx, ny, nz, z1))
+        r1 = zfft3d(job, nx, ny, nz, za, ld1, ld2, z1)
+        r2 = c_zfft3d(job, nx, ny, nz, zb, ld1, ld2, z1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_z(za, zb)
+      case ('sfft3di')
+        p = sfft3di(nx, ny, nz, s1)
+        ok = ok .and. same_address(p, c_loc(s1)) .and. c_associated(c_sfft3di(nx, ny, nz, s2)) .and. &
+          same_s(s1, s2)
+      case ('sfft3dui')
+        p = sfft3dui(nx, ny, nz, s1)
+        ok = ok .and. same_address(p, c_loc(s1)) .and. c_associated(c_sfft3dui(nx, ny, nz, s2)) .and. &
+          same_s(s1, s2)
+      case ('sfft3d')
+        call c_check(c_sfft3di(nx, ny, nz, s1))
+        r1 = sfft3d(job, nx, ny, nz, sa, ld1, ld2, s1)
+        r2 = c_sfft3d(job, nx, ny, nz, sb, ld1, ld2, s1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_s(sa, sb)
+      case ('sfft3du')
+        call c_check(c_sfft3dui(nx, ny, nz, s1))
+        r1 = sfft3du(job, nx, ny, nz, sa, ld1, ld2, s1)
+        r2 = c_sfft3du(job, nx, ny, nz, sb, ld1, ld2, s1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_s(sa, sb)
+      case ('dfft3di')
+        p = dfft3di(nx, ny, nz, d1)
+        ok = ok .and. same_address(p, c_loc(d1)) .and. c_associated(c_dfft3di(nx, ny, nz, d2)) .and. &
+          same_d(d1, d2)
+      case ('dfft3dui')
+        p = dfft3dui(nx, ny, nz, d1)
+        ok = ok .and. same_address(p, c_loc(d1)) .and. c_associated(c_dfft3dui(nx, ny, nz, d2)) .and. &
+          same_d(d1, d2)
+      case ('dfft3d')
+        call c_check(c_dfft3di(nx, ny, nz, d1))
+        r1 = dfft3d(job, nx, ny, nz, da, ld1, ld2, d1)
+        r2 = c_dfft3d(job, nx, ny, nz, db, ld1, ld2, d1)
+        ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_d(da, db)
+      case ('dfft3du')
+        call c_check(c_dfft3dui(nx, ny, nz, d1))
+        r1 = dfft3du(job, nx, ny, nz, da, ld1, ld2, d1)
+        r2 = c_dfft3du(job, nx, ny, nz, db, ld1, ld2, d1)
         ok = ok .and. r1 == 0 .and. r1 == r2 .and. same_d(da, db)
       case default
         ok = .false.
