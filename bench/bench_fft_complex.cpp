@@ -28,7 +28,9 @@ namespace {
 std::vector<long> lengths() {
   std::vector<long> n;
   for (int e = 6; e <= 20; ++e) n.push_back(1L << e);
-  for (long v : {360L, 1000L, 3000L, 100000L}) n.push_back(v);
+  // Prime lengths run the general pass (no vector form); they are listed for
+  // reference.
+  for (long v : {360L, 1000L, 3000L, 100000L, 97L, 1009L, 10007L}) n.push_back(v);
   return n;
 }
 

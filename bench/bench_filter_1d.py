@@ -9,35 +9,22 @@ single thread both.  Prints the best of several runs of each and the ratio
 ours / lfilter (above 1: libnumera is slower).
 """
 import ctypes
-import sys
-import time
 
 import numpy as np
 from scipy.signal import lfilter
 
-lib = ctypes.CDLL(sys.argv[1])
+from ctypes_timing import best, load_library, ptr
+
+lib = load_library()
 I = ctypes.c_int
 nx = 10 ** 6
+reps = 7  # each time is the best of this many runs
 rng = np.random.default_rng(1)
 x = rng.standard_normal(nx)
 
 
 def ref(v):
     return ctypes.byref(I(v))
-
-
-def ptr(a):
-    return a.ctypes.data_as(ctypes.c_void_p)
-
-
-def best(f, reps=7):
-    f()
-    t = []
-    for _ in range(reps):
-        t0 = time.perf_counter()
-        f()
-        t.append(time.perf_counter() - t0)
-    return min(t)
 
 
 one, zero = np.array([1.0]), np.array([0.0])
@@ -47,16 +34,16 @@ for nh in (8, 64, 512):
     h = rng.standard_normal(nh)
     args = (ptr(x), ref(1), ref(0), ref(nx), ptr(h), ref(1), ref(0), ref(nh), ptr(y), ref(1), ref(0), ref(nx),
             ptr(one), ptr(zero))
-    ours = best(lambda: lib.dfir1d_(*args))
-    peer = best(lambda: lfilter(h, [1.0], x))
+    ours = best(lambda: lib.dfir1d_(*args), reps)
+    peer = best(lambda: lfilter(h, [1.0], x), reps)
     assert np.allclose(y, lfilter(h, [1.0], x), rtol=1e-10, atol=1e-10)
     rows.append(("dfir1d_ nh = %d" % nh, ours, peer))
 for na in (2, 4, 8, 16):
     a = rng.uniform(-1, 1, na) / (2 * na)
     a[0] = 1.0
     args = (ptr(x), ref(1), ref(0), ref(nx), ptr(a), ref(1), ref(0), ref(na), ptr(y), ref(1), ref(0), ref(nx))
-    ours = best(lambda: lib.diir1d_(*args))
-    peer = best(lambda: lfilter([1.0], a, x))
+    ours = best(lambda: lib.diir1d_(*args), reps)
+    peer = best(lambda: lfilter([1.0], a, x), reps)
     assert np.allclose(y, lfilter([1.0], a, x), rtol=1e-10, atol=1e-10)
     rows.append(("diir1d_ na = %d" % na, ours, peer))
 

@@ -1,4 +1,4 @@
-// 2-D all-pole filter: the wavefront form para_diir2d_ at 2, 4 and 8
+// 2-D all-pole filter: the wavefront form para_diir2d_ at 1, 2, 4 and 8
 // threads against the single-thread form one_diir2d_ on a 2048 x 2048
 // array, for a few filter sizes.
 //
@@ -82,7 +82,7 @@ void BM_iir2d_wavefront(benchmark::State &state) {
 
 void Args(benchmark::internal::Benchmark *b) {
   for (const auto &f : {std::pair<int, int>{2, 2}, {3, 3}, {5, 5}})
-    for (int t : {2, 4, 8}) b->Args({f.first, f.second, t});
+    for (int t : {1, 2, 4, 8}) b->Args({f.first, f.second, t});
   b->ArgNames({"na", "ma", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

@@ -11,13 +11,13 @@ single-threaded.  Prints the best of several runs and the ratio
 ours / convolve2d (above 1: libnumera is slower).
 """
 import ctypes
-import sys
-import time
 
 import numpy as np
 from scipy.signal import convolve2d
 
-lib = ctypes.CDLL(sys.argv[1])
+from ctypes_timing import best, load_library, ptr
+
+lib = load_library()
 gomp = ctypes.CDLL("libgomp.so.1")
 I, D = ctypes.c_int, ctypes.c_double
 P = ctypes.c_void_p
@@ -27,20 +27,6 @@ lib.dfir2d.restype = None
 n = 1024
 rng = np.random.default_rng(1)
 x = rng.standard_normal((n, n))
-
-
-def ptr(a):
-    return a.ctypes.data_as(P)
-
-
-def best(f, reps=5):
-    f()
-    t = []
-    for _ in range(reps):
-        t0 = time.perf_counter()
-        f()
-        t.append(time.perf_counter() - t0)
-    return min(t)
 
 
 # A C-ordered array a[r, c] is the 2-D array with element (i, j) = a[j, i]:
@@ -58,7 +44,7 @@ for k in (5, 15):
     times = []
     for threads in (1, 8):
         gomp.omp_set_num_threads(threads)
-        times.append(best(ours))
+        times.append(best(ours, reps=5))
         assert np.allclose(y, convolve2d(x, h, mode="full"), rtol=1e-10, atol=1e-10)
     rows.append(("%d x %d" % (k, k), times[0], times[1], peer))
 

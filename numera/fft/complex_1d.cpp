@@ -3,31 +3,14 @@
 // and split complex data with a stride.
 #include <numera/fft/fft.h>
 
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/work_memory.hpp"
 
-#include <cstdio>
 #include <cstdlib>
 
 using namespace numera_fft;
 
 namespace {
-
-// A transform whose work block cannot be allocated returns this.
-constexpr int kNoMemory = -4;
-
-void complain(const char *routine, const char *what) {
-  std::fprintf(stderr, "Error in \"%s\" \n\"%s\" should be %s\n", routine, what,
-               what[0] == 'j' ? "+1 or -1" : "strictly positive");
-}
-
-// Runs every check; returns minus the number that failed.
-int check(const char *routine, int job, int n, int inc) {
-  int failed = 0;
-  if (job != 1 && job != -1) complain(routine, "job"), ++failed;
-  if (n < 1) complain(routine, "n"), ++failed;
-  if (inc < 1) complain(routine, "inc"), ++failed;
-  return -failed;
-}
 
 template <typename R> struct Kernels;
 template <> struct Kernels<float> {
@@ -45,7 +28,7 @@ template <> struct Kernels<double> {
 template <typename R>
 R *initialise(const char *routine, int n, R *save) {
   if (n < 1) {
-    complain(routine, "n");
+    report_bad_argument(routine, "n");
     return nullptr;
   }
   if (!save) {
@@ -68,7 +51,7 @@ void run(int job, const int *n, R *data, const R *save, R *work) {
 // values are gathered behind the work array and scattered back.
 template <typename R>
 int interleaved(const char *routine, int job, int n, R *array, int inc, const R *save) {
-  const int bad = check(routine, job, n, inc);
+  const int bad = check_job_n_inc(routine, job, n, inc);
   if (bad) return bad;
   const std::size_t len = static_cast<std::size_t>(n);
   R *block = static_cast<R *>(allocate(sizeof(R) * 2 * len * (inc == 1 ? 1 : 2)));
@@ -96,7 +79,7 @@ int interleaved(const char *routine, int job, int n, R *array, int inc, const R 
 // imaginary part at array[j * inc + off].
 template <typename R>
 int split(const char *routine, int job, int n, R *array, int off, int inc, const R *save) {
-  const int bad = check(routine, job, n, inc);
+  const int bad = check_job_n_inc(routine, job, n, inc);
   if (bad) return bad;
   const std::size_t len = static_cast<std::size_t>(n);
   R *block = static_cast<R *>(allocate(sizeof(R) * 4 * len));

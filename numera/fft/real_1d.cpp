@@ -4,6 +4,7 @@
 // table serves both spectrum layouts.
 #include <numera/fft/fft.h>
 
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/save_tables.hpp"
 #include "numera/fft/work_memory.hpp"
 
@@ -14,23 +15,6 @@
 using namespace numera_fft;
 
 namespace {
-
-// A transform whose work block cannot be allocated returns this.
-constexpr int kNoMemory = -4;
-
-void complain(const char *routine, const char *what) {
-  std::fprintf(stderr, "Error in \"%s\" \n\"%s\" should be %s\n", routine, what,
-               what[0] == 'j' ? "+1 or -1" : "strictly positive");
-}
-
-// Runs every check; returns minus the number that failed.
-int check(const char *routine, int job, int n, int inc) {
-  int failed = 0;
-  if (job != 1 && job != -1) complain(routine, "job"), ++failed;
-  if (n < 1) complain(routine, "n"), ++failed;
-  if (inc < 1) complain(routine, "inc"), ++failed;
-  return -failed;
-}
 
 template <typename R> struct Kernels;
 template <> struct Kernels<float> {
@@ -55,7 +39,7 @@ template <> struct Kernels<double> {
 template <typename R>
 R *initialise(const char *routine, int n, R *save) {
   if (n < 1) {
-    complain(routine, "n");
+    report_bad_argument(routine, "n");
     return nullptr;
   }
   // A factor list that does not fit the table is refused before anything
@@ -77,7 +61,7 @@ R *initialise(const char *routine, int n, R *save) {
 // into the n reals behind it and scattered back.
 template <typename R>
 int packed(const char *routine, int job, int n, R *array, int inc, const R *save) {
-  const int bad = check(routine, job, n, inc);
+  const int bad = check_job_n_inc(routine, job, n, inc);
   if (bad) return bad;
   const std::size_t len = static_cast<std::size_t>(n);
   R *block = static_cast<R *>(allocate(sizeof(R) * len * (inc == 1 ? 1 : 2)));
@@ -100,7 +84,7 @@ int packed(const char *routine, int job, int n, R *array, int inc, const R *save
 // n + 2 reals and, with inc > 1, n + 2 more hold the gathered data.
 template <typename R>
 int unpacked(const char *routine, int job, int n, R *array, int inc, const R *save) {
-  const int bad = check(routine, job, n, inc);
+  const int bad = check_job_n_inc(routine, job, n, inc);
   if (bad) return bad;
   const std::size_t len = static_cast<std::size_t>(n);
   const std::size_t u = 2 * ((len + 2) / 2);

@@ -1,5 +1,5 @@
-// The inner loops of the real radix-2 ... 5 passes in AVX2 vectors (run only where the
-// processor has AVX2; chosen at run time).
+// The inner loops of the real radix-2 ... 5 passes in AVX2 vectors (run
+// only where the processor has AVX2; chosen at run time).
 #include <immintrin.h>
 
 #include "numera/fft/real_simd.hpp"

@@ -1,5 +1,5 @@
-// The inner loops of the real radix-2 ... 5 passes in AVX-512 vectors (run only where
-// the processor has AVX-512F; chosen at run time).
+// The inner loops of the real radix-2 ... 5 passes in AVX-512 vectors
+// (run only where the processor has AVX-512F; chosen at run time).
 // GCC 12's AVX-512 intrinsics start from a deliberately undefined vector,
 // which -Wuninitialized reports at every use; the warning is about the
 // compiler's own header, not this code.

@@ -1,6 +1,6 @@
-// The inner loops of the real radix-2 ... 5 passes in SSE2 vectors (every x86-64
-// processor) and one value at a time (the reference the vector forms are
-// tested against).
+// The inner loops of the real radix-2 ... 5 passes in SSE2 vectors (every
+// x86-64 processor) and one value at a time (the reference the vector
+// forms are tested against).
 #include <immintrin.h>
 
 #include "numera/fft/real_simd.hpp"

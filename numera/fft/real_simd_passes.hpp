@@ -381,9 +381,8 @@ inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typenam
   using V = typename T::V;
   using R = typename T::Real;
   using C = RealDecimals<R>;
-  V x0[P], b[P];
-  load_interleaved<T, P>(in + P * k0, x0);
-  const V *x = x0 - 1;  // x[j] = A(1, j, k), j = 1 ... P
+  V x[P + 1], b[P];  // x[j] = A(1, j, k), j = 1 ... P
+  load_interleaved<T, P>(in + P * k0, x + 1);
   if (P == 2) {
     b[0] = x[1] + x[2];
     b[1] = x[1] - x[2];

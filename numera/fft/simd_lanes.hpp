@@ -92,7 +92,7 @@ struct Sse2Float {
   static void storer(float *p, V v) { _mm_storeu_ps(p, v); }
   // Two complex values (64 bits each) from p and q.
   static __m128 pair(const float *p, const float *q) {
-    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
     return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
   }
   static void split(V a, V b, V &re, V &im) {
@@ -175,7 +175,7 @@ struct Avx2Float {
   static V loadr(const float *p) { return _mm256_loadu_ps(p); }
   static void storer(float *p, V v) { _mm256_storeu_ps(p, v); }
   static __m128 pair(const float *p, const float *q) {
-    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
     return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
   }
   static V four(const float *p, long s) {
@@ -272,7 +272,7 @@ struct Avx512Float {
   static V loadr(const float *p) { return _mm512_loadu_ps(p); }
   static void storer(float *p, V v) { _mm512_storeu_ps(p, v); }
   static __m128 pair(const float *p, const float *q) {
-    const __m128 lo = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(p)));
+    const __m128 lo = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
     return _mm_loadh_pi(lo, reinterpret_cast<const __m64 *>(q));
   }
   static __m256 four(const float *p, long s) {

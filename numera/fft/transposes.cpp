@@ -1,6 +1,7 @@
 // Complex matrix transposes: the out-of-place rectangular transpose in
 // 16 x 16 tiles and the in-place square transpose in 16 x 16 diagonal
-// blocks, in single and double precision, with their serial kernels.
+// blocks, in single and double precision, with their serial kernels (in
+// registers, transpose_tiles_*.cpp).
 //
 // Matrices are stored by columns.  Internally every leading dimension is
 // counted in reals of the element's precision, so element (i, j) (0-based)
@@ -9,66 +10,54 @@
 // dimensions are used with their sign.  Elements are moved as raw bytes:
 // nothing is computed, so every bit pattern survives.
 #include "numera/fft/fft.h"
+#include "numera/fft/simd_dispatch.hpp"
+#include "numera/fft/transpose_tiles.hpp"
 #include "mp/mp.hpp"
 
+#include <xmmintrin.h>
+
 #include <cstddef>
-#include <cstring>
+
+namespace numera_fft {
+
+template <typename R>
+const TileKernels<R> &pick(const TileKernels<R> &sse2, const TileKernels<R> &avx2, const TileKernels<R> &avx512) {
+  const Isa isa = detected_isa();
+  return isa == Isa::avx512 ? avx512 : isa == Isa::avx2 ? avx2 : sse2;
+}
+
+const TileKernels<float> &tile_kernels_float() {
+  static const TileKernels<float> &k = pick(isa_sse2::tiles_float, isa_avx2::tiles_float, isa_avx512::tiles_float);
+  return k;
+}
+const TileKernels<double> &tile_kernels_double() {
+  static const TileKernels<double> &k =
+      pick(isa_sse2::tiles_double, isa_avx2::tiles_double, isa_avx512::tiles_double);
+  return k;
+}
+
+}  // namespace numera_fft
+
+using namespace numera_fft;
 
 namespace {
 
 using idx = std::ptrdiff_t;
 constexpr idx kTile = 16;
 
-template <typename R> inline void move(R *dst, const R *src) { std::memcpy(dst, src, 2 * sizeof(R)); }
+// The tile kernels of the widest instruction-set level the processor runs.
+template <typename R> const TileKernels<R> &kernels();
+template <> const TileKernels<float> &kernels<float>() { return tile_kernels_float(); }
+template <> const TileKernels<double> &kernels<double>() { return tile_kernels_double(); }
 
-template <typename R> inline void exchange(R *x, R *y) {
-  R t[2];
-  std::memcpy(t, x, sizeof t);
-  std::memcpy(x, y, sizeof t);
-  std::memcpy(y, t, sizeof t);
-}
-
-// b(j, i) = a(i, j) for the m x n matrix a.  Columns of a are taken in
-// groups of G, so that each row of a fills G consecutive elements of b.
-template <typename R, int G> void tile(idx m, idx n, const R *a, idx lda, R *b, idx ldb) {
-  if (m < 1 || n < 1) return;
-  idx j = 0;
-  for (; j + G <= n; j += G) {
-    const R *aj = a + j * lda;
-    R *bj = b + 2 * j;
-    for (idx i = 0; i < m; ++i) {
-      R *bi = bj + i * ldb;
-      const R *ai = aj + 2 * i;
-      for (int g = 0; g < G; ++g) move(bi + 2 * g, ai + g * lda);
-    }
-  }
-  for (; j < n; ++j) {
-    const R *aj = a + j * lda;
-    R *bj = b + 2 * j;
-    for (idx i = 0; i < m; ++i) move(bj + i * ldb, aj + 2 * i);
-  }
-}
-
-template <typename R> struct TileWidth;
-template <> struct TileWidth<float> { static constexpr int value = 4; };
-template <> struct TileWidth<double> { static constexpr int value = 2; };
-
-// In-place transpose of the n x n block a.
-template <typename R> void diagonal_block(idx n, R *a, idx lda) {
-  for (idx d = 0; d + 1 < n; ++d) {
-    R *col = a + 2 * (d + 1) + d * lda;  // a(d+1.., d), consecutive
-    R *row = a + 2 * d + (d + 1) * lda;  // a(d, d+1..), lda apart
-    for (idx r = 0; r < n - d - 1; ++r) exchange(col + 2 * r, row + r * lda);
-  }
-}
-
-// a(r, c) trades places with b(c, r) for the m1 x m2 block a.
-template <typename R> void swap_blocks(idx m1, idx m2, R *a, idx lda, R *b, idx ldb) {
-  if (m1 < 1 || m2 < 1) return;
-  for (idx c = 0; c < m2; ++c) {
-    R *ac = a + c * lda;
-    R *bc = b + 2 * c;
-    for (idx r = 0; r < m1; ++r) exchange(ac + 2 * r, bc + r * ldb);
+// Asks for the h x w tile at a (columns lda reals apart) ahead of its use:
+// the source columns of the next tile lie far apart, so the hardware
+// streams do not find them in time.
+template <typename R> inline void prefetch_tile(idx h, idx w, const R *a, idx lda) {
+  const idx bytes = h * 2 * static_cast<idx>(sizeof(R));
+  for (idx g = 0; g < w; ++g) {
+    const char *col = reinterpret_cast<const char *>(a + g * lda);
+    for (idx off = 0; off < bytes; off += 64) _mm_prefetch(col + off, _MM_HINT_T0);
   }
 }
 
@@ -83,12 +72,17 @@ template <typename R> struct RectLoop {
 // Iterations are the first columns j = 1, 17, 33, ... of the column blocks.
 template <typename R> void rect_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const RectLoop<R> *>(ctx);
+  const auto move = kernels<R>().move;
   for (long it = 0; it < count; ++it) {
     const idx j = first - 1 + it * kTile;
     const idx w = c.n - j < kTile ? c.n - j : kTile;
     for (idx i = 0; i < c.m; i += kTile) {
       const idx h = c.m - i < kTile ? c.m - i : kTile;
-      tile<R, TileWidth<R>::value>(h, w, c.a + 2 * i + j * c.lda, c.lda, c.b + 2 * j + i * c.ldb, c.ldb);
+      if (i + kTile < c.m) {
+        const idx hn = c.m - i - kTile < kTile ? c.m - i - kTile : kTile;
+        prefetch_tile(hn, w, c.a + 2 * (i + kTile) + j * c.lda, c.lda);
+      }
+      move(h, w, c.a + 2 * i + j * c.lda, c.lda, c.b + 2 * j + i * c.ldb, c.ldb);
     }
   }
 }
@@ -109,13 +103,19 @@ template <typename R> struct SquareLoop {
 // with the blocks to its right; no element is touched by two iterations.
 template <typename R> void square_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const SquareLoop<R> *>(ctx);
+  const TileKernels<R> &k = kernels<R>();
   for (long it = 0; it < count; ++it) {
     const idx i = first - 1 + it * kTile;
     const idx s = c.n - i < kTile ? c.n - i : kTile;
-    diagonal_block(s, c.a + 2 * i + i * c.lda, c.lda);
+    k.diagonal(s, c.a + 2 * i + i * c.lda, c.lda);
     for (idx j = i + kTile; j < c.n; j += kTile) {
       const idx t = c.n - j < kTile ? c.n - j : kTile;
-      swap_blocks(t, s, c.a + 2 * j + i * c.lda, c.lda, c.a + 2 * i + j * c.lda, c.lda);
+      if (j + kTile < c.n) {
+        // The next pair: its row block of a(i.., j..) is the far one.
+        const idx tn = c.n - j - kTile < kTile ? c.n - j - kTile : kTile;
+        prefetch_tile(s, tn, c.a + 2 * i + (j + kTile) * c.lda, c.lda);
+      }
+      k.swap(t, s, c.a + 2 * j + i * c.lda, c.lda, c.a + 2 * i + j * c.lda, c.lda);
     }
   }
 }
@@ -131,20 +131,20 @@ template <typename R> void square(idx n, R *a, idx lda) {
 extern "C" {
 
 void cmytrans_(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {
-  tile<float, 4>(*m, *n, a, *lda, b, *ldb);
+  tile_kernels_float().move(*m, *n, a, *lda, b, *ldb);
 }
 void zmytrans_(const int *m, const int *n, const double *a, const int *lda, double *b, const int *ldb) {
-  tile<double, 2>(*m, *n, a, *lda, b, *ldb);
+  tile_kernels_double().move(*m, *n, a, *lda, b, *ldb);
 }
 
-void csqrsqr_(const int *n, float *a, const int *lda) { diagonal_block<float>(*n, a, 2 * idx{*lda}); }
-void zsqrsqr_(const int *n, double *a, const int *lda) { diagonal_block<double>(*n, a, 2 * idx{*lda}); }
+void csqrsqr_(const int *n, float *a, const int *lda) { tile_kernels_float().diagonal(*n, a, 2 * idx{*lda}); }
+void zsqrsqr_(const int *n, double *a, const int *lda) { tile_kernels_double().diagonal(*n, a, 2 * idx{*lda}); }
 
 void cswapmm_(const int *m1, const int *m2, float *a, const int *lda, float *b, const int *ldb) {
-  swap_blocks<float>(*m1, *m2, a, 2 * idx{*lda}, b, 2 * idx{*ldb});
+  tile_kernels_float().swap(*m1, *m2, a, 2 * idx{*lda}, b, 2 * idx{*ldb});
 }
 void zswapmm_(const int *m1, const int *m2, double *a, const int *lda, double *b, const int *ldb) {
-  swap_blocks<double>(*m1, *m2, a, 2 * idx{*lda}, b, 2 * idx{*ldb});
+  tile_kernels_double().swap(*m1, *m2, a, 2 * idx{*lda}, b, 2 * idx{*ldb});
 }
 
 void csrectrans_(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {

@@ -19,30 +19,12 @@
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
 #include "numera/filter/fir_1d_real_interior.hpp"
+#include "numera/filter/sse2_lanes.hpp"
 
 #include <cstring>
 
 namespace numera_filter {
 namespace {
-
-typedef int mask4 __attribute__((vector_size(16)));
-typedef long long mask2 __attribute__((vector_size(16)));
-
-template <typename T> struct Lanes;
-template <> struct Lanes<float> {
-  typedef float v __attribute__((vector_size(16)));
-  static constexpr int n = 4;
-  static v reverse(v a) { return __builtin_shuffle(a, mask4{3, 2, 1, 0}); }
-  static v gather(const float *p, std::ptrdiff_t s) { return v{p[0], p[s], p[2 * s], p[3 * s]}; }
-  static v splat(float a) { return v{a, a, a, a}; }
-};
-template <> struct Lanes<double> {
-  typedef double v __attribute__((vector_size(16)));
-  static constexpr int n = 2;
-  static v reverse(v a) { return __builtin_shuffle(a, mask2{1, 0}); }
-  static v gather(const double *p, std::ptrdiff_t s) { return v{p[0], p[s]}; }
-  static v splat(double a) { return v{a, a}; }
-};
 
 template <typename T> struct Fir {
   Sequence<const T, 1> x, h;
@@ -76,8 +58,8 @@ template <typename T> struct Fir {
   // Outputs b ... b + W - 1 (lane t is output b + t).  HM: 1 when h has
   // increment 1, -1 for increment -1 (the correlation's reversed h), 0 else.
   template <int NV, int HM> void block(index_t b) const {
-    typedef typename Lanes<T>::v V;
-    constexpr int L = Lanes<T>::n, W = NV * L;
+    typedef typename Sse2Lanes<T>::v V;
+    constexpr int L = Sse2Lanes<T>::n, W = NV * L;
     index_t lo[W], hi[W];
     for (int t = 0; t < W; ++t) {
       lo[t] = imax(x.origin, b + t - he);
@@ -95,20 +77,9 @@ template <typename T> struct Fir {
     const std::ptrdiff_t hs = h.step;
     for (index_t i = sl; i <= sh; ++i, xp += x.step, hp -= hs) {
       const T xi = *xp;
-      const V xv = Lanes<T>::splat(xi);
+      const V xv = Sse2Lanes<T>::splat(xi);
 #pragma GCC unroll 8
-      for (int v = 0; v < NV; ++v) {
-        V hv;
-        if (HM == 1) {
-          std::memcpy(&hv, hp + v * L, sizeof hv);
-        } else if (HM == -1) {
-          std::memcpy(&hv, hp - (v * L + L - 1), sizeof hv);
-          hv = Lanes<T>::reverse(hv);
-        } else {
-          hv = Lanes<T>::gather(hp + v * L * hs, hs);
-        }
-        acc[v] = acc[v] + xv * hv;
-      }
+      for (int v = 0; v < NV; ++v) acc[v] = acc[v] + xv * sse2_lane_group<HM>(hp, hs, v);
     }
     std::memcpy(s, acc, sizeof acc);
     for (int t = W - 1; t >= 0; --t) {
@@ -124,7 +95,7 @@ template <typename T> struct Fir {
   // Outputs k, k-1, ... down to kmin, all of which have terms; returns the
   // next output below the ones done.
   template <int NV, int HM> index_t blocks(index_t k, index_t kmin) const {
-    constexpr int W = NV * Lanes<T>::n;
+    constexpr int W = NV * Sse2Lanes<T>::n;
     while (k - (W - 1) >= kmin) {
       const index_t b = k - (W - 1);
       const index_t sl = imax(x.origin, k - he), sh = imin(xe, b - h.origin);
@@ -141,9 +112,9 @@ template <typename T> struct Fir {
   template <int HM> index_t blocks_for(index_t plateau, index_t k, index_t kmin) const {
     // Wider blocks share more loads but leave more terms outside the shared
     // loop; at most four vector sums, so that they stay in registers.
-    if (plateau >= 128 && Lanes<T>::n == 4) return blocks<4, HM>(k, kmin);
-    if (plateau >= 24) return blocks<8 / Lanes<T>::n, HM>(k, kmin);
-    return blocks<4 / Lanes<T>::n, HM>(k, kmin);
+    if (plateau >= 128 && Sse2Lanes<T>::n == 4) return blocks<4, HM>(k, kmin);
+    if (plateau >= 24) return blocks<8 / Sse2Lanes<T>::n, HM>(k, kmin);
+    return blocks<4 / Sse2Lanes<T>::n, HM>(k, kmin);
   }
 
   // Outputs k, k-1, ... down to kmin with the blocks above; returns kmin - 1.

@@ -20,30 +20,12 @@
 // each is computed alone from what that element holds.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
+#include "numera/filter/sse2_lanes.hpp"
 
 #include <cstring>
 
 namespace numera_filter {
 namespace {
-
-typedef int mask4 __attribute__((vector_size(16)));
-typedef long long mask2 __attribute__((vector_size(16)));
-
-template <typename T> struct Lanes;
-template <> struct Lanes<float> {
-  typedef float v __attribute__((vector_size(16)));
-  static constexpr int n = 4;
-  static v reverse(v a) { return __builtin_shuffle(a, mask4{3, 2, 1, 0}); }
-  static v gather(const float *p, std::ptrdiff_t s) { return v{p[0], p[s], p[2 * s], p[3 * s]}; }
-  static v splat(float a) { return v{a, a, a, a}; }
-};
-template <> struct Lanes<double> {
-  typedef double v __attribute__((vector_size(16)));
-  static constexpr int n = 2;
-  static v reverse(v a) { return __builtin_shuffle(a, mask2{1, 0}); }
-  static v gather(const double *p, std::ptrdiff_t s) { return v{p[0], p[s]}; }
-  static v splat(double a) { return v{a, a}; }
-};
 
 template <typename T> struct Iir {
   Sequence<const T, 1> x;
@@ -70,8 +52,8 @@ template <typename T> struct Iir {
   }
 
   template <int AM> void block(index_t j) const {
-    typedef typename Lanes<T>::v V;
-    constexpr int L = Lanes<T>::n, NV = 4 / L;
+    typedef typename Sse2Lanes<T>::v V;
+    constexpr int L = Sse2Lanes<T>::n, NV = 4 / L;
     index_t qs[4];
     T s[4];
     for (int t = 0; t < 4; ++t) {
@@ -86,20 +68,9 @@ template <typename T> struct Iir {
       // Lane t at older output q uses a(ia0 + j + t - q).
       const T *ap = a + (j - shared_lo) * as, *yp = y.at(shared_lo);
       for (index_t q = shared_lo; q < j; ++q, ap -= as, yp += y.step) {
-        const V yv = Lanes<T>::splat(*yp);
+        const V yv = Sse2Lanes<T>::splat(*yp);
 #pragma GCC unroll 8
-      for (int v = 0; v < NV; ++v) {
-          V av;
-          if (AM == 1) {
-            std::memcpy(&av, ap + v * L, sizeof av);
-          } else if (AM == -1) {
-            std::memcpy(&av, ap - (v * L + L - 1), sizeof av);
-            av = Lanes<T>::reverse(av);
-          } else {
-            av = Lanes<T>::gather(ap + v * L * as, as);
-          }
-          acc[v] = acc[v] - av * yv;
-        }
+        for (int v = 0; v < NV; ++v) acc[v] = acc[v] - sse2_lane_group<AM>(ap, as, v) * yv;
       }
       std::memcpy(s, acc, sizeof acc);
     }

@@ -140,11 +140,23 @@ template <typename Ops> struct BlockKernel {
     }
     // The group's own line: each output adds the rows of the group finished
     // just before it, oldest first, and is finished.
+    finish_group(s, p0, q, G);
+  }
+
+  // Finishes rows p0 ... p0 + G - 1 of line q from their sums s: output t
+  // first adds g(t - e, 0) * y(p0 + e, q) for the rows e < t finished just
+  // before it (those with t - e < height), oldest first.  The finished
+  // outputs are taken from registers, not read back from y: the chain from
+  // one row to the next is then only the arithmetic.
+  void finish_group(V (&s)[G], index_t p0, index_t q, index_t height) const {
+    V o[G];
 #pragma GCC unroll 8
     for (int t = 0; t < G; ++t) {
 #pragma GCC unroll 8
-      for (int e = 0; e < t; ++e) Ops::madd(s[t], g(t - e, 0), Ops::load(in(p0 + e, q)));
-      Ops::store(out(p0 + t, q), Ops::finish(Ops::load(in(p0 + t, q)), s[t], r));
+      for (int e = 0; e < t; ++e)
+        if (t - e < height) Ops::madd(s[t], g(t - e, 0), o[e]);
+      o[t] = Ops::finish(Ops::load(in(p0 + t, q)), s[t], r);
+      Ops::store(out(p0 + t, q), o[t]);
     }
   }
 
@@ -172,13 +184,7 @@ template <typename Ops> struct BlockKernel {
           if (t <= e && e - t <= NA - 1) Ops::madd(s[t], cf[t - e + NA - 1], v);
       }
     }
-#pragma GCC unroll 8
-    for (int t = 0; t < G; ++t) {
-#pragma GCC unroll 8
-      for (int e = 0; e < t; ++e)
-        if (t - e <= NA - 1) Ops::madd(s[t], g(t - e, 0), Ops::load(in(p0 + e, q)));
-      Ops::store(out(p0 + t, q), Ops::finish(Ops::load(in(p0 + t, q)), s[t], r));
-    }
+    finish_group(s, p0, q, NA);
   }
 
   // Full rows in groups of G while G remain; na < G takes the band form.

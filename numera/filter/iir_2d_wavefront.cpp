@@ -40,30 +40,118 @@ template <typename E> struct Wavefront {
   index_t np, mq;
   typename BlockKernelFn<E>::fn kernel;
   WavefrontObserver *observer;
-  // The loop being run: iteration b takes block J = j_first + b - 1,
-  // I = i_first - (b - 1).
-  long d, j_first, i_first;
 };
 
-template <typename E> void block_iterations(long first, long count, long, long thread_word, void *ctx) {
-  const Wavefront<E> &w = *static_cast<const Wavefront<E> *>(ctx);
-  for (long b = first; b < first + count; ++b) {
-    const long J = w.j_first + b - 1, I = w.i_first - (b - 1);
-    const int ib = int(4 * (I - 1) + 1), jb = int(4 * (J - 1) + 1);
-    const int nb = int(imin(4, w.np - ib + 1)), mb = int(imin(4, w.mq - jb + 1));
-    if (w.observer) w.observer->block(w.d, b, I, J, ib, nb, jb, mb, int(thread_word & 0xff));
-    E *yb = const_cast<E *>(w.yr) + std::ptrdiff_t(ib - 1) * w.incy + std::ptrdiff_t(jb - 1) * w.ldy;
-    w.kernel(w.yr, &w.incy, &w.ldy, &w.nbi, &w.nbj, w.a, &w.inca, &w.lda, &w.na, &w.ma, yb, &ib, &nb, &jb, &mb);
+// Block loop of anti-diagonal d: iteration b (from 1) takes block
+// J = j_first + b - 1, I = i_first - (b - 1).  The four phases (growing,
+// either plateau, shrinking) differ only in how they count and place the
+// blocks.
+struct Diagonal {
+  long blocks, j_first, i_first;
+};
+
+inline Diagonal diagonal(long d, long nbi, long nbj) {
+  if (d <= nbi && d <= nbj) return Diagonal{d, 1, d};  // growing
+  if (d <= nbi) return Diagonal{nbj, 1, d};             // plateau, nbi > nbj
+  if (d <= nbj) return Diagonal{nbi, d - nbi + 1, nbi}; // plateau, nbj > nbi
+  return Diagonal{nbi + nbj - d, d - nbi + 1, nbi};     // shrinking
+}
+
+// Asks the cache for the elements a block will read and write: its lines
+// and the ma - 1 lines before them, each from the top of the reach
+// (na - 1 rows above the block) to the block's last row.  A block on a
+// fresh anti-diagonal touches lines far from the previous block's, so
+// without this every block would wait for memory several times in a row.
+template <typename E> void prefetch_block(const Wavefront<E> &w, long I, long J) {
+  const index_t ib = 4 * (I - 1) + 1, jb = 4 * (J - 1) + 1;
+  const index_t p_lo = imax(1, ib - w.na + 1), p_hi = imin(ib + 3, w.np);
+  const index_t q_lo = imax(1, jb - w.ma + 1), q_hi = imin(jb + 3, w.mq);
+  const index_t unit = w.incy == 1 || w.incy == -1 ? 64 / index_t(sizeof(E)) : 1;
+  const index_t step = unit < 1 ? 1 : unit;
+  for (index_t q = q_lo; q <= q_hi; ++q) {
+    const E *line = w.yr + (q - 1) * std::ptrdiff_t(w.ldy);
+    for (index_t p = p_lo;; p += step) {
+      if (p > p_hi) p = p_hi;
+      const E *e = line + (p - 1) * std::ptrdiff_t(w.incy);
+      if (q >= jb)
+        __builtin_prefetch(e, 1, 3);
+      else
+        __builtin_prefetch(e, 0, 3);
+      if (p == p_hi) break;
+    }
   }
 }
 
-template <typename E> void block_loop(Wavefront<E> &w, long d, long blocks, long j_first, long i_first) {
-  if (blocks < 1) return;
-  w.d = d;
-  w.j_first = j_first;
-  w.i_first = i_first;
-  if (w.observer) w.observer->block_loop(d, blocks);
-  __mp_interleave_sched_(1, blocks, 1, block_iterations<E>, 1, &w);
+// Blocks of one loop that a thread prefetches ahead of the one it computes.
+constexpr long kPrefetchAhead = 2;
+
+template <typename E> void run_block(const Wavefront<E> &w, long d, const Diagonal &g, long b, int thread) {
+  const long J = g.j_first + b - 1, I = g.i_first - (b - 1);
+  const int ib = int(4 * (I - 1) + 1), jb = int(4 * (J - 1) + 1);
+  const int nb = int(imin(4, w.np - ib + 1)), mb = int(imin(4, w.mq - jb + 1));
+  if (w.observer) w.observer->block(d, b, I, J, ib, nb, jb, mb, thread);
+  E *yb = const_cast<E *>(w.yr) + std::ptrdiff_t(ib - 1) * w.incy + std::ptrdiff_t(jb - 1) * w.ldy;
+  w.kernel(w.yr, &w.incy, &w.ldy, &w.nbi, &w.nbj, w.a, &w.inca, &w.lda, &w.na, &w.ma, yb, &ib, &nb, &jb, &mb);
+}
+
+// Iterations b, b + stride, ... of loop d on one thread, each block's
+// successors prefetched while it runs.
+template <typename E>
+void run_blocks(const Wavefront<E> &w, long d, const Diagonal &g, long first, long stride, int thread) {
+  for (long b = first; b < first + kPrefetchAhead * stride && b <= g.blocks; b += stride)
+    prefetch_block(w, g.i_first - (b - 1), g.j_first + b - 1);
+  for (long b = first; b <= g.blocks; b += stride) {
+    const long ahead = b + kPrefetchAhead * stride;
+    if (ahead <= g.blocks) prefetch_block(w, g.i_first - (ahead - 1), g.j_first + ahead - 1);
+    run_block(w, d, g, b, thread);
+  }
+}
+
+// One parallel loop per anti-diagonal through the runtime's interleaved
+// schedule: the way for a team that cannot be held together (a call from
+// inside a parallel loop, a thread limit) or of a single thread.
+template <typename E> struct LoopCtx {
+  const Wavefront<E> *w;
+  long d;
+  Diagonal g;
+};
+
+template <typename E> void loop_iterations(long first, long count, long, long thread_word, void *ctx) {
+  const LoopCtx<E> &c = *static_cast<const LoopCtx<E> *>(ctx);
+  for (long b = first; b < first + count; ++b) {
+    const long ahead = b + 1;
+    if (ahead <= c.g.blocks) prefetch_block(*c.w, c.g.i_first - (ahead - 1), c.g.j_first + ahead - 1);
+    run_block(*c.w, c.d, c.g, b, int(thread_word & 0xff));
+  }
+}
+
+template <typename E> void loops_one_by_one(const Wavefront<E> &w) {
+  for (long d = 1; d <= long(w.nbi) + w.nbj - 1; ++d) {
+    LoopCtx<E> c{&w, d, diagonal(d, w.nbi, w.nbj)};
+    if (w.observer) w.observer->block_loop(d, c.g.blocks);
+    __mp_interleave_sched_(1, c.g.blocks, 1, loop_iterations<E>, 1, &c);
+  }
+}
+
+// The same loops in one team held for the whole wavefront: thread t
+// (0-based) of the team takes iterations t + 1, t + 1 + team, ... of each
+// loop, exactly as the interleaved schedule deals them, and the team meets
+// at a barrier at the end of each loop, so every loop has ended on all
+// threads before the next one starts.  The observer hears of each loop in
+// the caller's thread (thread 0) before any block of it runs.
+template <typename E> void team_loops(int worker, int team, mp_team *t, void *ctx) {
+  const Wavefront<E> &w = *static_cast<const Wavefront<E> *>(ctx);
+  const int me = worker - 1;
+  const long last = long(w.nbi) + w.nbj - 1;
+  for (long d = 1; d <= last; ++d) {
+    const Diagonal g = diagonal(d, w.nbi, w.nbj);
+    if (w.observer) {
+      if (me == 0) w.observer->block_loop(d, g.blocks);
+      mp_team_barrier_(t);
+    }
+    run_blocks(w, d, g, 1 + me, team, me);
+    if (d < last) mp_team_barrier_(t);
+  }
 }
 
 template <typename E, typename T, int S>
@@ -82,17 +170,17 @@ void para_iir2d(const E *x, int incx, int ldx, int ix0, int nx, int jx0, int mx,
   const long nbi = long((np + 3) / 4), nbj = long((mq + 3) / 4);
   if (nbi < 1 || nbj < 1) return;
   const E *yr = y + (bounds.i1 - iy0) * std::ptrdiff_t(incy) + (bounds.j1 - jy0) * std::ptrdiff_t(ldy);
-  Wavefront<E> w{yr, incy, ldy, int(nbi), int(nbj), a, inca, lda, na, ma, np, mq, kernel, observer, 0, 0, 0};
+  const Wavefront<E> w{yr, incy, ldy, int(nbi), int(nbj), a, inca, lda, na, ma, np, mq, kernel, observer};
 
-  const long shorter = nbi < nbj ? nbi : nbj, longer = nbi < nbj ? nbj : nbi;
-  // Growing: d blocks, J = 1 ... d.
-  for (long d = 1; d <= shorter; ++d) block_loop(w, d, d, 1, d);
-  // Plateau with more block rows than block lines: nbj blocks, J = 1 ... nbj.
-  for (long d = nbj + 1; d <= nbi; ++d) block_loop(w, d, nbj, 1, d);
-  // Plateau with more block lines: nbi blocks, from J = d - nbi + 1, I = nbi.
-  for (long d = nbi + 1; d <= nbj; ++d) block_loop(w, d, nbi, d - nbi + 1, nbi);
-  // Shrinking: nbi + nbj - d blocks, from J = d - nbi + 1, I = nbi.
-  for (long d = longer + 1; d <= nbi + nbj - 1; ++d) block_loop(w, d, nbi + nbj - d, d - nbi + 1, nbi);
+  // A loop of c blocks uses min(T, c) threads; the widest loop has
+  // min(nbi, nbj) blocks.
+  const long widest = nbi < nbj ? nbi : nbj;
+  long team = mp_numthreads_();
+  if (team > widest) team = widest;
+  if (team >= 2 && !mp_in_doacross_loop_() &&
+      __mp_team_region_(int(team), team_loops<E>, const_cast<Wavefront<E> *>(&w)) == team)
+    return;
+  loops_one_by_one(w);
 }
 
 }  // namespace

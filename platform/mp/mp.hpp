@@ -74,4 +74,31 @@ void mp_unsetlock_(void);
 
 }  // extern "C"
 
+
+// ---- Team region with its own barrier (used by the 2-D all-pole wavefront) ----
+// For a long run of short loops in one team: the team is started once, and
+// its threads meet at mp_team_barrier_ between loops, which spins briefly
+// and then sleeps.  Not exported.
+extern "C" {
+
+// The team's shared state; lives for one __mp_team_region_ call.
+struct mp_team;
+
+// Body of a team region: `worker` is 1 .. `team`, each number run by
+// exactly one thread; worker 1 is the calling thread.  `t` is the team's
+// barrier state, `ctx` the caller's context.
+typedef void (*mp_team_body)(int worker, int team, mp_team *t, void *ctx);
+
+// As __mp_parallel_region_: starts `team` threads each calling body once,
+// returns when all have returned, and returns the team size the runtime
+// started; if that is smaller than `team` no body runs at all.  team <= 1
+// runs body(1, 1, t, ctx) in the calling thread.
+int __mp_team_region_(int team, mp_team_body body, void *ctx);
+
+// Holds each thread of the team until all of them have arrived; every
+// write made before the barrier by any member is visible to all after it.
+void mp_team_barrier_(mp_team *t);
+
+}  // extern "C"
+
 #endif

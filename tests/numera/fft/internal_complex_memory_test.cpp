@@ -3,7 +3,7 @@
 // without touching the data.
 #include <numera/fft/fft.h>
 
-#include "numera/fft/work_memory.hpp"
+#include "fft/allocation_recorder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,27 +14,10 @@
 
 namespace {
 
-std::vector<std::size_t> g_requests;
-bool g_fail = false;
-
-void *recording_malloc(std::size_t bytes) {
-  g_requests.push_back(bytes);
-  return g_fail ? nullptr : std::malloc(bytes);
-}
-
 class ComplexMemory : public testing::Test {
  protected:
-  void SetUp() override {
-    g_requests.clear();
-    g_fail = false;
-    numera_fft::set_allocation_hook(recording_malloc);
-  }
-  void TearDown() override { numera_fft::set_allocation_hook(nullptr); }
-  static std::vector<std::size_t> take() {
-    auto r = g_requests;
-    g_requests.clear();
-    return r;
-  }
+  std::vector<std::size_t> take() { return requests.take(); }
+  fft_memory_test::AllocationRecorder requests;
 };
 
 using Sizes = std::vector<std::size_t>;
@@ -93,7 +76,7 @@ TEST_F(ComplexMemory, TransformsAllocateOneWorkBlock) {
 // 2^32 bytes ask for the full size (the hook refuses, so nothing is
 // allocated and nothing is touched).
 TEST_F(ComplexMemory, LargeLengthsAskForTheFullByteCount) {
-  g_fail = true;
+  requests.fail_at = 1;
   const int n = 1 << 28;
   EXPECT_EQ(cfft1di(n, nullptr), nullptr);
   EXPECT_EQ(zfft1di(n, nullptr), nullptr);
@@ -113,7 +96,7 @@ TEST_F(ComplexMemory, FailedAllocationIsReported) {
   const int n = 8;
   numera_complex *s = cfft1di(n, nullptr);
   numera_zomplex *z = zfft1di(n, nullptr);
-  g_fail = true;
+  requests.fail_at = 1;
   EXPECT_EQ(cfft1di(n, nullptr), nullptr);
   EXPECT_EQ(zfft1di(n, nullptr), nullptr);
   std::vector<numera_complex> c(2 * n, numera_complex{1.25f, -3.0f});

@@ -8,6 +8,9 @@
 #include "numera/fft/work_budget.hpp"
 #include "numera/fft/work_memory.hpp"
 
+#include "fft/allocation_recorder.hpp"
+#include "fft/fft2d_support.hpp"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -20,44 +23,8 @@ namespace {
 
 using numera_fft::ComplexStrategy;
 
-// Records the size of every allocation; after `succeed` allocations (-1:
-// never) every one fails.
-class Allocations {
- public:
-  explicit Allocations(int succeed = -1) {
-    sizes_ = &sizes;
-    succeed_ = succeed;
-    numera_fft::set_allocation_hook(record);
-  }
-  ~Allocations() { numera_fft::set_allocation_hook(nullptr); }
-  std::vector<std::size_t> sizes;
-
- private:
-  static void *record(std::size_t n) {
-    sizes_->push_back(n);
-    const bool fail = succeed_ >= 0 && sizes_->size() > static_cast<std::size_t>(succeed_);
-    return fail ? nullptr : std::malloc(n);
-  }
-  static std::vector<std::size_t> *sizes_;
-  static int succeed_;
-};
-std::vector<std::size_t> *Allocations::sizes_ = nullptr;
-int Allocations::succeed_ = -1;
-
-class Budget {
- public:
-  explicit Budget(const char *value, int threads = 4) {
-    if (value)
-      setenv("FFT_MAXMEM", value, 1);
-    else
-      unsetenv("FFT_MAXMEM");
-    omp_set_num_threads(threads);
-  }
-  ~Budget() {
-    unsetenv("FFT_MAXMEM");
-    omp_set_num_threads(1);
-  }
-};
+using fft2d_test::Environment;
+using fft_memory_test::AllocationRecorder;
 
 TEST(Fft2dBudget, ReadingFftMaxmem) {
   struct Case { const char *value; int budget; };
@@ -69,7 +36,7 @@ TEST(Fft2dBudget, ReadingFftMaxmem) {
       {"007", 7},           {"12 34", 12},
   };
   for (const auto &c : cases) EXPECT_EQ(numera_fft::parse_budget(c.value), c.budget) << (c.value ? c.value : "unset");
-  Budget b("5e6");
+  Environment b("5e6", 4);
   EXPECT_EQ(numera_fft::work_budget(), 5);
   unsetenv("FFT_MAXMEM");
   EXPECT_EQ(numera_fft::work_budget(), 10000000);
@@ -151,10 +118,10 @@ TEST(Fft2dBudget, ComplexTransformsAllocateWhatThePlanSays) {
       {1024, 1024, "0", false, 65536},
   };
   for (const auto &c : cases) {
-    Budget b(c.budget);
+    Environment b(c.budget, 4);
     const std::size_t elems = static_cast<std::size_t>(c.nx) * c.ny;
     int rc;
-    Allocations alloc;
+    AllocationRecorder alloc;
     if (c.dbl) {
       std::vector<numera_zomplex> a(elems, numera_zomplex{1.0, 0.0});
       numera_zomplex *save = zfft2di(c.nx, c.ny, nullptr);
@@ -184,10 +151,10 @@ TEST(Fft2dBudget, RealTransformsAllocateWhatThePlanSays) {
       {1000, 1000, "0", 0, 64000},       {64, 64, "0", 2, 4096},
   };
   for (const auto &c : cases) {
-    Budget b(c.budget);
+    Environment b(c.budget, 4);
     const int lda = c.form == 2 ? c.nx + 2 : c.nx;
     const std::size_t elems = static_cast<std::size_t>(lda) * c.ny;
-    Allocations alloc;
+    AllocationRecorder alloc;
     int rc;
     std::vector<std::size_t> want{c.bytes};
     if (c.form == 1) {
@@ -212,7 +179,7 @@ TEST(Fft2dBudget, RealTransformsAllocateWhatThePlanSays) {
 
 // Null saves make the initialisers allocate exactly their table.
 TEST(Fft2dBudget, TableSizes) {
-  Allocations alloc;
+  AllocationRecorder alloc;
   std::free(cfft2di(10, 6, nullptr));
   std::free(zfft2di(10, 6, nullptr));
   std::free(sfft2di(10, 6, nullptr));
@@ -236,7 +203,7 @@ TEST(Fft2dBudget, FailedAllocation) {
   numera_complex *csave = cfft2di(12, 10, nullptr);
   double *dsave = dfft2di(12, 10, nullptr);
   {
-    Allocations failing(0);
+    AllocationRecorder failing(1);
     EXPECT_EQ(cfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(zfft2di(12, 10, nullptr), nullptr);
     EXPECT_EQ(sfft2di(12, 10, nullptr), nullptr);
@@ -247,10 +214,10 @@ TEST(Fft2dBudget, FailedAllocation) {
   // The packed real forms take two blocks; either failing leaves the data.
   for (int succeed : {0, 1})
     for (const char *budget : {static_cast<const char *>(nullptr), "0"}) {
-      Budget b(budget);
+      Environment b(budget, 4);
       std::vector<float> a(2 * 14 * 10, 0.5f);
       std::vector<double> d(14 * 10, 0.25);
-      Allocations failing(succeed);
+      AllocationRecorder failing(succeed + 1);
       if (succeed == 0) {
         EXPECT_EQ(cfft2d(-1, 12, 10, reinterpret_cast<numera_complex *>(a.data()), 12, csave), -4);
         EXPECT_EQ(sfft2du(1, 12, 10, a.data(), 14, usave), -4);

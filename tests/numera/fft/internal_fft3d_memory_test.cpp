@@ -7,6 +7,9 @@
 #include "numera/fft/fft3d_plans.hpp"
 #include "numera/fft/work_memory.hpp"
 
+#include "fft/allocation_recorder.hpp"
+#include "fft/fft2d_support.hpp"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -17,47 +20,8 @@
 
 namespace {
 
-// Records the size of every allocation; allocation number `fail_at`
-// (counted from 1) and all after it fail, 0: none fails.
-class Allocations {
- public:
-  explicit Allocations(std::size_t fail_at = 0) {
-    sizes_ = &sizes;
-    fail_at_ = fail_at;
-    numera_fft::set_allocation_hook(record);
-  }
-  ~Allocations() { numera_fft::set_allocation_hook(nullptr); }
-  Allocations(const Allocations &) = delete;
-  Allocations &operator=(const Allocations &) = delete;
-  std::vector<std::size_t> sizes;
-
- private:
-  static void *record(std::size_t n) {
-    sizes_->push_back(n);
-    return fail_at_ && sizes_->size() >= fail_at_ ? nullptr : std::malloc(n);
-  }
-  static std::vector<std::size_t> *sizes_;
-  static std::size_t fail_at_;
-};
-std::vector<std::size_t> *Allocations::sizes_ = nullptr;
-std::size_t Allocations::fail_at_ = 0;
-
-class Budget {
- public:
-  explicit Budget(const char *value, int threads = 4) {
-    if (value)
-      setenv("FFT_MAXMEM", value, 1);
-    else
-      unsetenv("FFT_MAXMEM");
-    omp_set_num_threads(threads);
-  }
-  ~Budget() {
-    unsetenv("FFT_MAXMEM");
-    omp_set_num_threads(1);
-  }
-  Budget(const Budget &) = delete;
-  Budget &operator=(const Budget &) = delete;
-};
+using fft2d_test::Environment;
+using fft_memory_test::AllocationRecorder;
 
 std::vector<float> values(std::size_t n) {
   std::vector<float> v(n);
@@ -78,8 +42,8 @@ std::vector<std::size_t> complex_allocations(bool dbl, int nx, int ny, int nz, c
   std::vector<double> d = dvalues(n);
   numera_complex *cs = cfft3di(nx, ny, nz, nullptr);
   numera_zomplex *zs = zfft3di(nx, ny, nz, nullptr);
-  Budget b(budget);
-  Allocations a;
+  Environment b(budget, 4);
+  AllocationRecorder a;
   const int r = dbl ? zfft3d(-1, nx, ny, nz, reinterpret_cast<numera_zomplex *>(d.data()), nx, ny, zs)
                     : cfft3d(-1, nx, ny, nz, reinterpret_cast<numera_complex *>(f.data()), nx, ny, cs);
   EXPECT_EQ(r, 0);
@@ -133,8 +97,8 @@ std::vector<std::size_t> real_allocations(bool dbl, bool unpacked, int nx, int n
   std::vector<double> d = dvalues(n);
   float *fs = unpacked ? sfft3dui(nx, ny, nz, nullptr) : sfft3di(nx, ny, nz, nullptr);
   double *ds = unpacked ? dfft3dui(nx, ny, nz, nullptr) : dfft3di(nx, ny, nz, nullptr);
-  Budget b(budget);
-  Allocations a;
+  Environment b(budget, 4);
+  AllocationRecorder a;
   int r;
   if (dbl)
     r = unpacked ? dfft3du(job, nx, ny, nz, d.data(), ld1, ny, ds) : dfft3d(job, nx, ny, nz, d.data(), ld1, ny, ds);
@@ -179,7 +143,7 @@ TEST(Fft3dMemory, InitialisersAllocateTheirTables) {
   for (const Case &c : cases) {
     void *t = nullptr;
     {
-      Allocations a;
+      AllocationRecorder a;
       switch (c.kind) {
         case 0: t = cfft3di(c.nx, c.ny, c.nz, nullptr); break;
         case 1: t = zfft3di(c.nx, c.ny, c.nz, nullptr); break;
@@ -193,7 +157,7 @@ TEST(Fft3dMemory, InitialisersAllocateTheirTables) {
     EXPECT_NE(t, nullptr);
     std::free(t);
   }
-  Allocations failing(1);
+  AllocationRecorder failing(1);
   EXPECT_EQ(cfft3di(4, 4, 4, nullptr), nullptr);
   EXPECT_EQ(zfft3di(4, 4, 4, nullptr), nullptr);
   EXPECT_EQ(sfft3di(4, 4, 4, nullptr), nullptr);
@@ -212,28 +176,28 @@ TEST(Fft3dMemory, FailedAllocationsAreReported) {
   float *us = sfft3dui(nx, ny, nz, nullptr);
   const std::vector<float> in = values(2 * 8 * ny * nz);
   for (const char *budget : {static_cast<const char *>(nullptr), "0"}) {
-    Budget b(budget);
+    Environment b(budget, 4);
     std::vector<float> a = in;
     {
-      Allocations failing(1);
+      AllocationRecorder failing(1);
       EXPECT_EQ(cfft3d(-1, nx, ny, nz, reinterpret_cast<numera_complex *>(a.data()), nx, ny, cs), -4);
       EXPECT_EQ(sfft3d(-1, nx, ny, nz, a.data(), nx, ny, ps), -4);
       EXPECT_EQ(sfft3du(1, nx, ny, nz, a.data(), 8, ny, us), -4);
     }
     EXPECT_EQ(std::memcmp(a.data(), in.data(), in.size() * sizeof(float)), 0);
   }
-  Budget b("0");
+  Environment b("0", 4);
   std::vector<float> a = in;
   for (int job : {-1, 1}) {
-    Allocations second(2);
+    AllocationRecorder second(2);
     EXPECT_EQ(cfft3d(job, nx, ny, nz, reinterpret_cast<numera_complex *>(a.data()), nx, ny, cs), -4);
   }
   for (int job : {-1, 1}) {
-    Allocations second(2);
+    AllocationRecorder second(2);
     EXPECT_EQ(sfft3d(job, nx, ny, nz, a.data(), nx, ny, ps), -4);
   }
   for (int job : {-1, 1}) {
-    Allocations second(2);
+    AllocationRecorder second(2);
     EXPECT_EQ(sfft3du(job, nx, ny, nz, a.data(), 8, ny, us), -4);
   }
   std::free(cs);

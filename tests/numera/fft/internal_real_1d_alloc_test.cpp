@@ -2,7 +2,7 @@
 // allocation hook: the sizes asked for, and a failed allocation.
 #include <numera/fft/fft.h>
 
-#include "numera/fft/work_memory.hpp"
+#include "fft/allocation_recorder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,23 +11,9 @@
 
 namespace {
 
-std::vector<std::size_t> g_sizes;
-void *recording(std::size_t bytes) {
-  g_sizes.push_back(bytes);
-  return std::malloc(bytes);
-}
-void *failing(std::size_t bytes) {
-  g_sizes.push_back(bytes);
-  return nullptr;
-}
-
 class RealAllocation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g_sizes.clear();
-    numera_fft::set_allocation_hook(recording);
-  }
-  void TearDown() override { numera_fft::set_allocation_hook(nullptr); }
+  fft_memory_test::AllocationRecorder recorder;
 };
 
 TEST_F(RealAllocation, InitialisersAllocateTheTableSize) {
@@ -35,28 +21,26 @@ TEST_F(RealAllocation, InitialisersAllocateTheTableSize) {
   double *d8 = dfft1di(8, nullptr);
   float *s1 = sfft1di(1, nullptr);
   double *d1 = dfft1di(1, nullptr);
-  EXPECT_EQ(g_sizes, (std::vector<std::size_t>{92, 184, 64, 128}));
+  EXPECT_EQ(recorder.sizes, (std::vector<std::size_t>{92, 184, 64, 128}));
   for (void *p : {static_cast<void *>(s8), static_cast<void *>(d8), static_cast<void *>(s1),
                   static_cast<void *>(d1)})
     std::free(p);
-  g_sizes.clear();
+  recorder.sizes.clear();
   std::vector<float> own(8 + 15);
   EXPECT_EQ(sfft1di(8, own.data()), own.data());
-  EXPECT_TRUE(g_sizes.empty());
+  EXPECT_TRUE(recorder.sizes.empty());
 }
 
 // sfft1d: 4n bytes (inc = 1) or 8n (inc > 1); sfft1du: 4n + 8 or 8n + 16;
 // the double forms twice as much.  Counts use 64-bit sizes.
 TEST_F(RealAllocation, TransformsAllocateOneBlockOfThePartSize) {
-  numera_fft::set_allocation_hook(nullptr);
   const int n = 12;
   float *s = sfft1di(n, nullptr);
   double *d = dfft1di(n, nullptr);
-  numera_fft::set_allocation_hook(recording);
   std::vector<float> fa(3 * (n + 2));
   std::vector<double> da(3 * (n + 2));
   for (int job : {-1, 1}) {
-    g_sizes.clear();
+    recorder.sizes.clear();
     ASSERT_EQ(sfft1d(job, n, fa.data(), 1, s), 0);
     ASSERT_EQ(sfft1d(job, n, fa.data(), 3, s), 0);
     ASSERT_EQ(sfft1du(job, n, fa.data(), 1, s), 0);
@@ -65,7 +49,7 @@ TEST_F(RealAllocation, TransformsAllocateOneBlockOfThePartSize) {
     ASSERT_EQ(dfft1d(job, n, da.data(), 3, d), 0);
     ASSERT_EQ(dfft1du(job, n, da.data(), 1, d), 0);
     ASSERT_EQ(dfft1du(job, n, da.data(), 2, d), 0);
-    EXPECT_EQ(g_sizes, (std::vector<std::size_t>{4 * n, 8 * n, 4 * n + 8, 8 * n + 16, 8 * n, 16 * n,
+    EXPECT_EQ(recorder.sizes, (std::vector<std::size_t>{4 * n, 8 * n, 4 * n + 8, 8 * n + 16, 8 * n, 16 * n,
                                                  8 * n + 16, 16 * n + 32}));
   }
   std::free(s);
@@ -75,14 +59,14 @@ TEST_F(RealAllocation, TransformsAllocateOneBlockOfThePartSize) {
 // A failed allocation: the initialiser returns NULL, a transform returns -4
 // and leaves the data as they were; nothing is printed.
 TEST_F(RealAllocation, FailedAllocationIsReportedAndTouchesNothing) {
-  numera_fft::set_allocation_hook(failing);
+  recorder.fail_at = 1;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(sfft1di(8, nullptr), nullptr);
   EXPECT_EQ(dfft1di(8, nullptr), nullptr);
-  numera_fft::set_allocation_hook(nullptr);
+  recorder.fail_at = 0;
   float *s = sfft1di(8, nullptr);
   double *d = dfft1di(8, nullptr);
-  numera_fft::set_allocation_hook(failing);
+  recorder.fail_at = 1;
   std::vector<float> fa(30, 1.5f);
   std::vector<double> da(30, 2.5);
   for (int inc : {1, 3})
@@ -95,7 +79,6 @@ TEST_F(RealAllocation, FailedAllocationIsReportedAndTouchesNothing) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   for (float v : fa) EXPECT_EQ(v, 1.5f);
   for (double v : da) EXPECT_EQ(v, 2.5);
-  numera_fft::set_allocation_hook(nullptr);
   std::free(s);
   std::free(d);
 }

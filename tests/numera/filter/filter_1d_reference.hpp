@@ -1,12 +1,14 @@
-// Test support for the 1-D filters: element arithmetic for the four data
-// types, filter sequences laid out in tight buffers (so that a read or write
-// outside a sequence's range shows under AddressSanitizer), and naive
-// reference filters written straight from the definitions, with a test per
-// term, in the defined order of additions.
+// Test support for the 1-D filters: the routines and element arithmetic of
+// the four data types, filter sequences laid out in tight buffers (so that a
+// read or write outside a sequence's range shows under AddressSanitizer),
+// and naive reference filters written straight from the definitions, with a
+// test per term, in the defined order of additions.
 #ifndef TESTS_NUMERA_FILTER_FILTER_1D_REFERENCE_HPP
 #define TESTS_NUMERA_FILTER_FILTER_1D_REFERENCE_HPP
 
 #include <numera/filter/filter.h>
+
+#include "element_arithmetic.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -17,63 +19,28 @@
 
 namespace filter_test {
 
-// ---- element arithmetic ----
+// ---- element arithmetic and the routines of each type ----
 template <typename E> struct Ops;
 
-template <typename R> struct RealOps {
-  typedef R Real;
-  static constexpr bool complex = false;
-  static R make(double re, double = 0) { return static_cast<R>(re); }
-  static double re(R v) { return v; }
-  static double im(R) { return 0; }
-  static R mul(R a, R b) { return a * b; }
-  static R add(R a, R b) { return a + b; }
-  static R sub(R a, R b) { return a - b; }
-  static bool is0(R a) { return a == 0; }
-  static bool is1(R a) { return a == 1; }
-  static R recip(R a) { return R(1) / a; }
-  static bool isnan(R a) { return std::isnan(a); }
-};
-
-template <typename C, typename R> struct ComplexOps {
-  typedef R Real;
-  static constexpr bool complex = true;
-  static C make(double re, double im = 0) { return C{static_cast<R>(re), static_cast<R>(im)}; }
-  static double re(C v) { return v.re; }
-  static double im(C v) { return v.im; }
-  static C mul(C a, C b) { return C{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-  static C add(C a, C b) { return C{a.re + b.re, a.im + b.im}; }
-  static C sub(C a, C b) { return C{a.re - b.re, a.im - b.im}; }
-  static bool is0(C a) { return a.re == 0 && a.im == 0; }
-  static bool is1(C a) { return a.re == 1 && a.im == 0; }
-  // The unscaled quotient (1, 0) / a of the leading coefficient.
-  static C recip(C a) {
-    const R d = a.re * a.re + a.im * a.im;
-    const R one = 1, zero = 0;
-    return C{(one * a.re + zero * a.im) / d, (zero * a.re - one * a.im) / d};
-  }
-  static bool isnan(C a) { return std::isnan(a.re) || std::isnan(a.im); }
-};
-
-template <> struct Ops<float> : RealOps<float> {
+template <> struct Ops<float> : filter_elements::Arithmetic<float> {
   static constexpr const char *name = "s";
   static constexpr auto fir = sfir1d_;
   static constexpr auto cor = scor1d_;
   static constexpr auto iir = siir1d_;
 };
-template <> struct Ops<double> : RealOps<double> {
+template <> struct Ops<double> : filter_elements::Arithmetic<double> {
   static constexpr const char *name = "d";
   static constexpr auto fir = dfir1d_;
   static constexpr auto cor = dcor1d_;
   static constexpr auto iir = diir1d_;
 };
-template <> struct Ops<numera_complex> : ComplexOps<numera_complex, float> {
+template <> struct Ops<numera_complex> : filter_elements::Arithmetic<numera_complex> {
   static constexpr const char *name = "c";
   static constexpr auto fir = cfir1d_;
   static constexpr auto cor = ccor1d_;
   static constexpr auto iir = ciir1d_;
 };
-template <> struct Ops<numera_zomplex> : ComplexOps<numera_zomplex, double> {
+template <> struct Ops<numera_zomplex> : filter_elements::Arithmetic<numera_zomplex> {
   static constexpr const char *name = "z";
   static constexpr auto fir = zfir1d_;
   static constexpr auto cor = zcor1d_;

@@ -1,11 +1,12 @@
-// Test support for the many-sequence and 2-D filters: element arithmetic of
-// the four data types (products rounded one by one, complex products as
-// (ar*br - ai*bi, ar*bi + ai*br)), bit comparison, random data, and the
-// routines of each type gathered in one table.
+// Test support for the many-sequence and 2-D filters: the element
+// arithmetic of the four data types as El<E>, bit comparison, random data,
+// and the routines of each type gathered in one table.
 #ifndef TESTS_NUMERA_FILTER_MULTI_ELEMENT_TYPES_HPP
 #define TESTS_NUMERA_FILTER_MULTI_ELEMENT_TYPES_HPP
 
 #include <numera/filter/filter.h>
+
+#include "element_arithmetic.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -14,42 +15,7 @@
 
 namespace filter2d_test {
 
-template <typename E> struct El;
-
-template <typename R> struct RealEl {
-  typedef R Real;
-  static constexpr bool complex = false;
-  static R make(double re, double = 0) { return static_cast<R>(re); }
-  static double re(R v) { return v; }
-  static double im(R) { return 0; }
-  static R mul(R a, R b) { return a * b; }
-  static R add(R a, R b) { return a + b; }
-  static R sub(R a, R b) { return a - b; }
-  static R recip(R a) { return R(1) / a; }
-  static bool finite(R a) { return std::isfinite(a); }
-};
-
-template <typename C, typename R> struct ComplexEl {
-  typedef R Real;
-  static constexpr bool complex = true;
-  static C make(double re, double im = 0) { return C{static_cast<R>(re), static_cast<R>(im)}; }
-  static double re(C v) { return v.re; }
-  static double im(C v) { return v.im; }
-  static C mul(C a, C b) { return C{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-  static C add(C a, C b) { return C{a.re + b.re, a.im + b.im}; }
-  static C sub(C a, C b) { return C{a.re - b.re, a.im - b.im}; }
-  // (1, 0) / a for a of moderate size (the test data keep |a|^2 normal).
-  static C recip(C a) {
-    const R d = a.re * a.re + a.im * a.im;
-    return C{(R(1) * a.re + R(0) * a.im) / d, (R(0) * a.re - R(1) * a.im) / d};
-  }
-  static bool finite(C a) { return std::isfinite(a.re) && std::isfinite(a.im); }
-};
-
-template <> struct El<float> : RealEl<float> {};
-template <> struct El<double> : RealEl<double> {};
-template <> struct El<numera_complex> : ComplexEl<numera_complex, float> {};
-template <> struct El<numera_zomplex> : ComplexEl<numera_zomplex, double> {};
+template <typename E> using El = filter_elements::Arithmetic<E>;
 
 template <typename E> bool same_bits(const E &a, const E &b) { return std::memcmp(&a, &b, sizeof(E)) == 0; }
 

@@ -1,0 +1,45 @@
+// Serial tile kernels of the transposes (internal): the element moves of one
+// rectangular tile, one in-place diagonal block and one block exchange, for
+// complex single and double data.  Leading dimensions count reals, element
+// (i, j) (0-based) of a complex matrix starts at real 2*i + j*ld, and are
+// used with their sign.  The kernels move raw bits (loads, shuffles and
+// stores, no arithmetic), so every instruction-set level gives the same
+// bytes; the widest level the processor runs is chosen once at run time.
+#ifndef NUMERA_FFT_TRANSPOSE_TILES_HPP
+#define NUMERA_FFT_TRANSPOSE_TILES_HPP
+
+#include <cstddef>
+
+namespace numera_fft {
+
+template <typename R> struct TileKernels {
+  // b(j, i) = a(i, j) for the m x n matrix a.
+  void (*move)(std::ptrdiff_t m, std::ptrdiff_t n, const R *a, std::ptrdiff_t lda, R *b, std::ptrdiff_t ldb);
+  // a(r, c) trades places with b(c, r) for the m1 x m2 block a.
+  void (*swap)(std::ptrdiff_t m1, std::ptrdiff_t m2, R *a, std::ptrdiff_t lda, R *b, std::ptrdiff_t ldb);
+  // In-place transpose of the n x n block a.
+  void (*diagonal)(std::ptrdiff_t n, R *a, std::ptrdiff_t lda);
+};
+
+// The kernels of the widest level this processor runs.
+const TileKernels<float> &tile_kernels_float();
+const TileKernels<double> &tile_kernels_double();
+
+// Per-level sets (the AVX2 and AVX-512 sets are only called where the
+// processor has them).
+namespace isa_sse2 {
+extern const TileKernels<float> tiles_float;
+extern const TileKernels<double> tiles_double;
+}  // namespace isa_sse2
+namespace isa_avx2 {
+extern const TileKernels<float> tiles_float;
+extern const TileKernels<double> tiles_double;
+}  // namespace isa_avx2
+namespace isa_avx512 {
+extern const TileKernels<float> tiles_float;
+extern const TileKernels<double> tiles_double;
+}  // namespace isa_avx512
+
+}  // namespace numera_fft
+
+#endif
