@@ -4,7 +4,10 @@
 //
 // The benchmark time is the wavefront's; the counters give both times per
 // call in milliseconds (single: one_diir2d_ in one thread, measured once per
-// filter size, best of 3) and speedup = single / wavefront.  The 2-D FIR's
+// filter size, best of 3; wavefront_ms the mean and best_ms the fastest
+// call), speedup = single / wavefront_ms and best_speedup = single /
+// best_ms.  On a shared machine the mean suffers from every thread that is
+// descheduled during one of the wavefront's loops.  The 2-D FIR's
 // comparison with SciPy is bench_filter_2d.py.
 #include <numera/filter/filter.h>
 
@@ -64,20 +67,24 @@ void BM_iir2d_wavefront(benchmark::State &state) {
   Problem p(na, ma);
   omp_set_num_threads(threads);
   p.run(para_diir2d_);  // start the team outside the timing
-  double total_ms = 0;
+  double total_ms = 0, best_ms = 1e300;
   long calls = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     p.run(para_diir2d_);
-    total_ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    total_ms += ms;
+    best_ms = ms < best_ms ? ms : best_ms;
     ++calls;
     benchmark::DoNotOptimize(p.y.data());
   }
   omp_set_num_threads(1);
   const double ours = total_ms / double(calls);
   state.counters["wavefront_ms"] = ours;
+  state.counters["best_ms"] = best_ms;
   state.counters["single_ms"] = single;
   state.counters["speedup"] = single / ours;
+  state.counters["best_speedup"] = single / best_ms;
 }
 
 void Args(benchmark::internal::Benchmark *b) {

@@ -3,20 +3,23 @@
 // all threads before the next starts.
 //
 // The barrier is a counter and a generation word shared by the team: the
-// last thread to arrive resets the counter and advances the generation; the
-// others spin on the generation for a few tens of microseconds (a loop that
-// short is the common case) and then sleep on it with a futex, so a team
-// whose members are descheduled on a busy machine does not burn the cores
-// the late member needs.
+// last thread to arrive resets the counter and advances the generation.
+// The others wait on the generation in three stages: they spin for a while
+// (most loops end within that); then they yield the processor between
+// looks for a few milliseconds, which lets a descheduled member of the team
+// run on a busy machine without the wake-up delay of a sleeping waiter;
+// then they sleep on it with a futex, so a long wait burns no processor.
 #include "mp/mp.hpp"
 
 #include <omp.h>
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 
 struct mp_team {
@@ -29,8 +32,12 @@ struct mp_team {
 namespace {
 
 // Spins before a waiting thread sleeps; one spin is a pause instruction
-// and a load of the generation word.
+// and a load of the generation word, some 100 to 150 microseconds in all on
+// current x86 cores.
 constexpr int kSpins = 4000;
+
+// How long a waiter keeps yielding before it sleeps.
+constexpr std::chrono::microseconds kYieldFor(3000);
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -86,6 +93,11 @@ void mp_team_barrier_(mp_team *t) {
     if (t->generation.load(std::memory_order_acquire) != gen) return;
     cpu_relax();
   }
+  const auto yield_until = std::chrono::steady_clock::now() + kYieldFor;
+  do {
+    sched_yield();
+    if (t->generation.load(std::memory_order_acquire) != gen) return;
+  } while (std::chrono::steady_clock::now() < yield_until);
   // Announce the sleep before the last look at the generation: either the
   // last arriver sees the sleeper and wakes it, or this thread sees the new
   // generation (the futex also refuses to sleep on a changed word).

@@ -22,30 +22,18 @@ namespace filter_test {
 // ---- element arithmetic and the routines of each type ----
 template <typename E> struct Ops;
 
-template <> struct Ops<float> : filter_elements::Arithmetic<float> {
-  static constexpr const char *name = "s";
-  static constexpr auto fir = sfir1d_;
-  static constexpr auto cor = scor1d_;
-  static constexpr auto iir = siir1d_;
-};
-template <> struct Ops<double> : filter_elements::Arithmetic<double> {
-  static constexpr const char *name = "d";
-  static constexpr auto fir = dfir1d_;
-  static constexpr auto cor = dcor1d_;
-  static constexpr auto iir = diir1d_;
-};
-template <> struct Ops<numera_complex> : filter_elements::Arithmetic<numera_complex> {
-  static constexpr const char *name = "c";
-  static constexpr auto fir = cfir1d_;
-  static constexpr auto cor = ccor1d_;
-  static constexpr auto iir = ciir1d_;
-};
-template <> struct Ops<numera_zomplex> : filter_elements::Arithmetic<numera_zomplex> {
-  static constexpr const char *name = "z";
-  static constexpr auto fir = zfir1d_;
-  static constexpr auto cor = zcor1d_;
-  static constexpr auto iir = ziir1d_;
-};
+#define FILTER_TEST_OPS(E, p)                                  \
+  template <> struct Ops<E> : filter_elements::Arithmetic<E> { \
+    static constexpr const char *name = #p;                    \
+    static constexpr auto fir = p##fir1d_;                     \
+    static constexpr auto cor = p##cor1d_;                     \
+    static constexpr auto iir = p##iir1d_;                     \
+  };
+FILTER_TEST_OPS(float, s)
+FILTER_TEST_OPS(double, d)
+FILTER_TEST_OPS(numera_complex, c)
+FILTER_TEST_OPS(numera_zomplex, z)
+#undef FILTER_TEST_OPS
 
 // Bitwise equality, any NaN equal to any NaN.
 template <typename E> bool same(E a, E b) {
