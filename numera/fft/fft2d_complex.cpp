@@ -11,12 +11,12 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft2d_plans.hpp"
 #include "numera/fft/work_budget.hpp"
 #include "numera/fft/work_memory.hpp"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,7 +25,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-constexpr int kNoMemory = -4;
 
 template <typename R> struct Ops;
 template <> struct Ops<float> {
@@ -54,14 +53,10 @@ template <> struct Ops<double> {
   }
 };
 
-void size_error(const char *routine) {
-  std::fprintf(stderr, "Error in \"%s\" \n\"nx\" and \"ny\" should be strictly positive\n", routine);
-}
-
 // Table: the 1-D table for nx (nx + 15 complex values), then the one for ny.
 template <typename R> R *initialise(int nx, int ny, R *save) {
   if (nx < 1 || ny < 1) {
-    size_error("NAME2DI");
+    report_bad_lengths("NAME2DI", false);
     return nullptr;
   }
   const std::size_t reals = 2 * (static_cast<std::size_t>(nx) + static_cast<std::size_t>(ny) + 30);
@@ -93,18 +88,9 @@ void column_blocks(int job, int nx, int ny, R *array, int lda, const R *ytab, R 
 }
 
 template <typename R> int transform(int job, int nx, int ny, R *array, int lda, const R *save) {
-  int failed = 0;
-  if (job != 1 && job != -1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"job\" should be +1 or -1\n", "NAME2D");
-    ++failed;
-  }
-  if (nx < 1 || ny < 1) {
-    size_error("NAME2DI");
-    ++failed;
-  }
-  if (std::llabs(static_cast<long long>(lda)) < nx)
-    std::fprintf(stderr, "Warning in \"%s\" ABS(LDA=%d) should be larger than (NX=%d)\n", "NAME2D", lda, nx);
-  if (failed) return -failed;
+  const int bad = check_job_lengths("NAME2D", "NAME2DI", job, nx, ny);
+  warn_short_leading("NAME2D", "LDA", lda, "NX", nx);
+  if (bad) return bad;
 
   const int threads = mp_numthreads_();
   const ComplexPlan plan = plan_complex_2d(nx, ny, threads, work_budget(), 2 * sizeof(R));

@@ -11,6 +11,7 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft2d_plans.hpp"
 #include "numera/fft/save_tables.hpp"
 #include "numera/fft/work_budget.hpp"
@@ -26,7 +27,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-constexpr int kNoMemory = -4;
 
 template <typename R> struct Ops;
 template <> struct Ops<float> {
@@ -94,17 +94,17 @@ int complex_factor_count(int n) {
 template <typename R> bool initialisable(int nx, int ny) {
   const char *name = Ops<R>::init_name;
   if (nx < 1 || ny < 1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"nx\" and \"ny\" should be strictly positive\n", name);
+    report_bad_lengths(name, false);
     return false;
   }
   // A factor list longer than the table's integer room would be left
   // unwritten (x) or written past the y tables.
   if (real_factor_count(nx) > Ops<R>::max_factors) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"nx\" should have at most %d factors\n", name, Ops<R>::max_factors);
+    report_too_many_factors(name, "nx", Ops<R>::max_factors);
     return false;
   }
   if (complex_factor_count(ny) > Ops<R>::max_factors) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"ny\" should have at most %d factors\n", name, Ops<R>::max_factors);
+    report_too_many_factors(name, "ny", Ops<R>::max_factors);
     return false;
   }
   return true;
@@ -141,20 +141,6 @@ template <typename R> R *initialise_unpacked(int nx, int ny, R *save) {
   return save;
 }
 
-// Argument checks of the transforms; minus the number that failed.
-int check(const char *name, int job, int nx, int ny) {
-  int failed = 0;
-  if (job != 1 && job != -1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"job\" should be +1 or -1\n", name);
-    ++failed;
-  }
-  if (nx < 1 || ny < 1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"nx\" and \"ny\" should be strictly positive\n", name);
-    ++failed;
-  }
-  return -failed;
-}
-
 // A real column along y: element y at col[y*lda], lda with its sign.  It
 // is gathered into the second half of `scratch` (2*ny reals), transformed
 // there with the first half as the kernel's work, and scattered back: the
@@ -188,9 +174,8 @@ void complex_columns(int job, int ny, R *array, int lda, idx offset, const R *yt
 
 template <typename R> int packed(int job, int nx, int ny, R *array, int lda, const R *save) {
   const char *name = Ops<R>::packed_name;
-  const int bad = check(name, job, nx, ny);
-  if (std::llabs(static_cast<long long>(lda)) < nx)
-    std::fprintf(stderr, "Warning in \"%s\" ABS(LDA=%d) should be larger than (NX=%d)\n", name, lda, nx);
+  const int bad = check_job_lengths(name, name, job, nx, ny);
+  warn_short_leading(name, "LDA", lda, "NX", nx);
   if (bad) return bad;
 
   const int threads = mp_numthreads_();
@@ -219,7 +204,7 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
 
 template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, const R *save) {
   const char *name = Ops<R>::unpacked_name;
-  const int bad = check(name, job, nx, ny);
+  const int bad = check_job_lengths(name, name, job, nx, ny);
   const long long row = 2 * ((static_cast<long long>(nx) + 2) / 2);
   if (std::llabs(static_cast<long long>(lda)) < row)
     std::fprintf(stderr, "Warning in \"%s\" : For size %d, LDA=%d should be larger than (%d)\n", name, nx, lda,

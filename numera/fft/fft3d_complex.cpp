@@ -11,6 +11,7 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft3d_drivers.hpp"
 #include "numera/fft/fft3d_plans.hpp"
 #include "numera/fft/work_budget.hpp"
@@ -18,7 +19,6 @@
 
 #include <climits>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,7 +27,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-constexpr int kNoMemory = -4;
 
 template <typename R> struct Ops;
 template <> struct Ops<float> {
@@ -61,15 +60,11 @@ template <> struct Ops<double> {
   }
 };
 
-void size_error(const char *routine) {
-  std::fprintf(stderr, "Error in \"%s\" \n\"nx\", \"ny\" and \"nz\" should be strictly positive\n", routine);
-}
-
 // Table: 1-D tables for nx, ny, nz in slots of n + 15 complex values; a
 // slot whose length equals an earlier one is a byte copy of it.
 template <typename R> R *initialise(int nx, int ny, int nz, R *save) {
   if (nx < 1 || ny < 1 || nz < 1) {
-    size_error("NAME3DI");
+    report_bad_lengths("NAME3DI", true);
     return nullptr;
   }
   const std::size_t x = static_cast<std::size_t>(nx), y = static_cast<std::size_t>(ny),
@@ -123,20 +118,10 @@ int plane_by_plane(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, 
 }
 
 template <typename R> int transform(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save) {
-  int failed = 0;
-  if (job != 1 && job != -1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"job\" should be +1 or -1\n", "NAME3D");
-    ++failed;
-  }
-  if (nx < 1 || ny < 1 || nz < 1) {
-    size_error("NAME3DI");
-    ++failed;
-  }
-  if (std::llabs(static_cast<long long>(ld1)) < nx)
-    std::fprintf(stderr, "Warning in \"%s\" ABS(LD1=%d) should be larger than (NX=%d)\n", "NAME3D", ld1, nx);
-  if (std::llabs(static_cast<long long>(ld2)) < ny)
-    std::fprintf(stderr, "Warning in \"%s\" ABS(LD2=%d) should be larger than (Ny=%d)\n", "NAME3D", ld2, ny);
-  if (failed) return -failed;
+  const int bad = check_job_lengths("NAME3D", "NAME3DI", job, nx, ny, nz);
+  warn_short_leading("NAME3D", "LD1", ld1, "NX", nx);
+  warn_short_leading("NAME3D", "LD2", ld2, "Ny", ny);  // "Ny" as the message has always read
+  if (bad) return bad;
 
   const int threads = mp_numthreads_();
   const long long budget = work_budget();

@@ -13,6 +13,7 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft3d_plans.hpp"
 #include "numera/fft/save_tables.hpp"
 #include "numera/fft/work_budget.hpp"
@@ -28,7 +29,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-constexpr int kNoMemory = -4;
 
 template <typename R> struct Ops;
 template <> struct Ops<float> {
@@ -97,14 +97,13 @@ template <> struct Ops<double> {
 // any list.
 template <typename R> bool initialisable(const char *name, bool unpacked, int nx, int ny, int nz) {
   if (nx < 1 || ny < 1 || nz < 1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"nx\", \"ny\" and \"nz\" should be strictly positive\n", name);
+    report_bad_lengths(name, true);
     return false;
   }
   const struct { const char *what; int n; } real_lengths[] = {{"nx", nx}, {"ny", ny}, {"nz", nz}};
   for (int i = 0; i < (unpacked ? 1 : 3); ++i)
     if (real_factor_count(real_lengths[i].n) > Ops<R>::max_factors) {
-      std::fprintf(stderr, "Error in \"%s\" \n\"%s\" should have at most %d factors\n", name, real_lengths[i].what,
-                   Ops<R>::max_factors);
+      report_too_many_factors(name, real_lengths[i].what, Ops<R>::max_factors);
       return false;
     }
   return true;
@@ -160,28 +159,17 @@ template <typename R> R *initialise_unpacked(int nx, int ny, int nz, R *save) {
 
 // Argument checks of the transforms; minus the number that failed.
 template <typename R> int check(bool unpacked, int job, int nx, int ny, int nz, int ld1, int ld2) {
-  int failed = 0;
-  if (job != 1 && job != -1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"job\" should be +1 or -1\n", Ops<R>::name);
-    ++failed;
-  }
-  if (nx < 1 || ny < 1 || nz < 1) {
-    std::fprintf(stderr, "Error in \"%s\" \n\"nx\", \"ny\" and \"nz\" should be strictly positive\n",
-                 unpacked ? Ops<R>::unpacked_name : Ops<R>::packed_init);
-    ++failed;
-  }
+  const int bad = check_job_lengths(Ops<R>::name, unpacked ? Ops<R>::unpacked_name : Ops<R>::packed_init, job,
+                                    nx, ny, nz);
   const char *name = unpacked ? Ops<R>::unpacked_name : Ops<R>::name;
-  const long long row = unpacked ? 2 * ((static_cast<long long>(nx) + 2) / 2) : nx;
-  if (std::llabs(static_cast<long long>(ld1)) < row) {
-    if (unpacked)
-      std::fprintf(stderr, "Warning in \"%s\" for (NX=%d) LD1=%d should be larger than (%d)\n", name, nx, ld1,
-                   static_cast<int>(row));
-    else
-      std::fprintf(stderr, "Warning in \"%s\" ABS(LD1=%d) should be larger than (NX=%d)\n", name, ld1, nx);
-  }
-  if (std::llabs(static_cast<long long>(ld2)) < ny)
-    std::fprintf(stderr, "Warning in \"%s\" ABS(LD2=%d) should be larger than (NY=%d)\n", name, ld2, ny);
-  return -failed;
+  const long long row = 2 * ((static_cast<long long>(nx) + 2) / 2);  // reals of an unpacked row
+  if (!unpacked)
+    warn_short_leading(name, "LD1", ld1, "NX", nx);
+  else if (std::llabs(static_cast<long long>(ld1)) < row)
+    std::fprintf(stderr, "Warning in \"%s\" for (NX=%d) LD1=%d should be larger than (%d)\n", name, nx, ld1,
+                 static_cast<int>(row));
+  warn_short_leading(name, "LD2", ld2, "NY", ny);
+  return bad;
 }
 
 template <typename R> int planes(bool unpacked, int job, int nx, int ny, int nz, R *array, int ld1, int ld2,

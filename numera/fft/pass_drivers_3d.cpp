@@ -51,26 +51,37 @@ template <typename R> struct Xyz {
   R *work;
 };
 
+// The n-long lines of an nx x n slice s whose elements along the lines lie
+// ld reals apart (the nx lines themselves start 2 reals apart): transposed
+// so that each line is contiguous -- in place when n = nx, else into
+// region (2 nx n reals) -- transformed with scratch kw, and transposed back.
+template <typename R>
+void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int n, R *s, idx ld, const R *table,
+                   R *region, R *kw) {
+  if (n == nx) {
+    transpose_square(nx, s, ld);
+    for (idx x = 0; x < nx; ++x) kernel(&n, s + x * ld, table, kw);
+    transpose_square(nx, s, ld);
+  } else {
+    transpose_out(nx, n, s, ld, region, 2 * idx{n});
+    for (idx x = 0; x < nx; ++x) kernel(&n, region + 2 * x * n, table, kw);
+    transpose_out(n, nx, region, 2 * idx{n}, s, ld);
+  }
+}
+
 template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
   const idx t = region_index(count, c.nz, thread_word);
   const idx nx = c.nx, ny = c.ny;
+  // Square planes need only the kernel's scratch (2 nx reals per thread);
+  // others a region for the transposed plane, the scratch behind it.
+  const bool square = nx == ny;
+  R *region = square ? nullptr : c.work + t * 2 * (nx + 1) * (ny + 1);
+  R *kw = square ? c.work + t * 2 * nx : region + 2 * nx * ny;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
-    if (nx == ny) {
-      R *kw = c.work + t * 2 * nx;
-      for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
-      transpose_square(c.nx, p, c.row);
-      for (idx x = 0; x < nx; ++x) c.kernel(&c.ny, p + x * c.row, c.yt, kw);
-      transpose_square(c.nx, p, c.row);
-    } else {
-      R *region = c.work + t * 2 * (nx + 1) * (ny + 1);
-      R *kw = region + 2 * nx * ny;
-      for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
-      transpose_out(c.nx, c.ny, p, c.row, region, 2 * ny);
-      for (idx x = 0; x < nx; ++x) c.kernel(&c.ny, region + 2 * x * ny, c.yt, kw);
-      transpose_out(c.ny, c.nx, region, 2 * ny, p, c.row);
-    }
+    for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
+    strided_lines(c.kernel, c.nx, c.ny, p, c.row, c.yt, region, kw);
   }
 }
 
@@ -79,21 +90,11 @@ template <typename R> void row_body(long first, long count, long, long thread_wo
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
   const idx t = region_index(count, c.ny, thread_word);
   const idx nx = c.nx, nz = c.nz;
-  for (long it = first; it < first + count; ++it) {
-    R *s = c.array + (it - 1) * c.row;
-    if (nz == nx) {
-      R *kw = c.work + t * 2 * nz;
-      transpose_square(c.nx, s, c.plane);
-      for (idx x = 0; x < nx; ++x) c.kernel(&c.nz, s + x * c.plane, c.zt, kw);
-      transpose_square(c.nx, s, c.plane);
-    } else {
-      R *region = c.work + t * 2 * nz * (nx + 1);
-      R *kw = region + 2 * nx * nz;
-      transpose_out(c.nx, c.nz, s, c.plane, region, 2 * nz);
-      for (idx x = 0; x < nx; ++x) c.kernel(&c.nz, region + 2 * x * nz, c.zt, kw);
-      transpose_out(c.nz, c.nx, region, 2 * nz, s, c.plane);
-    }
-  }
+  const bool square = nz == nx;
+  R *region = square ? nullptr : c.work + t * 2 * nz * (nx + 1);
+  R *kw = square ? c.work + t * 2 * nz : region + 2 * nx * nz;
+  for (long it = first; it < first + count; ++it)
+    strided_lines(c.kernel, c.nx, c.nz, c.array + (it - 1) * c.row, c.plane, c.zt, region, kw);
 }
 
 template <typename R>

@@ -200,6 +200,47 @@ void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
 }
 #undef NUMERA_RF_VIEWS
 
+// The combination step of both general passes, x and y viewed as (mL, p)
+// with column j at x + mL*(j-1): for l = 2 .. (p+1)/2 and lc = p + 2 - l,
+//   y(:, l)  = x(:, 1) + sum over j = 2 .. (p+1)/2 of  cos(2pi(l-1)(j-1)/p) x(:, j),
+//   y(:, lc) =           sum over j = 2 .. (p+1)/2 of  sin(2pi(l-1)(j-1)/p) x(:, p+2-j),
+// with the angles from the recurrences on (dcp, dsp) = (cos, sin)(2pi/p)
+// and the terms added in the order of j.
+template <typename R> void general_combination(idx p, idx mL, R dcp, R dsp, const R *x, R *y) {
+  const idx ph = (p + 1) / 2;
+  auto X = [=](idx j) { return x + mL * (j - 1); };
+  auto Y = [=](idx j) { return y + mL * (j - 1); };
+  R ar1 = 1, ai1 = 0;
+  for (idx l = 2; l <= ph; ++l) {
+    const idx lc = p + 2 - l;
+    const R ar1h = dcp * ar1 - dsp * ai1;
+    ai1 = dcp * ai1 + dsp * ar1;
+    ar1 = ar1h;
+    {
+      R *yl = Y(l), *ylc = Y(lc);
+      const R *x1 = X(1), *x2 = X(2), *xp = X(p);
+      for (idx q = 0; q < mL; ++q) {
+        yl[q] = x1[q] + ar1 * x2[q];
+        ylc[q] = ai1 * xp[q];
+      }
+    }
+    const R dc2 = ar1, ds2 = ai1;
+    R ar2 = ar1, ai2 = ai1;
+    for (idx j = 3; j <= ph; ++j) {
+      const idx jc = p + 2 - j;
+      const R ar2h = dc2 * ar2 - ds2 * ai2;
+      ai2 = dc2 * ai2 + ds2 * ar2;
+      ar2 = ar2h;
+      R *yl = Y(l), *ylc = Y(lc);
+      const R *xj = X(j), *xjc = X(jc);
+      for (idx q = 0; q < mL; ++q) {
+        yl[q] = yl[q] + ar2 * xj[q];
+        ylc[q] = ylc[q] + ai2 * xjc[q];
+      }
+    }
+  }
+}
+
 // Forward general pass for an odd factor p >= 7.  With m > 1 the input is
 // in first and second is scratch; with m = 1 the input is in second.  The
 // result is always in first, viewed as F(i, j, k) with extents (m, p, L).
@@ -250,36 +291,8 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
       F1(1, k, jc) = S1(1, k, jc) - S1(1, k, j);
     }
   }
-  // 3. Combination, angles from the recurrences.
-  R ar1 = 1, ai1 = 0;
-  for (idx l = 2; l <= ph; ++l) {
-    const idx lc = p + 2 - l;
-    const R ar1h = dcp * ar1 - dsp * ai1;
-    ai1 = dcp * ai1 + dsp * ar1;
-    ar1 = ar1h;
-    {
-      R *sl = &S2(1, l), *slc = &S2(1, lc);
-      const R *f1 = &F2(1, 1), *f2 = &F2(1, 2), *fp = &F2(1, p);
-      for (idx q = 0; q < mL; ++q) {
-        sl[q] = f1[q] + ar1 * f2[q];
-        slc[q] = ai1 * fp[q];
-      }
-    }
-    const R dc2 = ar1, ds2 = ai1;
-    R ar2 = ar1, ai2 = ai1;
-    for (idx j = 3; j <= ph; ++j) {
-      const idx jc = p + 2 - j;
-      const R ar2h = dc2 * ar2 - ds2 * ai2;
-      ai2 = dc2 * ai2 + ds2 * ar2;
-      ar2 = ar2h;
-      R *sl = &S2(1, l), *slc = &S2(1, lc);
-      const R *fj = &F2(1, j), *fjc = &F2(1, jc);
-      for (idx q = 0; q < mL; ++q) {
-        sl[q] = sl[q] + ar2 * fj[q];
-        slc[q] = slc[q] + ai2 * fjc[q];
-      }
-    }
-  }
+  // 3. Combination, second <- first.
+  general_combination<R>(p, mL, dcp, dsp, first, second);
   // 4.
   for (idx j = 2; j <= ph; ++j) {
     R *s1 = &S2(1, 1);
@@ -487,36 +500,8 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
       });
     }
   }
-  // 4. Combination.
-  R ar1 = 1, ai1 = 0;
-  for (idx l = 2; l <= ph; ++l) {
-    const idx lc = p + 2 - l;
-    const R ar1h = dcp * ar1 - dsp * ai1;
-    ai1 = dcp * ai1 + dsp * ar1;
-    ar1 = ar1h;
-    {
-      R *fl = &F2(1, l), *flc = &F2(1, lc);
-      const R *s1 = &S2(1, 1), *s2 = &S2(1, 2), *sp = &S2(1, p);
-      for (idx q = 0; q < mL; ++q) {
-        fl[q] = s1[q] + ar1 * s2[q];
-        flc[q] = ai1 * sp[q];
-      }
-    }
-    const R dc2 = ar1, ds2 = ai1;
-    R ar2 = ar1, ai2 = ai1;
-    for (idx j = 3; j <= ph; ++j) {
-      const idx jc = p + 2 - j;
-      const R ar2h = dc2 * ar2 - ds2 * ai2;
-      ai2 = dc2 * ai2 + ds2 * ar2;
-      ar2 = ar2h;
-      R *fl = &F2(1, l), *flc = &F2(1, lc);
-      const R *sj = &S2(1, j), *sjc = &S2(1, jc);
-      for (idx q = 0; q < mL; ++q) {
-        fl[q] = fl[q] + ar2 * sj[q];
-        flc[q] = flc[q] + ai2 * sjc[q];
-      }
-    }
-  }
+  // 4. Combination, first <- second.
+  general_combination<R>(p, mL, dcp, dsp, second, first);
   // 5.
   for (idx j = 2; j <= ph; ++j) {
     R *s1 = &S2(1, 1);

@@ -11,6 +11,11 @@
 // of one anti-diagonal side by side with J increasing, each by the block
 // kernel.  Every output's sum depends only on its place in the region, so
 // the result is the same for any number of threads.
+//
+// The loops are short (a 2048 x 2048 region has 1023 of them, a few tens
+// of microseconds each), so they run in one team started once per call
+// whose threads meet at a barrier after each loop, rather than starting a
+// team per loop; each thread prefetches the blocks it takes next.
 #include "numera/filter/iir_2d_wavefront.hpp"
 
 #include "numera/filter/filter.h"
@@ -94,8 +99,8 @@ template <typename E> void run_block(const Wavefront<E> &w, long d, const Diagon
   w.kernel(w.yr, &w.incy, &w.ldy, &w.nbi, &w.nbj, w.a, &w.inca, &w.lda, &w.na, &w.ma, yb, &ib, &nb, &jb, &mb);
 }
 
-// Iterations b, b + stride, ... of loop d on one thread, each block's
-// successors prefetched while it runs.
+// Iterations first, first + stride, ... of loop d on one thread, each
+// block's successors prefetched while it runs.
 template <typename E>
 void run_blocks(const Wavefront<E> &w, long d, const Diagonal &g, long first, long stride, int thread) {
   for (long b = first; b < first + kPrefetchAhead * stride && b <= g.blocks; b += stride)

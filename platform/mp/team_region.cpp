@@ -37,7 +37,7 @@ namespace {
 constexpr int kSpins = 4000;
 
 // How long a waiter keeps yielding before it sleeps.
-constexpr std::chrono::microseconds kYieldFor(3000);
+constexpr std::chrono::microseconds kYieldFor(5000);
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)

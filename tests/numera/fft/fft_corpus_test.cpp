@@ -12,59 +12,18 @@
 // below and recording them once with the code it should be held to.
 #include <numera/fft/fft.h>
 
-#include <gtest/gtest.h>
-#include <omp.h>
+#include "corpus_support.hpp"
 
-#include <cstdint>
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string corpus_path() {
-  std::string here = __FILE__;
-  const auto slash = here.find_last_of('/');
-  return (slash == std::string::npos ? std::string(".") : here.substr(0, slash)) + "/fft_corpus.txt";
-}
-
-std::uint64_t fnv1a(const void *p, std::size_t bytes) {
-  const unsigned char *b = static_cast<const unsigned char *>(p);
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    h ^= b[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-// Deterministic data: a 64-bit LCG per case; each value is a multiple of
-// 2^-23 in [-1, 1), exact in both precisions.
-template <typename R> std::vector<R> values(std::size_t count, std::uint64_t seed) {
-  std::uint64_t s = seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull;
-  std::vector<R> v(count);
-  for (auto &x : v) {
-    s = s * 6364136223846793005ull + 1442695040888963407ull;
-    const std::int32_t k = static_cast<std::int32_t>(s >> 40) - (1 << 23);
-    x = static_cast<R>(static_cast<double>(k) / 8388608.0);
-  }
-  return v;
-}
-
-std::uint64_t seed_of(const std::string &key) { return fnv1a(key.data(), key.size()); }
-
-template <typename R> std::uint64_t hash_of(const std::vector<R> &v) { return fnv1a(v.data(), v.size() * sizeof(R)); }
-
-struct Case {
-  std::string key;
-  std::function<std::uint64_t()> run;
-};
+using namespace fft_corpus;
 
 // 1-D lengths: every radix alone (2, 3, 4, 5, general 7, 11, 13, 97), all
 // short lengths, and mixed ones including a general stage with L > 2m
@@ -216,76 +175,17 @@ void add_all_kernels(std::vector<Case> &cases) {
 
 // ---- 2-D transforms at 1, 4 and 8 threads, default and minimal budget ---
 
-struct Shape {
-  int nx, ny;
-};
-const Shape kShapes2d[] = {{1, 1}, {2, 7}, {16, 12}, {60, 45}, {97, 8}, {7, 100}, {128, 128}, {360, 33}, {256, 250}};
-
-// Runs fn with the thread count and FFT_MAXMEM of the case.
-template <typename F> void with_environment(int threads, const char *budget, F fn) {
-  if (budget)
-    setenv("FFT_MAXMEM", budget, 1);
-  else
-    unsetenv("FFT_MAXMEM");
-  omp_set_num_threads(threads);
-  fn();
-  unsetenv("FFT_MAXMEM");
-  omp_set_num_threads(1);
-}
-
-std::string key2(const char *family, Shape s, int lda, int job, int threads, const char *budget) {
-  std::ostringstream k;
-  k << family << " nx=" << s.nx << " ny=" << s.ny << " lda=" << lda << " job=" << job << " threads=" << threads
-    << " budget=" << (budget ? budget : "default");
-  return k.str();
-}
-
-template <typename R, typename C, typename Init, typename Run>
-void add_complex_2d(std::vector<Case> &cases, const char *family, Init init, Run run) {
-  for (Shape s : kShapes2d)
-    for (int job : {-1, 1})
-      for (int threads : {1, 4, 8})
-        for (const char *budget : {static_cast<const char *>(nullptr), "1"}) {
-          const int lda = s.nx + 3;
-          const std::string key = key2(family, s, lda, job, threads, budget);
-          cases.push_back({key, [=] {
-                             auto v = values<R>(2 * static_cast<std::size_t>(lda) * s.ny, seed_of(key));
-                             C *save = init(s.nx, s.ny, nullptr);
-                             with_environment(threads, budget, [&] {
-                               EXPECT_EQ(run(job, s.nx, s.ny, reinterpret_cast<C *>(v.data()), lda, save), 0);
-                             });
-                             std::free(save);
-                             return hash_of(v);
-                           }});
-        }
-}
-
-template <typename R, typename Init, typename Run>
-void add_real_2d(std::vector<Case> &cases, const char *family, Init init, Run run, bool unpacked) {
-  for (Shape s : kShapes2d)
-    for (int job : {-1, 1})
-      for (int threads : {1, 4, 8})
-        for (const char *budget : {static_cast<const char *>(nullptr), "1"}) {
-          const int lda = (unpacked ? 2 * (s.nx / 2 + 1) : s.nx) + 2;
-          const std::string key = key2(family, s, lda, job, threads, budget);
-          cases.push_back({key, [=] {
-                             auto v = values<R>(static_cast<std::size_t>(lda) * s.ny, seed_of(key));
-                             R *save = init(s.nx, s.ny, nullptr);
-                             with_environment(threads, budget,
-                                              [&] { EXPECT_EQ(run(job, s.nx, s.ny, v.data(), lda, save), 0); });
-                             std::free(save);
-                             return hash_of(v);
-                           }});
-        }
-}
+const Grid2 kGrid2d{{{1, 1}, {2, 7}, {16, 12}, {60, 45}, {97, 8}, {7, 100}, {128, 128}, {360, 33}, {256, 250}},
+                    {1, 4, 8},
+                    {nullptr, "1"}};
 
 void add_all_2d(std::vector<Case> &cases) {
-  add_complex_2d<float, numera_complex>(cases, "cfft2d", cfft2di, cfft2d);
-  add_complex_2d<double, numera_zomplex>(cases, "zfft2d", zfft2di, zfft2d);
-  add_real_2d<float>(cases, "sfft2d", sfft2di, sfft2d, false);
-  add_real_2d<double>(cases, "dfft2d", dfft2di, dfft2d, false);
-  add_real_2d<float>(cases, "sfft2du", sfft2dui, sfft2du, true);
-  add_real_2d<double>(cases, "dfft2du", dfft2dui, dfft2du, true);
+  add_complex_2d<float, numera_complex>(cases, kGrid2d, {3}, "cfft2d", cfft2di, cfft2d);
+  add_complex_2d<double, numera_zomplex>(cases, kGrid2d, {3}, "zfft2d", zfft2di, zfft2d);
+  add_real_2d<float>(cases, kGrid2d, {2}, "sfft2d", sfft2di, sfft2d, false);
+  add_real_2d<double>(cases, kGrid2d, {2}, "dfft2d", dfft2di, dfft2d, false);
+  add_real_2d<float>(cases, kGrid2d, {2}, "sfft2du", sfft2dui, sfft2du, true);
+  add_real_2d<double>(cases, kGrid2d, {2}, "dfft2du", dfft2dui, dfft2du, true);
 }
 
 std::vector<Case> all_cases() {
@@ -299,49 +199,8 @@ std::vector<Case> all_cases() {
   return cases;
 }
 
-// The recorded corpus: key -> hash.
-std::map<std::string, std::uint64_t> read_corpus(const std::string &path) {
-  std::map<std::string, std::uint64_t> m;
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    const auto sp = line.find(' ');
-    if (sp == std::string::npos) continue;
-    m[line.substr(sp + 1)] = std::strtoull(line.substr(0, sp).c_str(), nullptr, 16);
-  }
-  return m;
-}
-
 TEST(FftCorpus, EveryTransformMatchesTheRecordedBits) {
-  const std::string path = corpus_path();
-  const bool record = std::getenv("NUMERA_FFT_CORPUS_RECORD") != nullptr;
-  const auto recorded = read_corpus(path);
-  std::ofstream append;
-  if (record) {
-    append.open(path, std::ios::app);
-    ASSERT_TRUE(append.good()) << "cannot write " << path;
-  }
-  int missing = 0, added = 0, differing = 0;
-  for (const Case &c : all_cases()) {
-    const std::uint64_t h = c.run();
-    const auto it = recorded.find(c.key);
-    if (it == recorded.end()) {
-      if (record) {
-        char hex[17];
-        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-        append << hex << ' ' << c.key << '\n';
-        ++added;
-      } else if (++missing <= 5) {
-        ADD_FAILURE() << "not in the corpus: " << c.key;
-      }
-    } else if (it->second != h) {
-      if (++differing <= 20) ADD_FAILURE() << "result bits changed: " << c.key;
-    }
-  }
-  EXPECT_EQ(missing, 0) << "cases missing from " << path << " (record them with NUMERA_FFT_CORPUS_RECORD=1)";
-  EXPECT_EQ(differing, 0) << "cases whose results differ from the corpus";
-  if (record) std::printf("recorded %d new cases in %s\n", added, path.c_str());
+  check_against_corpus(all_cases(), corpus_path("fft_corpus.txt"), "NUMERA_FFT_CORPUS_RECORD", nullptr);
 }
 
 }  // namespace
