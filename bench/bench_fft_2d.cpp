@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include "fft_bench_support.hpp"
+
 #ifdef HAVE_FFTW3
 #include <fftw3.h>
 #endif
@@ -22,11 +24,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace fft_bench;
 
 const long kSizes[] = {256, 512, 1024, 2048, 4096};
 const int kThreads[] = {1, 4, 8};
@@ -44,27 +47,11 @@ long array_reals(Kind k, long n) { return row_reals(k, n) * n; }
 // The FFTW array of the real kinds has padded rows in every case.
 long peer_reals(Kind k, long n) { return is_complex(k) ? 2 * n * n : 2 * (n / 2 + 1) * n; }
 
-template <typename R> std::vector<R> input(long len, long seed) {
-  std::mt19937 gen(static_cast<unsigned>(seed));
-  std::uniform_real_distribution<R> u(-1, 1);
-  std::vector<R> x(len);
-  for (auto &v : x) v = u(gen);
-  return x;
-}
-
-struct Aligned {
-  void *p = nullptr;
-  explicit Aligned(std::size_t bytes) {
-    if (posix_memalign(&p, 64, bytes) != 0) std::abort();
-  }
-  ~Aligned() { std::free(p); }
-};
-
 template <typename R> void ours(benchmark::State &st, Kind k, long n, int threads) {
   omp_set_num_threads(threads);
   const int ni = static_cast<int>(n);
   const long len = array_reals(k, n);
-  const auto x = input<R>(len, n);
+  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(n));
   Aligned buf(sizeof(R) * len);
   R *a = static_cast<R *>(buf.p);
   void *save = nullptr;
@@ -128,7 +115,7 @@ Planned &planned(Kind k, long n, int threads) {
 
 template <typename R> void peer(benchmark::State &st, Kind k, long n, int threads) {
   const long len = peer_reals(k, n);
-  const auto x = input<R>(len, n);
+  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(n));
   Planned &p = planned(k, n, threads);
   for (auto _ : st) {
     std::memcpy(p.buf->p, x.data(), sizeof(R) * len);
@@ -140,18 +127,6 @@ template <typename R> void peer(benchmark::State &st, Kind k, long n, int thread
   }
 }
 #endif
-
-// Keeps the per-iteration real time of every run for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const auto &r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 std::string name(const char *what, long n, int threads) {
   return std::string(what) + "/" + std::to_string(n) + "/threads:" + std::to_string(threads);
@@ -186,18 +161,12 @@ int main(int argc, char **argv) {
 
   std::printf("\n| transform | n x n | threads | ours ms | FFTW ms | ratio |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
-  auto cell = [&](const std::string &key) {
-    auto it = reporter.ns.find(key + "/real_time");
-    if (it == reporter.ns.end()) it = reporter.ns.find(key);
-    return it == reporter.ns.end() ? -1.0 : it->second;
-  };
   for (int kind = kC; kind <= kSU; ++kind)
     for (long n : kSizes)
       for (int t : kThreads) {
-        const double o = cell(name(kOurs[kind], n, t)), f = cell(name(kPeer[kind], n, t));
+        const double o = reporter.ns_of(name(kOurs[kind], n, t)), f = reporter.ns_of(name(kPeer[kind], n, t));
         if (o < 0) continue;
-        std::printf("| %s | %ld | %d | %.3f | %.3f | %.2f |\n", kOurs[kind], n, t, o / 1e6, f / 1e6,
-                    o > 0 && f > 0 ? o / f : 0.0);
+        std::printf("| %s | %ld | %d | %.3f | %.3f | %.2f |\n", kOurs[kind], n, t, o / 1e6, f / 1e6, ratio(o, f));
       }
   benchmark::Shutdown();
   return 0;

@@ -14,10 +14,10 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include "fft_bench_support.hpp"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 #ifdef HAVE_FFTW3
@@ -26,21 +26,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-std::vector<float> input(std::size_t len, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-  std::vector<float> v(len);
-  for (auto &x : v) x = dist(gen);
-  return v;
-}
-
-void scale(float *a, std::size_t len, float k) {
-  for (std::size_t i = 0; i < len; ++i) a[i] *= k;
-}
-
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+using namespace fft_bench;
 
 #ifdef HAVE_FFTW3
 struct FftwThreads {
@@ -56,7 +42,7 @@ void bm_complex(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
   const std::size_t points = static_cast<std::size_t>(n) * n * n;
   numera_complex *save = cfft3di(n, n, n, nullptr);
-  std::vector<float> a = input(2 * points, 1);
+  std::vector<float> a = input<float>(2 * points, 1);
 #ifdef HAVE_FFTW3
   fftw_threads(threads);
   fftwf_complex *c = fftwf_alloc_complex(points);
@@ -76,24 +62,20 @@ void bm_complex(benchmark::State &state) {
     scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
     state.ResumeTiming();
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = 1e3 * ours / iters;
 #ifdef HAVE_FFTW3
-  double theirs = 0;
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    const auto t0 = Clock::now();
-    fftwf_execute(f);
-    fftwf_execute(b);
-    theirs += seconds_since(t0);
-    scale(reinterpret_cast<float *>(c), 2 * points, 1.0f / static_cast<float>(points));
-  }
-  state.counters["fftw_ms"] = 1e3 * theirs / iters;
-  state.counters["ratio"] = ours / theirs;
+  const double theirs = timed_runs(
+      state.iterations(),
+      [&] {
+        fftwf_execute(f);
+        fftwf_execute(b);
+      },
+      [&] { scale(reinterpret_cast<float *>(c), 2 * points, 1.0f / static_cast<float>(points)); });
+  set_time_counters(state, ours, theirs, TimeUnit::ms);
   fftwf_destroy_plan(f);
   fftwf_destroy_plan(b);
   fftwf_free(c);
 #else
-  state.SetLabel("FFTW not found: peer skipped");
+  set_time_counters(state, ours, -1, TimeUnit::ms);
 #endif
   omp_set_num_threads(1);
   std::free(save);
@@ -103,7 +85,7 @@ void bm_real(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
   const std::size_t points = static_cast<std::size_t>(n) * n * n;
   float *save = sfft3di(n, n, n, nullptr);
-  std::vector<float> a = input(points, 2);
+  std::vector<float> a = input<float>(points, 2);
 #ifdef HAVE_FFTW3
   fftw_threads(threads);
   float *r = fftwf_alloc_real(points);
@@ -123,25 +105,21 @@ void bm_real(benchmark::State &state) {
     scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
     state.ResumeTiming();
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ours_ms"] = 1e3 * ours / iters;
 #ifdef HAVE_FFTW3
-  double theirs = 0;
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    const auto t0 = Clock::now();
-    fftwf_execute(f);
-    fftwf_execute(b);
-    theirs += seconds_since(t0);
-    scale(r, points, 1.0f / static_cast<float>(points));
-  }
-  state.counters["fftw_ms"] = 1e3 * theirs / iters;
-  state.counters["ratio"] = ours / theirs;
+  const double theirs = timed_runs(
+      state.iterations(),
+      [&] {
+        fftwf_execute(f);
+        fftwf_execute(b);
+      },
+      [&] { scale(r, points, 1.0f / static_cast<float>(points)); });
+  set_time_counters(state, ours, theirs, TimeUnit::ms);
   fftwf_destroy_plan(f);
   fftwf_destroy_plan(b);
   fftwf_free(r);
   fftwf_free(c);
 #else
-  state.SetLabel("FFTW not found: peer skipped");
+  set_time_counters(state, ours, -1, TimeUnit::ms);
 #endif
   omp_set_num_threads(1);
   std::free(save);

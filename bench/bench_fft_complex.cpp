@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "fft_bench_support.hpp"
+
 #ifdef HAVE_FFTW3
 #include <fftw3.h>
 #endif
@@ -18,12 +20,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
+
+using namespace fft_bench;
 
 std::vector<long> lengths() {
   std::vector<long> n;
@@ -34,25 +36,18 @@ std::vector<long> lengths() {
   return n;
 }
 
-template <typename R>
-std::vector<R> input(long n) {
-  std::mt19937 gen(static_cast<unsigned>(n));
-  std::uniform_real_distribution<R> u(-1, 1);
-  std::vector<R> x(2 * n);
-  for (auto &v : x) v = u(gen);
-  return x;
-}
+// n complex values of the same data for both sides.
+template <typename R> std::vector<R> complex_input(long n) { return input<R>(static_cast<std::size_t>(2 * n), static_cast<unsigned>(n)); }
 
+// A buffer of n complex values.
 template <typename R> struct Buffer {
-  R *p = nullptr;
-  explicit Buffer(long n) {
-    if (posix_memalign(reinterpret_cast<void **>(&p), 64, sizeof(R) * 2 * n) != 0) std::abort();
-  }
-  ~Buffer() { std::free(p); }
+  Aligned block;
+  R *p;
+  explicit Buffer(long n) : block(sizeof(R) * 2 * n), p(static_cast<R *>(block.p)) {}
 };
 
 void ours_single(benchmark::State &st, long n) {
-  const auto x = input<float>(n);
+  const auto x = complex_input<float>(n);
   Buffer<float> buf(n);
   std::unique_ptr<numera_complex, decltype(&std::free)> save(cfft1di(static_cast<int>(n), nullptr), &std::free);
   auto *a = reinterpret_cast<numera_complex *>(buf.p);
@@ -64,7 +59,7 @@ void ours_single(benchmark::State &st, long n) {
 }
 
 void ours_double(benchmark::State &st, long n) {
-  const auto x = input<double>(n);
+  const auto x = complex_input<double>(n);
   Buffer<double> buf(n);
   std::unique_ptr<numera_zomplex, decltype(&std::free)> save(zfft1di(static_cast<int>(n), nullptr), &std::free);
   auto *a = reinterpret_cast<numera_zomplex *>(buf.p);
@@ -101,7 +96,7 @@ Planned<R, Plan> &planned(long n) {
 }
 
 void fftw_single(benchmark::State &st, long n) {
-  const auto x = input<float>(n);
+  const auto x = complex_input<float>(n);
   auto &p = planned<float, fftwf_plan>(n);
   for (auto _ : st) {
     std::memcpy(p.buf.p, x.data(), sizeof(float) * 2 * n);
@@ -111,7 +106,7 @@ void fftw_single(benchmark::State &st, long n) {
 }
 
 void fftw_double(benchmark::State &st, long n) {
-  const auto x = input<double>(n);
+  const auto x = complex_input<double>(n);
   auto &p = planned<double, fftw_plan>(n);
   for (auto _ : st) {
     std::memcpy(p.buf.p, x.data(), sizeof(double) * 2 * n);
@@ -120,18 +115,6 @@ void fftw_double(benchmark::State &st, long n) {
   }
 }
 #endif
-
-// Keeps the per-iteration real time of every run for the closing table.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run> &runs) override {
-    for (const auto &r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-        ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 std::string name(const char *what, long n) { return std::string(what) + "/" + std::to_string(n); }
 
@@ -157,15 +140,10 @@ int main(int argc, char **argv) {
 
   std::printf("\n| n | cfft1d ns | FFTW (float) ns | ratio | zfft1d ns | FFTW (double) ns | ratio |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|\n");
-  auto cell = [&](const std::string &key) {
-    auto it = reporter.ns.find(key);
-    return it == reporter.ns.end() ? -1.0 : it->second;
-  };
   for (long n : lengths()) {
-    const double cs = cell(name("cfft1d", n)), fs = cell(name("fftwf", n));
-    const double zd = cell(name("zfft1d", n)), fd = cell(name("fftw", n));
+    const double cs = reporter.ns_of(name("cfft1d", n)), fs = reporter.ns_of(name("fftwf", n));
+    const double zd = reporter.ns_of(name("zfft1d", n)), fd = reporter.ns_of(name("fftw", n));
     if (cs < 0 && zd < 0) continue;
-    auto ratio = [](double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; };
     std::printf("| %ld | %.0f | %.0f | %.2f | %.0f | %.0f | %.2f |\n", n, cs, fs, ratio(cs, fs), zd, fd,
                 ratio(zd, fd));
   }

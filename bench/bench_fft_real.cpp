@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "fft_bench_support.hpp"
+
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -28,9 +30,10 @@ const int kSizes[] = {1 << 6,  1 << 7,  1 << 8,  1 << 9,  1 << 10, 1 << 11, 1 <<
                       // Primes run the general pass (no vector form): for reference.
                       97,      1009,    10007};
 
-using Clock = std::chrono::steady_clock;
+using namespace fft_bench;
 
-template <typename R> std::vector<R> input(int n, std::size_t len) {
+// n values uniform in (-1, 1), then zeros up to len.
+template <typename R> std::vector<R> padded_input(int n, std::size_t len) {
   std::mt19937 gen(n);
   std::uniform_real_distribution<double> dist(-1.0, 1.0);
   std::vector<R> v(len, R(0));
@@ -99,15 +102,10 @@ template <> struct Peer<double> {
 };
 #endif
 
-template <typename R> void scale(R *a, int n) {
-  const R k = R(1) / R(n);
-  for (int i = 0; i < n; ++i) a[i] *= k;
-}
-
 template <typename R, bool Unpacked> void bm_real(benchmark::State &state) {
   const int n = static_cast<int>(state.range(0));
   R *save = Ours<R>::init(n);
-  std::vector<R> a = input<R>(n, n + 2);
+  std::vector<R> a = padded_input<R>(n, n + 2);
 #ifdef HAVE_FFTW3
   Peer<R> peer(n);  // planned before any timing
 #endif
@@ -116,27 +114,23 @@ template <typename R, bool Unpacked> void bm_real(benchmark::State &state) {
     const auto t0 = Clock::now();
     Ours<R>::run(Unpacked, -1, n, a.data(), save);
     Ours<R>::run(Unpacked, 1, n, a.data(), save);
-    scale(a.data(), n);
-    ours += std::chrono::duration<double>(Clock::now() - t0).count();
+    scale(a.data(), n, R(1) / R(n));
+    ours += seconds_since(t0);
     benchmark::DoNotOptimize(a.data());
   }
-  const double iters = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = 1e6 * ours / iters;
 #ifdef HAVE_FFTW3
-  const std::vector<R> x = input<R>(n, n);
+  const std::vector<R> x = padded_input<R>(n, n);
   std::copy(x.begin(), x.end(), peer.r);
-  double theirs = 0;
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
-    const auto t0 = Clock::now();
-    peer.round_trip();
-    scale(peer.r, n);
-    theirs += std::chrono::duration<double>(Clock::now() - t0).count();
-    benchmark::DoNotOptimize(peer.r);
-  }
-  state.counters["fftw_us"] = 1e6 * theirs / iters;
-  state.counters["ratio"] = ours / theirs;
+  const double theirs = timed_runs(
+      state.iterations(),
+      [&] {
+        peer.round_trip();
+        scale(peer.r, n, R(1) / R(n));
+      },
+      [&] { benchmark::DoNotOptimize(peer.r); });
+  set_time_counters(state, ours, theirs, TimeUnit::us);
 #else
-  state.SetLabel("FFTW not found: peer skipped");
+  set_time_counters(state, ours, -1, TimeUnit::us);
 #endif
   std::free(save);
 }
