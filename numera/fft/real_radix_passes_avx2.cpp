@@ -13,18 +13,6 @@
 namespace numera_fft {
 namespace isa_avx2 {
 
-template <typename R> struct Lanes;
-template <> struct Lanes<float> {
-  using T = Avx2Float;
-  using H = Sse2Float;
-  using Q = Scalar<float>;
-};
-template <> struct Lanes<double> {
-  using T = Avx2Double;
-  using H = Sse2Double;
-  using Q = Scalar<double>;
-};
-
 #include "numera/fft/real_radix_dispatch.inc"
 
 }  // namespace isa_avx2

@@ -18,18 +18,6 @@
 namespace numera_fft {
 namespace isa_avx512 {
 
-template <typename R> struct Lanes;
-template <> struct Lanes<float> {
-  using T = Avx512Float;
-  using H = Avx2Float;
-  using Q = Sse2Float;
-};
-template <> struct Lanes<double> {
-  using T = Avx512Double;
-  using H = Avx2Double;
-  using Q = Sse2Double;
-};
-
 #include "numera/fft/real_radix_dispatch.inc"
 
 }  // namespace isa_avx512

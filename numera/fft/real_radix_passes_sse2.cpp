@@ -13,18 +13,6 @@
 namespace numera_fft {
 namespace isa_sse2 {
 
-template <typename R> struct Lanes;
-template <> struct Lanes<float> {
-  using T = Sse2Float;
-  using H = Scalar<float>;
-  using Q = Scalar<float>;
-};
-template <> struct Lanes<double> {
-  using T = Sse2Double;
-  using H = Scalar<double>;
-  using Q = Scalar<double>;
-};
-
 #include "numera/fft/real_radix_dispatch.inc"
 
 }  // namespace isa_sse2

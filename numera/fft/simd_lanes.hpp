@@ -322,5 +322,43 @@ struct Avx512Float {
 };
 #endif
 
+// The vector widths the passes of this instruction-set level use: T the
+// widest, H and Q the next two narrower ones, for runs too short for T.
+template <typename R> struct Lanes;
+#if NUMERA_SIMD_LEVEL >= 3
+template <> struct Lanes<float> {
+  using T = Avx512Float;
+  using H = Avx2Float;
+  using Q = Sse2Float;
+};
+template <> struct Lanes<double> {
+  using T = Avx512Double;
+  using H = Avx2Double;
+  using Q = Sse2Double;
+};
+#elif NUMERA_SIMD_LEVEL >= 2
+template <> struct Lanes<float> {
+  using T = Avx2Float;
+  using H = Sse2Float;
+  using Q = Scalar<float>;
+};
+template <> struct Lanes<double> {
+  using T = Avx2Double;
+  using H = Sse2Double;
+  using Q = Scalar<double>;
+};
+#else
+template <> struct Lanes<float> {
+  using T = Sse2Float;
+  using H = Scalar<float>;
+  using Q = Scalar<float>;
+};
+template <> struct Lanes<double> {
+  using T = Sse2Double;
+  using H = Scalar<double>;
+  using Q = Scalar<double>;
+};
+#endif
+
 }  // namespace NUMERA_SIMD_NS
 }  // namespace numera_fft
