@@ -32,15 +32,6 @@ template <> struct Kernels<double> {
   static void bwd(const int *n, double *c, const double *s, double *w) { zfftb_(n, c, s, w); }
 };
 
-// The work region of a body: by the running thread's index, except that a
-// body running every iteration of its loop is that loop's only body and
-// takes region 0.  This covers a transform called from inside the
-// caller's own parallel region, where the loop runs serially under the
-// caller's thread number, which may exceed the regions the work holds.
-inline idx region_index(long count, long total, long thread_word) {
-  return count == total ? 0 : static_cast<idx>(thread_word & 0xff);
-}
-
 // Everything below counts reals: complex offsets are doubled.
 template <typename R> struct Xyz {
   void (*kernel)(const int *, R *, const R *, R *);
@@ -71,7 +62,7 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
 
 template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
-  const idx t = region_index(count, c.nz, thread_word);
+  const idx t = static_cast<idx>(thread_word & 0xff);
   const idx nx = c.nx, ny = c.ny;
   // Square planes need only the kernel's scratch (2 nx reals per thread);
   // others a region for the transposed plane, the scratch behind it.
@@ -88,7 +79,7 @@ template <typename R> void plane_body(long first, long count, long, long thread_
 // The x-z slice of row y: nx x nz, leading dimension the plane distance.
 template <typename R> void row_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
-  const idx t = region_index(count, c.ny, thread_word);
+  const idx t = static_cast<idx>(thread_word & 0xff);
   const idx nx = c.nx, nz = c.nz;
   const bool square = nz == nx;
   R *region = square ? nullptr : c.work + t * 2 * nz * (nx + 1);

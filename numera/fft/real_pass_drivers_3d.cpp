@@ -44,15 +44,6 @@ template <> struct Kernels<double> {
 
 template <typename R> using Kernel = void (*)(const int *, R *, const R *, R *);
 
-// The work slice of a body: by the running thread's index, except that a
-// body running every iteration of its loop is that loop's only body and
-// takes slice 0.  This covers a transform called from inside the caller's
-// own parallel region, where the loop runs serially under the caller's
-// thread number, which may exceed the slices the work holds.
-inline idx slice_index(long count, long total, long thread_word) {
-  return count == total ? 0 : static_cast<idx>(thread_word & 0xff);
-}
-
 // A real line of n elements `stride` apart, transformed through buf.
 template <typename R> void real_line(Kernel<R> k, int n, R *line, idx stride, const R *table, R *buf, R *scratch) {
   for (idx i = 0; i < n; ++i) buf[i] = line[i * stride];
@@ -106,7 +97,7 @@ template <typename R> void packed_plane_body(long first, long count, long, long 
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx nx = s.nx, ny = s.ny, m = s.m;
-  R *buf = c.work + slice_index(count, s.nz, thread_word) * (nx + 1) * (ny + 1);
+  R *buf = c.work + static_cast<idx>(thread_word & 0xff) * (nx + 1) * (ny + 1);
   R *scratch = buf + (m > 0 ? 2 * m * ny : ny);
   const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -127,7 +118,7 @@ template <typename R> void packed_line_body(long first, long count, long, long t
   const Shape &s = c.s;
   const idx nx = s.nx, ny = s.ny, nz = s.nz, m = s.m;
   const idx f = std::max<idx>(nx + 1, 4);
-  R *buf = c.work + slice_index(count, ny, thread_word) * f * nz;
+  R *buf = c.work + static_cast<idx>(thread_word & 0xff) * f * nz;
   R *scratch = buf + (m > 0 ? 2 * m * nz : 2 * nz);
   const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -150,7 +141,7 @@ template <typename R> void unpacked_plane_body(long first, long count, long, lon
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx ny = s.ny, m = s.m;
-  R *scratch = c.work + slice_index(count, s.nz, thread_word) * 2 * ny * (m + 1);
+  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * 2 * ny * (m + 1);
   R *buf = scratch + 2 * ny;
   const Kernel<R> real = c.forward ? Kernels<R>::ruf : Kernels<R>::rub;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -168,7 +159,7 @@ template <typename R> void unpacked_line_body(long first, long count, long, long
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx nz = s.nz, m = s.m;
-  R *scratch = c.work + slice_index(count, s.ny, thread_word) * 2 * nz * (m + 1);
+  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * 2 * nz * (m + 1);
   R *buf = scratch + 2 * nz;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
   for (long j = first; j < first + count; ++j)

@@ -10,8 +10,9 @@
 //     index (T is capped at 256 so the low 8 bits of the thread word tell
 //     them apart);
 //  3. calls nest: a scheduling call made from inside a body runs all its
-//     iterations in the calling thread, under that thread's own index, and
-//     returns when they are done;
+//     iterations in the calling thread, under that body's index, and
+//     returns when they are done; a call made from inside the caller's own
+//     OpenMP parallel region (outside our bodies) runs serially as thread 0;
 //  4. mp_numthreads_ gives the same value throughout a caller's operation
 //     unless the caller changes the OpenMP thread count meanwhile.
 #ifndef PLATFORM_MP_MP_HPP

@@ -7,10 +7,25 @@ namespace {
 
 constexpr int kMaxThreads = 256;
 
-// Inside a running body a nested loop runs serially in that thread.
+// Inside an OpenMP team (one of our bodies, or the caller's own parallel
+// region) a loop runs serially in the calling thread.
 bool nested() { return omp_in_parallel() != 0; }
 
-long own_index() { return nested() ? omp_get_thread_num() & 0xff : 0; }
+// Index of the body this thread is running, -1 outside any body.  A loop
+// nested in a body runs under that body's index, so concurrent bodies keep
+// distinct indexes; a loop started outside our bodies (also from inside the
+// caller's own parallel region) runs as thread 0, within the scratch its
+// caller sized for min(T, count) threads.
+thread_local long t_body_index = -1;
+
+long serial_index() { return t_body_index >= 0 ? t_body_index : 0; }
+
+void run_body(mp_body body, long first, long count, long index, void *ctx) {
+  const long saved = t_body_index;
+  t_body_index = index;
+  body(first, count, 0, index, ctx);
+  t_body_index = saved;
+}
 
 }  // namespace
 
@@ -28,7 +43,7 @@ void __mp_simple_sched_(long first, long count, long step, mp_body body, void *c
   long want = mp_numthreads_();
   if (want > count) want = count;
   if (want <= 1 || nested()) {
-    body(first, count, 0, own_index(), ctx);
+    run_body(body, first, count, serial_index(), ctx);
     return;
   }
 #pragma omp parallel num_threads(static_cast<int>(want))
@@ -38,7 +53,7 @@ void __mp_simple_sched_(long first, long count, long step, mp_body body, void *c
     const long base = count / team, extra = count % team;
     const long begin = me * base + (me < extra ? me : extra);
     const long len = base + (me < extra ? 1 : 0);
-    if (len > 0) body(first + begin * step, len, 0, me, ctx);
+    if (len > 0) run_body(body, first + begin * step, len, me, ctx);
   }
 }
 
@@ -49,10 +64,10 @@ void __mp_interleave_sched_(long first, long count, long step, mp_body body, lon
   long want = mp_numthreads_();
   if (want > runs) want = runs;
   if (want <= 1 || nested()) {
-    const long me = own_index();
+    const long me = serial_index();
     for (long r = 0; r < runs; ++r) {
       const long len = r == runs - 1 ? count - r * chunk : chunk;
-      body(first + r * chunk * step, len, 0, me, ctx);
+      run_body(body, first + r * chunk * step, len, me, ctx);
     }
     return;
   }
@@ -62,7 +77,7 @@ void __mp_interleave_sched_(long first, long count, long step, mp_body body, lon
     const long me = omp_get_thread_num();
     for (long r = me; r < runs; r += team) {
       const long len = r == runs - 1 ? count - r * chunk : chunk;
-      body(first + r * chunk * step, len, 0, me, ctx);
+      run_body(body, first + r * chunk * step, len, me, ctx);
     }
   }
 }

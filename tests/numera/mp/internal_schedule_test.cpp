@@ -201,3 +201,34 @@ TEST(Runtime, NestedInterleaveRunsInTheCallingThread) {
 }
 
 }  // namespace
+
+namespace {
+
+
+struct IndexSeen {
+  std::atomic<long> max_index{-1};
+};
+
+void note_index(long, long, long, long word, void *ctx) {
+  auto *s = static_cast<IndexSeen *>(ctx);
+  long prev = s->max_index.load();
+  while ((word & 0xff) > prev && !s->max_index.compare_exchange_weak(prev, word & 0xff)) {
+  }
+}
+
+// A loop started from inside the caller's own parallel region runs
+// serially as thread 0, whatever the caller's thread number: its scratch
+// was sized for min(T, count) threads.
+TEST(Runtime, LoopsFromTheCallersParallelRegionRunAsThreadZero) {
+  omp_set_num_threads(4);
+  IndexSeen seen;
+#pragma omp parallel num_threads(4)
+  {
+    __mp_simple_sched_(1, 3, 1, note_index, &seen);
+    __mp_interleave_sched_(1, 3, 1, note_index, 1, &seen);
+  }
+  EXPECT_EQ(seen.max_index.load(), 0);
+  omp_set_num_threads(1);
+}
+
+}  // namespace
