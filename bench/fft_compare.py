@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Run the FFT benchmarks of several builds back to back and print tables.
+
+A build is a build directory configured with BUILD_BENCH=ON (its bench/
+programs are used).  Single-thread 1-D programs are pinned to one core.
+
+fft_compare.py run OUTDIR LABEL=BUILD [LABEL=BUILD ...] [--only complex,real,2d,3d] [--filter RE]
+fft_compare.py table OUTDIR LABEL [LABEL ...]
+
+Each program is run once per build, the builds alternating per program, so
+every family's columns come from one quiet stretch.  Results go to
+OUTDIR/<label>-<program>.json.
+"""
+import json, os, re, subprocess, sys
+
+PROGS = {'complex': 'bench_fft_complex', 'real': 'bench_fft_real', '2d': 'bench_fft_2d', '3d': 'bench_fft_3d'}
+MIN_TIME = {'complex': '0.2', 'real': '0.2', '2d': '0.15', '3d': '0.2'}
+PEER_2D = {'cfft2d': 'fftwf_dft_2d', 'zfft2d': 'fftw_dft_2d', 'sfft2d': 'fftwf_r2c_2d',
+           'dfft2d': 'fftw_r2c_2d', 'sfft2du': 'fftwf_r2c_2d'}
+PEER_1D = {'cfft1d': 'fftwf', 'zfft1d': 'fftw'}
+
+
+def run(outdir, builds, only, filt):
+    os.makedirs(outdir, exist_ok=True)
+    for key in only:
+        for label, build in builds:
+            exe = os.path.join(build, 'bench', PROGS[key])
+            out = os.path.join(outdir, '%s-%s.json' % (label, key))
+            cmd = [exe, '--benchmark_min_time=' + MIN_TIME[key], '--benchmark_out=' + out,
+                   '--benchmark_out_format=json']
+            if filt:
+                cmd.append('--benchmark_filter=' + filt)
+            if key in ('complex', 'real'):
+                cmd = ['taskset', '-c', '3'] + cmd
+            print(' '.join(cmd), flush=True)
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
+
+def scale(b, unit):
+    f = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1e3}[b['time_unit']]
+    return b['real_time'] * f / {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0}[unit]
+
+
+def load(outdir, label, key):
+    path = os.path.join(outdir, '%s-%s.json' % (label, key))
+    if not os.path.exists(path):
+        return {}
+    bs = json.load(open(path))['benchmarks']
+    d = {}
+    if key == 'complex':
+        t = {b['name']: scale(b, 'ns') for b in bs}
+        for name, v in t.items():
+            f, n = name.split('/')
+            if f in PEER_1D and PEER_1D[f] + '/' + n in t:
+                d[(f, int(n), 1)] = (v, t[PEER_1D[f] + '/' + n])
+    elif key == 'real':
+        for b in bs:
+            f, n = b['name'].split('/')[:2]
+            d[(f, int(n), 1)] = (b['ours_us'], b['fftw_us'])
+    elif key == '2d':
+        t = {b['name']: scale(b, 'ms') for b in bs}
+        for name, v in t.items():
+            m = re.match(r'(\w+)/(\d+)/threads:(\d+)', name)
+            f = m.group(1)
+            if f in PEER_2D:
+                peer = name.replace(f + '/', PEER_2D[f] + '/', 1)
+                if peer in t:
+                    d[(f, int(m.group(2)), int(m.group(3)))] = (v, t[peer])
+    else:
+        for b in bs:
+            m = re.match(r'(\w+)/n:(\d+)/threads:(\d+)', b['name'])
+            d[(m.group(1), int(m.group(2)), int(m.group(3)))] = (b['ours_ms'], b['fftw_ms'])
+    return d
+
+
+def table(outdir, labels):
+    units = {'complex': 'ns', 'real': 'us', '2d': 'ms', '3d': 'ms'}
+    for key in PROGS:
+        data = [load(outdir, l, key) for l in labels]
+        keys = sorted(set().union(*[set(d) for d in data]), key=lambda k: (k[0], k[2], k[1]))
+        if not keys:
+            continue
+        fams = []
+        for k in keys:
+            if k[0] not in fams:
+                fams.append(k[0])
+        for f in fams:
+            print('%s (%s per call; ratio = ours / FFTW in the same run):\n' % (f, units[key]))
+            head = '| n | threads |' + ''.join(' %s ours | %s FFTW | %s ratio |' % (l, l, l) for l in labels)
+            print(head)
+            print('|---:|---:|' + '---:|---:|---:|' * len(labels))
+            for k in [k for k in keys if k[0] == f]:
+                row = '| %d | %d |' % (k[1], k[2])
+                for d in data:
+                    if k in d:
+                        o, p = d[k]
+                        fmt = '%.0f' if key == 'complex' else ('%.2f' if key == 'real' else '%.3f')
+                        row += (' ' + fmt + ' | ' + fmt + ' | %.2f |') % (o, p, o / p)
+                    else:
+                        row += ' - | - | - |'
+                print(row)
+            print()
+
+
+if __name__ == '__main__':
+    if sys.argv[1] == 'run':
+        args = sys.argv[3:]
+        only = list(PROGS)
+        filt = None
+        builds = []
+        i = 0
+        while i < len(args):
+            if args[i] == '--only':
+                only = args[i + 1].split(','); i += 2
+            elif args[i] == '--filter':
+                filt = args[i + 1]; i += 2
+            else:
+                l, b = args[i].split('=', 1); builds.append((l, b)); i += 1
+        run(sys.argv[2], builds, only, filt)
+    else:
+        table(sys.argv[2], sys.argv[3:])
