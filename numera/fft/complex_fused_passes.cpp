@@ -40,14 +40,15 @@ template <typename R> long lanes_of(Isa isa) {
 // Splits the passes into blocks: len[i] = passes in the block starting at
 // pass i (0 for a general pass).  Blocks of several passes are formed only
 // where the last pass's inner length is shorter than a vector (W complex
-// values), so that the units run in vectors along the groups, reading
+// values) and the first pass has at least W groups, so that the units run
+// in vectors along the groups, reading
 // short runs and writing W values per row: there one sweep replaces
 // several, whereas units along long inner runs touch too many rows far
 // apart at once (they map to the same cache sets) and lose to the plain
 // passes.  A block costs one sweep, a general pass two (one when it ends in
 // the other array), the final copy a little less than a sweep; among plans
 // of equal cost the one with the more even blocks wins.
-void plan_blocks(int nf, const int *f, const long *m, long W, int *len) {
+void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int *len) {
   constexpr long kSweep = 100, kCopy = 90;
   long cost[kMaxPasses + 1][2];
   int pick[kMaxPasses + 1][2];
@@ -62,7 +63,7 @@ void plan_blocks(int nf, const int *f, const long *m, long W, int *len) {
         for (int s = 1; s <= kFusedMaxPasses && i + s <= nf; ++s) {
           if (!small_radix(f[i + s - 1])) break;
           prod *= f[i + s - 1];
-          if (prod > kFusedMaxPoints || (s > 1 && m[i + s - 1] >= W)) break;
+          if (prod > kFusedMaxPoints || (s > 1 && (m[i + s - 1] >= W || L[i] < W))) break;
           const long c = kSweep + s * s + cost[i + s][par ^ 1];
           if (best < 0 || c < best) {
             best = c;
@@ -112,7 +113,7 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
   }
   int len[kMaxPasses] = {};
   const long W = lanes_of<R>(isa);
-  plan_blocks(nf, f, m, W, len);
+  plan_blocks(nf, f, m, L, W, len);
   R *cur = c, *oth = work;
   for (int i = 0; i < nf;) {
     bool swap = true;
@@ -143,7 +144,7 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
 }
 
 // Data of at least this many bytes (c alone) take the fused blocks.
-constexpr long kFusedFromBytes = 256 * 1024;
+constexpr long kFusedFromBytes = 512 * 1024;
 
 template <typename R, bool Fwd>
 void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *factors) {
