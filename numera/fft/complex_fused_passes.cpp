@@ -23,6 +23,12 @@ void fused_block_at(Isa isa, int s, const int *p, long me, long L, const R *in, 
 namespace {
 
 constexpr int kMaxPasses = 64;
+// Data of at least this many bytes (c alone) run single short-inner passes
+// as blocks.
+constexpr long kSingleBlocksFromBytes = 512 * 1024;
+// Largest product of the radices of a planned block: more rows than this
+// written W values at a time, far apart, thrash the cache sets.
+constexpr long kPlanPoints = 16;
 
 bool small_radix(int p) { return p >= 2 && p <= 5; }
 
@@ -63,7 +69,7 @@ void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int
         for (int s = 1; s <= kFusedMaxPasses && i + s <= nf; ++s) {
           if (!small_radix(f[i + s - 1])) break;
           prod *= f[i + s - 1];
-          if (prod > kFusedMaxPoints || (s > 1 && (m[i + s - 1] >= W || L[i] < W))) break;
+          if (prod > kPlanPoints || (s > 1 && (m[i + s - 1] >= W || L[i] < W))) break;
           const long c = kSweep + s * s + cost[i + s][par ^ 1];
           if (best < 0 || c < best) {
             best = c;
@@ -114,6 +120,9 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
   int len[kMaxPasses] = {};
   const long W = lanes_of<R>(isa);
   plan_blocks(nf, f, m, L, W, len);
+  // A single pass through W groups at a time pays only where the groups
+  // of one inner position no longer stay in the cache.
+  const bool single_blocks = n * 2 * static_cast<long>(sizeof(R)) >= kSingleBlocksFromBytes;
   R *cur = c, *oth = work;
   for (int i = 0; i < nf;) {
     bool swap = true;
@@ -128,7 +137,7 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
       // A single pass runs as a block only where its inner runs are short
       // and its groups many: the plain pass then takes one inner position
       // at a time through all groups, the block all positions of W groups.
-      if (s > 1 || (m[i] > 1 && m[i] < W && L[i] >= W))
+      if (s > 1 || (single_blocks && m[i] > 1 && m[i] < W && L[i] >= W))
         fused_block_at<R, Fwd>(isa, s, f + i, m[i + s - 1], L[i], cur, oth, ws);
       else
         radix_pass_at<R, Fwd>(isa, f[i], m[i], L[i], cur, oth, ws);
@@ -143,8 +152,9 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
   if (cur != c) std::memcpy(c, cur, sizeof(R) * 2 * n);
 }
 
-// Data of at least this many bytes (c alone) take the fused blocks.
-constexpr long kFusedFromBytes = 512 * 1024;
+// Data of at least this many bytes (c alone) take the fused driver (below
+// it the plain passes win or tie).
+constexpr long kFusedFromBytes = 32 * 1024;
 
 template <typename R, bool Fwd>
 void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *factors) {
