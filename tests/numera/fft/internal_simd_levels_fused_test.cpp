@@ -1,0 +1,126 @@
+// The fused complex passes give the same bits as the plain passes one
+// value at a time, at every instruction-set level the processor runs: the
+// whole transforms on lengths whose blocks take every unit path (vectors
+// along the inner positions and along the groups, narrower vectors and
+// single units for what is left, last inner length 1), with even and odd
+// pass counts and general odd-prime passes between blocks, and single
+// blocks called directly on every radix list up to the largest block.
+#include <numera/fft/fft.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "numera/fft/complex_fused_passes.hpp"
+#include "numera/fft/complex_passes.hpp"
+
+namespace {
+
+using numera_fft::Isa;
+
+std::vector<Isa> all_levels() {
+  std::vector<Isa> v;
+  for (int l = 0; l <= static_cast<int>(numera_fft::detected_isa()); ++l) v.push_back(static_cast<Isa>(l));
+  return v;
+}
+
+template <typename R> std::vector<R> data(std::size_t count, unsigned seed) {
+  std::vector<R> v(count);
+  unsigned s = seed * 2654435761u + 12345u;
+  for (auto &x : v) {
+    s = s * 1103515245u + 12345u;
+    x = static_cast<R>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<R>(1 << 23);
+  }
+  return v;
+}
+
+template <typename R> void init(int n, R *save);
+template <> void init<float>(int n, float *save) { cffti_(&n, save); }
+template <> void init<double>(int n, double *save) { zffti_(&n, save); }
+
+template <typename R, bool Fwd> void fused_transforms_agree() {
+  for (int n : {2, 4, 6, 8, 9, 12, 16, 27, 30, 32, 60, 64, 81, 100, 120, 125, 128, 243, 256, 360, 375, 512, 720,
+                1000, 1024, 2048, 2187, 3000, 3125, 4096, 6561, 7 * 64, 11 * 96, 13 * 250, 8192, 10000, 15625,
+                16384, 32768, 46656, 65536, 100000, 131072}) {
+    std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
+    init<R>(n, save.data());
+    const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
+    const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
+    std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
+    numera_fft::complex_transform_at<R, Fwd>(Isa::scalar, n, want.data(), work.data(), save.data(), factors);
+    for (Isa isa : all_levels()) {
+      std::vector<R> got = x;
+      numera_fft::complex_fused_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+          << "n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
+    }
+  }
+}
+
+TEST(SimdLevelsFused, TransformsAgreeBitForBit) {
+  fused_transforms_agree<float, true>();
+  fused_transforms_agree<float, false>();
+  fused_transforms_agree<double, true>();
+  fused_transforms_agree<double, false>();
+}
+
+// One block of radices p (a prefix of the transform of length P * me * L
+// in the middle of its pass list) against its passes run one by one.
+template <typename R, bool Fwd> void block_agrees(const std::vector<int> &p, long me, long L) {
+  long P = 1;
+  for (int q : p) P *= q;
+  const long n = P * me * L;
+  const std::size_t len = static_cast<std::size_t>(2 * n);
+  const std::vector<R> in = data<R>(len, static_cast<unsigned>(n + p.size()));
+  // Twiddles: any values, m per sub-block, one table per pass.
+  std::vector<std::vector<R>> tw;
+  std::vector<const R *> ws;
+  long m = P * me, l = L;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    m /= p[i];
+    tw.push_back(data<R>(static_cast<std::size_t>(2 * m * (p[i] - 1)), static_cast<unsigned>(17 * i + 3)));
+    for (int j = 0; j < 4; ++j) ws.push_back(tw.back().data() + 2 * m * (j < p[i] - 1 ? j : 0));
+  }
+  std::vector<R> want = in, tmp(len);
+  {
+    std::vector<R> a = in;
+    R *cur = a.data(), *oth = tmp.data();
+    m = P * me;
+    l = L;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      m /= p[i];
+      numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p[i], m, l, cur, oth, ws.data() + 4 * i);
+      std::swap(cur, oth);
+      l *= p[i];
+    }
+    want.assign(cur, cur + len);
+  }
+  for (Isa isa : all_levels()) {
+    std::vector<R> got(len, static_cast<R>(7));
+    numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, in.data(), got.data(),
+                                       ws.data());
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+        << "block of " << p.size() << " passes from radix " << p[0] << ", me = " << me << ", L = " << L
+        << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
+  }
+}
+
+template <typename R> void blocks_agree() {
+  const std::vector<std::vector<int>> lists = {{2},       {3},       {4},          {5},       {4, 4},
+                                               {3, 5},    {5, 2},    {2, 4, 4},    {4, 4, 4}, {3, 3, 3},
+                                               {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}};
+  for (const auto &p : lists)
+    for (long me : {1L, 2L, 3L, 5L, 8L, 13L, 16L, 31L})
+      for (long L : {1L, 3L, 8L, 19L, 32L}) {
+        block_agrees<R, true>(p, me, L);
+        block_agrees<R, false>(p, me, L);
+      }
+}
+
+TEST(SimdLevelsFused, BlocksAgreeBitForBit) {
+  blocks_agree<float>();
+  blocks_agree<double>();
+}
+
+}  // namespace
