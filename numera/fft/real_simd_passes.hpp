@@ -442,11 +442,35 @@ void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::
   }
 }
 
+// Calls f(x) for x = 0, W, 2W, ... while a whole vector of W fits in
+// count, then once more at count - W when a part is left: the last vector
+// overlaps the one before and computes some butterflies a second time.
+// That is harmless because every pass reads one array and writes another,
+// so a repeated butterfly stores the same values again.  Needs W <= count.
+template <class F> inline void overlapped(sidx count, sidx W, F f) {
+  sidx x = 0;
+  for (; x + W <= count; x += W) f(x);
+  if (x < count) f(count - W);
+}
+
+// The runs of pairs of every group in vectors of X along t, the last
+// vector of a run overlapping the one before where the run is not a
+// multiple of the lanes (see overlapped).  A function of its own with all
+// it calls inlined (flatten): inside over_pairs the compiler's inlining
+// budget would leave some lane loads and stores as calls.
+template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_t(sidx m, sidx pairs, sidx L, Body body) {
+  const AlongT<X> vt{m};
+  for (sidx k = 1; k <= L; ++k) overlapped(pairs, X::lanes, [&](sidx t) { body(vt, k, t); });
+}
+
 // Runs body(policy, k, t) over every group k and every pair t = 0 ...
-// (m - 1)/2 - 1.  Runs of at least Ln::T::lanes pairs (or too few groups)
-// go along t: vectors of T, then of the narrower H and Q, then one pair at
-// a time; shorter runs go along k in vectors of T, groups sin and sout
-// reals apart, the leftover groups one pair at a time.
+// (m - 1)/2 - 1.  Where T or H fits the run of pairs, along t in the wider
+// of them that fits (pairs_along_t): contiguous loads and stores cost
+// fewer operations per butterfly than the strided ones along k, even in
+// half-width vectors.  Shorter runs go along k in vectors of T, groups sin
+// and sout reals apart, the leftover groups one pair at a time; with too
+// few groups for that, along t in vectors of Q where they fit, else one
+// pair at a time.
 template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
@@ -454,17 +478,15 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
-  if (pairs >= T::lanes || L < T::lanes) {
-    const AlongT<T> vt{m};
-    const AlongT<H> vh{m};
-    const AlongT<Q> vq{m};
-    for (sidx k = 1; k <= L; ++k) {
-      sidx t = 0;
-      for (; t + T::lanes <= pairs; t += T::lanes) body(vt, k, t);
-      for (; t + H::lanes <= pairs; t += H::lanes) body(vh, k, t);
-      for (; t + Q::lanes <= pairs; t += Q::lanes) body(vq, k, t);
-      for (; t < pairs; ++t) body(one, k, t);
-    }
+  if (pairs >= T::lanes) {
+    pairs_along_t<T>(m, pairs, L, body);
+  } else if (H::lanes > 1 && pairs >= H::lanes) {
+    pairs_along_t<H>(m, pairs, L, body);
+  } else if (Q::lanes > 1 && pairs >= Q::lanes && L < T::lanes) {
+    pairs_along_t<Q>(m, pairs, L, body);
+  } else if (L < T::lanes) {
+    for (sidx k = 1; k <= L; ++k)
+      for (sidx t = 0; t < pairs; ++t) body(one, k, t);
   } else {
     const AlongK<T> vk{m, sin, sout};
     for (sidx t = 0; t < pairs; ++t) {
