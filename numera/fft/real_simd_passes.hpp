@@ -20,11 +20,13 @@ template <> struct RealDecimals<double> {
   static constexpr double taur = -0.5, taui = 0.866025403784439;
   static constexpr double tr11 = 0.309016994374947, ti11 = 0.951056516295154;
   static constexpr double tr12 = -0.809016994374947, ti12 = 0.587785252292473;
+  static constexpr double hsqt2 = 0.7071067811865475, sqrt2 = 1.414213562373095;
 };
 template <> struct RealDecimals<float> {
   static constexpr float taur = -0.5f, taui = 0.866025403784439f;
   static constexpr float tr11 = 0.309016994374947f, ti11 = 0.951056516295154f;
   static constexpr float tr12 = -0.809016994374947f, ti12 = 0.587785252292473f;
+  static constexpr float hsqt2 = 0.7071067811865475f, sqrt2 = 1.414213562373095f;
 };
 
 using sidx = std::ptrdiff_t;
@@ -318,6 +320,209 @@ template <typename R, bool First> struct BackwardInner {
   }
 };
 
+// Calls f(x) for x = 0, W, 2W, ... while a whole vector of W fits in
+// count, then once more at count - W when a part is left: the last vector
+// overlaps the one before and computes some butterflies a second time.
+// That is harmless because every pass reads one array and writes another,
+// so a repeated butterfly stores the same values again.  Needs W <= count.
+template <class F> inline void overlapped(sidx count, sidx W, F f) {
+  sidx x = 0;
+  for (; x + W <= count; x += W) f(x);
+  if (x < count) f(count - W);
+}
+
+// ---- radix 4 with m = 4: every butterfly of a group, groups in lanes ---
+//
+// With m = 4 each group's column is four reals (the first position, one
+// pair, the last position), so a pass is a fixed butterfly per group.  The
+// lanes hold consecutive groups: the four reals of each group are loaded
+// together and transposed into four vectors (position 1 ... 4, one group
+// per lane), and the results transposed back, so every load and store is
+// contiguous.  Each lane does the scalar formulas of the first position,
+// the pair and the last position in their order.
+//
+// A group type G: lanes groups per vector; get(p, s, x) x[i][l] = p[s*l + i]
+// for i = 0 ... 3 and put(p, s, x) its inverse.
+template <typename R> struct Group1 {
+  using V = R;
+  static constexpr int lanes = 1;
+  static V set1(R x) { return x; }
+  static void get(const R *p, sidx, V *x) {
+    for (int i = 0; i < 4; ++i) x[i] = p[i];
+  }
+  static void put(R *p, sidx, const V *x) {
+    for (int i = 0; i < 4; ++i) p[i] = x[i];
+  }
+};
+struct Group4Float {
+  using V = __m128;
+  static constexpr int lanes = 4;
+  static V set1(float x) { return _mm_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm_unpacklo_ps(a, b), t1 = _mm_unpacklo_ps(c, d);
+    const V t2 = _mm_unpackhi_ps(a, b), t3 = _mm_unpackhi_ps(c, d);
+    a = _mm_movelh_ps(t0, t1);
+    b = _mm_movehl_ps(t1, t0);
+    c = _mm_movelh_ps(t2, t3);
+    d = _mm_movehl_ps(t3, t2);
+  }
+  static void get(const float *p, sidx s, V *x) {
+    x[0] = _mm_loadu_ps(p);
+    x[1] = _mm_loadu_ps(p + s);
+    x[2] = _mm_loadu_ps(p + 2 * s);
+    x[3] = _mm_loadu_ps(p + 3 * s);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm_storeu_ps(p, a);
+    _mm_storeu_ps(p + s, b);
+    _mm_storeu_ps(p + 2 * s, c);
+    _mm_storeu_ps(p + 3 * s, d);
+  }
+};
+struct Group2Double {
+  using V = __m128d;
+  static constexpr int lanes = 2;
+  static V set1(double x) { return _mm_set1_pd(x); }
+  static void get(const double *p, sidx s, V *x) {
+    const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2), c = _mm_loadu_pd(p + s), d = _mm_loadu_pd(p + s + 2);
+    x[0] = _mm_unpacklo_pd(a, c);
+    x[1] = _mm_unpackhi_pd(a, c);
+    x[2] = _mm_unpacklo_pd(b, d);
+    x[3] = _mm_unpackhi_pd(b, d);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(y[0], y[1]));
+    _mm_storeu_pd(p + 2, _mm_unpacklo_pd(y[2], y[3]));
+    _mm_storeu_pd(p + s, _mm_unpackhi_pd(y[0], y[1]));
+    _mm_storeu_pd(p + s + 2, _mm_unpackhi_pd(y[2], y[3]));
+  }
+};
+template <typename R> struct Group4Of;
+template <> struct Group4Of<float> {
+  using G = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group2Double;
+};
+
+// Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
+// k0 ... k0 + lanes - 1 (0-based).
+template <class G, typename R>
+inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = RealDecimals<R>;
+  const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
+  V a[5][4];  // a[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
+  V y[5][4];  // y[j][i - 1] = B(i, j, k)
+  {
+    const V tr1 = a[2][0] + a[4][0];
+    const V tr2 = a[1][0] + a[3][0];
+    y[1][0] = tr1 + tr2;
+    y[4][3] = tr2 - tr1;
+    y[2][3] = a[1][0] - a[3][0];
+    y[3][0] = a[4][0] - a[2][0];
+  }
+  {
+    const V ar = a[1][1], ai = a[1][2];
+    V cr[5], ci[5];
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      fwd_twiddle(c, s, a[j][1], a[j][2], cr[j], ci[j]);
+    }
+    const V tr1 = cr[2] + cr[4];
+    const V tr4 = cr[4] - cr[2];
+    const V ti1 = ci[2] + ci[4];
+    const V ti4 = ci[2] - ci[4];
+    const V ti2 = ai + ci[3];
+    const V ti3 = ai - ci[3];
+    const V tr2 = ar + cr[3];
+    const V tr3 = ar - cr[3];
+    y[1][1] = tr1 + tr2;
+    y[1][2] = ti1 + ti2;
+    y[4][1] = tr2 - tr1;
+    y[4][2] = ti1 - ti2;
+    y[3][1] = ti4 + tr3;
+    y[3][2] = tr4 + ti3;
+    y[2][1] = tr3 - ti4;
+    y[2][2] = tr4 - ti3;
+  }
+  {
+    const V ti1 = mhsqt2 * (a[2][3] + a[4][3]);
+    const V tr1 = hsqt2 * (a[2][3] - a[4][3]);
+    y[1][3] = tr1 + a[1][3];
+    y[3][3] = a[1][3] - tr1;
+    y[2][0] = ti1 - a[3][3];
+    y[4][0] = ti1 + a[3][3];
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 16 * k0 + 4 * (j - 1), 16, y[j]);
+}
+
+// Backward: in A(i, j, k) (4, 4, L), out B(i, k, j) (4, L, 4).
+template <class G, typename R>
+inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = RealDecimals<R>;
+  const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
+  V a[5][4];  // a[j][i - 1] = A(i, j, k)
+  for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
+  V b[5][4];  // b[j][i - 1] = B(i, k, j)
+  {
+    const V tr1 = a[1][0] - a[4][3];
+    const V tr2 = a[1][0] + a[4][3];
+    const V tr3 = a[2][3] + a[2][3];
+    const V tr4 = a[3][0] + a[3][0];
+    b[1][0] = tr2 + tr3;
+    b[2][0] = tr1 - tr4;
+    b[3][0] = tr2 - tr3;
+    b[4][0] = tr1 + tr4;
+  }
+  {
+    const V a1r = a[1][1], a1i = a[1][2], a3r = a[3][1], a3i = a[3][2];
+    const V m2r = a[2][1], m2i = a[2][2], m4r = a[4][1], m4i = a[4][2];
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    b[1][1] = tr2 + tr3;
+    b[1][2] = ti2 + ti3;
+    const V dr[5] = {V(), V(), tr1 - tr4, tr2 - tr3, tr1 + tr4};
+    const V di[5] = {V(), V(), ti1 + ti4, ti2 - ti3, ti1 - ti4};
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      b[j][1] = c * dr[j] - s * di[j];
+      b[j][2] = c * di[j] + s * dr[j];
+    }
+  }
+  {
+    const V ti1 = a[2][0] + a[4][0];
+    const V ti2 = a[4][0] - a[2][0];
+    const V tr1 = a[1][3] - a[3][3];
+    const V tr2 = a[1][3] + a[3][3];
+    b[1][3] = tr2 + tr2;
+    b[2][3] = sqrt2 * (tr1 - ti1);
+    b[3][3] = ti2 + ti2;
+    b[4][3] = msqrt2 * (tr1 + ti1);
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
+}
+
+// All L >= G::lanes groups of a radix-4 pass with m = 4, the last block of
+// groups overlapping the one before (see overlapped).
+template <class G, bool Forward, typename R>
+void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
+  overlapped(L, G::lanes, [&](sidx k0) {
+    Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
+  });
+}
+
 // ---- stages with m = 1: vectors along the groups k ---------------------
 //
 // With m = 1 a forward pass reads A(1, k, j) at k - 1 + L*(j - 1), a
@@ -440,17 +645,6 @@ void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::
     case 4: groups_m1<Ln, 4, Forward>(L, in, out); break;
     default: groups_m1<Ln, 5, Forward>(L, in, out); break;
   }
-}
-
-// Calls f(x) for x = 0, W, 2W, ... while a whole vector of W fits in
-// count, then once more at count - W when a part is left: the last vector
-// overlaps the one before and computes some butterflies a second time.
-// That is harmless because every pass reads one array and writes another,
-// so a repeated butterfly stores the same values again.  Needs W <= count.
-template <class F> inline void overlapped(sidx count, sidx W, F f) {
-  sidx x = 0;
-  for (; x + W <= count; x += W) f(x);
-  if (x < count) f(count - W);
 }
 
 // The runs of pairs of every group in vectors of X along t, the last
