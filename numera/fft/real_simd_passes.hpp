@@ -662,9 +662,9 @@ template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_
 // of them that fits (pairs_along_t): contiguous loads and stores cost
 // fewer operations per butterfly than the strided ones along k, even in
 // half-width vectors.  Shorter runs go along k in vectors of T, groups sin
-// and sout reals apart, the leftover groups one pair at a time; with too
-// few groups for that, along t in vectors of Q where they fit, else one
-// pair at a time.
+// and sout reals apart, the last vector of groups overlapping the one
+// before; with too few groups for that, along t in vectors of Q where they
+// fit, else one pair at a time.
 template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
@@ -683,11 +683,7 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
       for (sidx t = 0; t < pairs; ++t) body(one, k, t);
   } else {
     const AlongK<T> vk{m, sin, sout};
-    for (sidx t = 0; t < pairs; ++t) {
-      sidx k = 1;
-      for (; k + T::lanes <= L + 1; k += T::lanes) body(vk, k, t);
-      for (; k <= L; ++k) body(one, k, t);
-    }
+    for (sidx t = 0; t < pairs; ++t) overlapped(L, T::lanes, [&](sidx x) { body(vk, 1 + x, t); });
   }
 }
 
