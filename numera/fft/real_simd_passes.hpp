@@ -400,13 +400,91 @@ struct Group2Double {
     _mm_storeu_pd(p + s + 2, _mm_unpackhi_pd(y[2], y[3]));
   }
 };
+#if NUMERA_SIMD_LEVEL >= 2
+// Eight groups: the 4x4 transposes of Group4Float in both 128-bit halves,
+// groups 0 ... 3 in the low half and 4 ... 7 in the high one.
+struct Group8Float {
+  using V = __m256;
+  static constexpr int lanes = 8;
+  static V set1(float x) { return _mm256_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b)), t1 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));
+    const __m256d t2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));
+    a = _mm256_castpd_ps(_mm256_unpacklo_pd(t0, t1));
+    b = _mm256_castpd_ps(_mm256_unpackhi_pd(t0, t1));
+    c = _mm256_castpd_ps(_mm256_unpacklo_pd(t2, t3));
+    d = _mm256_castpd_ps(_mm256_unpackhi_pd(t2, t3));
+  }
+  static V rows(const float *p, sidx s, int l) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + s * l)), _mm_loadu_ps(p + s * (l + 4)), 1);
+  }
+  static void put_rows(float *p, sidx s, int l, V v) {
+    _mm_storeu_ps(p + s * l, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(p + s * (l + 4), _mm256_extractf128_ps(v, 1));
+  }
+  static void get(const float *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = rows(p, s, l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    put_rows(p, s, 0, a);
+    put_rows(p, s, 1, b);
+    put_rows(p, s, 2, c);
+    put_rows(p, s, 3, d);
+  }
+};
+
+// Four groups of doubles through a 4x4 transpose.
+struct Group4Double {
+  using V = __m256d;
+  static constexpr int lanes = 4;
+  static V set1(double x) { return _mm256_set1_pd(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+    const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+    a = _mm256_permute2f128_pd(t0, t2, 0x20);
+    b = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c = _mm256_permute2f128_pd(t0, t2, 0x31);
+    d = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
+  static void get(const double *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = _mm256_loadu_pd(p + s * l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + s, b);
+    _mm256_storeu_pd(p + 2 * s, c);
+    _mm256_storeu_pd(p + 3 * s, d);
+  }
+};
+#endif
+
+// G: the group type of this level; G2 a narrower one for fewer groups.
 template <typename R> struct Group4Of;
+#if NUMERA_SIMD_LEVEL >= 2
+template <> struct Group4Of<float> {
+  using G = Group8Float;
+  using G2 = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group4Double;
+  using G2 = Group2Double;
+};
+#else
 template <> struct Group4Of<float> {
   using G = Group4Float;
+  using G2 = Group4Float;
 };
 template <> struct Group4Of<double> {
   using G = Group2Double;
+  using G2 = Group2Double;
 };
+#endif
 
 // Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
 // k0 ... k0 + lanes - 1 (0-based).
@@ -514,13 +592,19 @@ inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w
   for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
 }
 
-// All L >= G::lanes groups of a radix-4 pass with m = 4, the last block of
-// groups overlapping the one before (see overlapped).
-template <class G, bool Forward, typename R>
+// All L groups of a radix-4 pass with m = 4 in blocks of G, or of G2 when
+// L < G::lanes (L >= G2::lanes), the last block overlapping the one
+// before (see overlapped).
+template <class G, class G2, bool Forward, typename R>
 void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
-  overlapped(L, G::lanes, [&](sidx k0) {
-    Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
-  });
+  if (L >= G::lanes)
+    overlapped(L, G::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
+    });
+  else
+    overlapped(L, G2::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
+    });
 }
 
 // ---- stages with m = 1: vectors along the groups k ---------------------
