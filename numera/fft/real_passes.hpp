@@ -146,6 +146,11 @@ void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
     real_forward_m1_at<R>(detected_isa(), 4, L, in, out);
     return;
   }
+  if (!Final && m == 4 && L >= 4) {
+    const R *w[] = {w1, w2, w3};
+    real_forward4_m4_at<R>(detected_isa(), L, in, out, w);
+    return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R tr1 = A(1, k, 2) + A(1, k, 4);
     const R tr2 = A(1, k, 1) + A(1, k, 3);
@@ -393,6 +398,11 @@ void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   NUMERA_RB_VIEWS(4);
   if (!First && m == 1 && L >= 2) {
     real_backward_m1_at<R>(detected_isa(), 4, L, in, out);
+    return;
+  }
+  if (!First && m == 4 && L >= 4) {
+    const R *w[] = {w1, w2, w3};
+    real_backward4_m4_at<R>(detected_isa(), L, in, out, w);
     return;
   }
   for (idx k = 1; k <= L; ++k) {

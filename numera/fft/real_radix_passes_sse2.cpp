@@ -24,6 +24,11 @@ template <typename R> struct Lanes {
   using H = T;
   using Q = T;
 };
+template <typename R> struct Group4Of {
+  using G = isa_sse2::Group1<R>;
+  using G2 = G;
+};
+using isa_sse2::radix4_m4;
 using isa_sse2::real_backward_pairs;
 using isa_sse2::real_forward_pairs;
 using isa_sse2::real_groups_m1;

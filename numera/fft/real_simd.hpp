@@ -28,6 +28,10 @@ namespace numera_fft {
   void real_forward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                       \
   template <typename R>                                                                                     \
   void real_backward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                      \
+  template <typename R>                                                                                     \
+  void real_forward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                          \
+  template <typename R>                                                                                     \
+  void real_backward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                         \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -73,6 +77,28 @@ template <typename R> void real_backward_m1_at(Isa isa, int p, std::ptrdiff_t L,
     case Isa::avx2: isa_avx2::real_backward_m1<R>(p, L, in, out); break;
     case Isa::sse2: isa_sse2::real_backward_m1<R>(p, L, in, out); break;
     default: isa_scalar::real_backward_m1<R>(p, L, in, out); break;
+  }
+}
+
+// A whole radix-4 pass with m = 4 and L >= 2 groups (neither the final
+// nor the first form), every group's butterflies in one go; w[j]: twiddle
+// sub-block j + 1.
+template <typename R>
+void real_forward4_m4_at(Isa isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Isa::avx512: isa_avx512::real_forward4_m4<R>(L, in, out, w); break;
+    case Isa::avx2: isa_avx2::real_forward4_m4<R>(L, in, out, w); break;
+    case Isa::sse2: isa_sse2::real_forward4_m4<R>(L, in, out, w); break;
+    default: isa_scalar::real_forward4_m4<R>(L, in, out, w); break;
+  }
+}
+template <typename R>
+void real_backward4_m4_at(Isa isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Isa::avx512: isa_avx512::real_backward4_m4<R>(L, in, out, w); break;
+    case Isa::avx2: isa_avx2::real_backward4_m4<R>(L, in, out, w); break;
+    case Isa::sse2: isa_sse2::real_backward4_m4<R>(L, in, out, w); break;
+    default: isa_scalar::real_backward4_m4<R>(L, in, out, w); break;
   }
 }
 

@@ -20,11 +20,13 @@ template <> struct RealDecimals<double> {
   static constexpr double taur = -0.5, taui = 0.866025403784439;
   static constexpr double tr11 = 0.309016994374947, ti11 = 0.951056516295154;
   static constexpr double tr12 = -0.809016994374947, ti12 = 0.587785252292473;
+  static constexpr double hsqt2 = 0.7071067811865475, sqrt2 = 1.414213562373095;
 };
 template <> struct RealDecimals<float> {
   static constexpr float taur = -0.5f, taui = 0.866025403784439f;
   static constexpr float tr11 = 0.309016994374947f, ti11 = 0.951056516295154f;
   static constexpr float tr12 = -0.809016994374947f, ti12 = 0.587785252292473f;
+  static constexpr float hsqt2 = 0.7071067811865475f, sqrt2 = 1.414213562373095f;
 };
 
 using sidx = std::ptrdiff_t;
@@ -318,6 +320,293 @@ template <typename R, bool First> struct BackwardInner {
   }
 };
 
+// Calls f(x) for x = 0, W, 2W, ... while a whole vector of W fits in
+// count, then once more at count - W when a part is left: the last vector
+// overlaps the one before and computes some butterflies a second time.
+// That is harmless because every pass reads one array and writes another,
+// so a repeated butterfly stores the same values again.  Needs W <= count.
+template <class F> inline void overlapped(sidx count, sidx W, F f) {
+  sidx x = 0;
+  for (; x + W <= count; x += W) f(x);
+  if (x < count) f(count - W);
+}
+
+// ---- radix 4 with m = 4: every butterfly of a group, groups in lanes ---
+//
+// With m = 4 each group's column is four reals (the first position, one
+// pair, the last position), so a pass is a fixed butterfly per group.  The
+// lanes hold consecutive groups: the four reals of each group are loaded
+// together and transposed into four vectors (position 1 ... 4, one group
+// per lane), and the results transposed back, so every load and store is
+// contiguous.  Each lane does the scalar formulas of the first position,
+// the pair and the last position in their order.
+//
+// A group type G: lanes groups per vector; get(p, s, x) x[i][l] = p[s*l + i]
+// for i = 0 ... 3 and put(p, s, x) its inverse.
+template <typename R> struct Group1 {
+  using V = R;
+  static constexpr int lanes = 1;
+  static V set1(R x) { return x; }
+  static void get(const R *p, sidx, V *x) {
+    for (int i = 0; i < 4; ++i) x[i] = p[i];
+  }
+  static void put(R *p, sidx, const V *x) {
+    for (int i = 0; i < 4; ++i) p[i] = x[i];
+  }
+};
+struct Group4Float {
+  using V = __m128;
+  static constexpr int lanes = 4;
+  static V set1(float x) { return _mm_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm_unpacklo_ps(a, b), t1 = _mm_unpacklo_ps(c, d);
+    const V t2 = _mm_unpackhi_ps(a, b), t3 = _mm_unpackhi_ps(c, d);
+    a = _mm_movelh_ps(t0, t1);
+    b = _mm_movehl_ps(t1, t0);
+    c = _mm_movelh_ps(t2, t3);
+    d = _mm_movehl_ps(t3, t2);
+  }
+  static void get(const float *p, sidx s, V *x) {
+    x[0] = _mm_loadu_ps(p);
+    x[1] = _mm_loadu_ps(p + s);
+    x[2] = _mm_loadu_ps(p + 2 * s);
+    x[3] = _mm_loadu_ps(p + 3 * s);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm_storeu_ps(p, a);
+    _mm_storeu_ps(p + s, b);
+    _mm_storeu_ps(p + 2 * s, c);
+    _mm_storeu_ps(p + 3 * s, d);
+  }
+};
+struct Group2Double {
+  using V = __m128d;
+  static constexpr int lanes = 2;
+  static V set1(double x) { return _mm_set1_pd(x); }
+  static void get(const double *p, sidx s, V *x) {
+    const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2), c = _mm_loadu_pd(p + s), d = _mm_loadu_pd(p + s + 2);
+    x[0] = _mm_unpacklo_pd(a, c);
+    x[1] = _mm_unpackhi_pd(a, c);
+    x[2] = _mm_unpacklo_pd(b, d);
+    x[3] = _mm_unpackhi_pd(b, d);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(y[0], y[1]));
+    _mm_storeu_pd(p + 2, _mm_unpacklo_pd(y[2], y[3]));
+    _mm_storeu_pd(p + s, _mm_unpackhi_pd(y[0], y[1]));
+    _mm_storeu_pd(p + s + 2, _mm_unpackhi_pd(y[2], y[3]));
+  }
+};
+#if NUMERA_SIMD_LEVEL >= 2
+// Eight groups: the 4x4 transposes of Group4Float in both 128-bit halves,
+// groups 0 ... 3 in the low half and 4 ... 7 in the high one.
+struct Group8Float {
+  using V = __m256;
+  static constexpr int lanes = 8;
+  static V set1(float x) { return _mm256_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b)), t1 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));
+    const __m256d t2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));
+    a = _mm256_castpd_ps(_mm256_unpacklo_pd(t0, t1));
+    b = _mm256_castpd_ps(_mm256_unpackhi_pd(t0, t1));
+    c = _mm256_castpd_ps(_mm256_unpacklo_pd(t2, t3));
+    d = _mm256_castpd_ps(_mm256_unpackhi_pd(t2, t3));
+  }
+  static V rows(const float *p, sidx s, int l) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + s * l)), _mm_loadu_ps(p + s * (l + 4)), 1);
+  }
+  static void put_rows(float *p, sidx s, int l, V v) {
+    _mm_storeu_ps(p + s * l, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(p + s * (l + 4), _mm256_extractf128_ps(v, 1));
+  }
+  static void get(const float *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = rows(p, s, l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    put_rows(p, s, 0, a);
+    put_rows(p, s, 1, b);
+    put_rows(p, s, 2, c);
+    put_rows(p, s, 3, d);
+  }
+};
+
+// Four groups of doubles through a 4x4 transpose.
+struct Group4Double {
+  using V = __m256d;
+  static constexpr int lanes = 4;
+  static V set1(double x) { return _mm256_set1_pd(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+    const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+    a = _mm256_permute2f128_pd(t0, t2, 0x20);
+    b = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c = _mm256_permute2f128_pd(t0, t2, 0x31);
+    d = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
+  static void get(const double *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = _mm256_loadu_pd(p + s * l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + s, b);
+    _mm256_storeu_pd(p + 2 * s, c);
+    _mm256_storeu_pd(p + 3 * s, d);
+  }
+};
+#endif
+
+// G: the group type of this level; G2 a narrower one for fewer groups.
+template <typename R> struct Group4Of;
+#if NUMERA_SIMD_LEVEL >= 2
+template <> struct Group4Of<float> {
+  using G = Group8Float;
+  using G2 = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group4Double;
+  using G2 = Group2Double;
+};
+#else
+template <> struct Group4Of<float> {
+  using G = Group4Float;
+  using G2 = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group2Double;
+  using G2 = Group2Double;
+};
+#endif
+
+// Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
+// k0 ... k0 + lanes - 1 (0-based).
+template <class G, typename R>
+inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = RealDecimals<R>;
+  const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
+  V a[5][4];  // a[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
+  V y[5][4];  // y[j][i - 1] = B(i, j, k)
+  {
+    const V tr1 = a[2][0] + a[4][0];
+    const V tr2 = a[1][0] + a[3][0];
+    y[1][0] = tr1 + tr2;
+    y[4][3] = tr2 - tr1;
+    y[2][3] = a[1][0] - a[3][0];
+    y[3][0] = a[4][0] - a[2][0];
+  }
+  {
+    const V ar = a[1][1], ai = a[1][2];
+    V cr[5], ci[5];
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      fwd_twiddle(c, s, a[j][1], a[j][2], cr[j], ci[j]);
+    }
+    const V tr1 = cr[2] + cr[4];
+    const V tr4 = cr[4] - cr[2];
+    const V ti1 = ci[2] + ci[4];
+    const V ti4 = ci[2] - ci[4];
+    const V ti2 = ai + ci[3];
+    const V ti3 = ai - ci[3];
+    const V tr2 = ar + cr[3];
+    const V tr3 = ar - cr[3];
+    y[1][1] = tr1 + tr2;
+    y[1][2] = ti1 + ti2;
+    y[4][1] = tr2 - tr1;
+    y[4][2] = ti1 - ti2;
+    y[3][1] = ti4 + tr3;
+    y[3][2] = tr4 + ti3;
+    y[2][1] = tr3 - ti4;
+    y[2][2] = tr4 - ti3;
+  }
+  {
+    const V ti1 = mhsqt2 * (a[2][3] + a[4][3]);
+    const V tr1 = hsqt2 * (a[2][3] - a[4][3]);
+    y[1][3] = tr1 + a[1][3];
+    y[3][3] = a[1][3] - tr1;
+    y[2][0] = ti1 - a[3][3];
+    y[4][0] = ti1 + a[3][3];
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 16 * k0 + 4 * (j - 1), 16, y[j]);
+}
+
+// Backward: in A(i, j, k) (4, 4, L), out B(i, k, j) (4, L, 4).
+template <class G, typename R>
+inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = RealDecimals<R>;
+  const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
+  V a[5][4];  // a[j][i - 1] = A(i, j, k)
+  for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
+  V b[5][4];  // b[j][i - 1] = B(i, k, j)
+  {
+    const V tr1 = a[1][0] - a[4][3];
+    const V tr2 = a[1][0] + a[4][3];
+    const V tr3 = a[2][3] + a[2][3];
+    const V tr4 = a[3][0] + a[3][0];
+    b[1][0] = tr2 + tr3;
+    b[2][0] = tr1 - tr4;
+    b[3][0] = tr2 - tr3;
+    b[4][0] = tr1 + tr4;
+  }
+  {
+    const V a1r = a[1][1], a1i = a[1][2], a3r = a[3][1], a3i = a[3][2];
+    const V m2r = a[2][1], m2i = a[2][2], m4r = a[4][1], m4i = a[4][2];
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    b[1][1] = tr2 + tr3;
+    b[1][2] = ti2 + ti3;
+    const V dr[5] = {V(), V(), tr1 - tr4, tr2 - tr3, tr1 + tr4};
+    const V di[5] = {V(), V(), ti1 + ti4, ti2 - ti3, ti1 - ti4};
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      b[j][1] = c * dr[j] - s * di[j];
+      b[j][2] = c * di[j] + s * dr[j];
+    }
+  }
+  {
+    const V ti1 = a[2][0] + a[4][0];
+    const V ti2 = a[4][0] - a[2][0];
+    const V tr1 = a[1][3] - a[3][3];
+    const V tr2 = a[1][3] + a[3][3];
+    b[1][3] = tr2 + tr2;
+    b[2][3] = sqrt2 * (tr1 - ti1);
+    b[3][3] = ti2 + ti2;
+    b[4][3] = msqrt2 * (tr1 + ti1);
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
+}
+
+// All L groups of a radix-4 pass with m = 4 in blocks of G, or of G2 when
+// L < G::lanes (L >= G2::lanes), the last block overlapping the one
+// before (see overlapped).
+template <class G, class G2, bool Forward, typename R>
+void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
+  if (L >= G::lanes)
+    overlapped(L, G::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
+    });
+  else
+    overlapped(L, G2::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
+    });
+}
+
 // ---- stages with m = 1: vectors along the groups k ---------------------
 //
 // With m = 1 a forward pass reads A(1, k, j) at k - 1 + L*(j - 1), a
@@ -442,11 +731,24 @@ void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::
   }
 }
 
+// The runs of pairs of every group in vectors of X along t, the last
+// vector of a run overlapping the one before where the run is not a
+// multiple of the lanes (see overlapped).  A function of its own with all
+// it calls inlined (flatten): inside over_pairs the compiler's inlining
+// budget would leave some lane loads and stores as calls.
+template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_t(sidx m, sidx pairs, sidx L, Body body) {
+  const AlongT<X> vt{m};
+  for (sidx k = 1; k <= L; ++k) overlapped(pairs, X::lanes, [&](sidx t) { body(vt, k, t); });
+}
+
 // Runs body(policy, k, t) over every group k and every pair t = 0 ...
-// (m - 1)/2 - 1.  Runs of at least Ln::T::lanes pairs (or too few groups)
-// go along t: vectors of T, then of the narrower H and Q, then one pair at
-// a time; shorter runs go along k in vectors of T, groups sin and sout
-// reals apart, the leftover groups one pair at a time.
+// (m - 1)/2 - 1.  Where T or H fits the run of pairs, along t in the wider
+// of them that fits (pairs_along_t): contiguous loads and stores cost
+// fewer operations per butterfly than the strided ones along k, even in
+// half-width vectors.  Shorter runs go along k in vectors of T, groups sin
+// and sout reals apart, the last vector of groups overlapping the one
+// before; with too few groups for that, along t in vectors of Q where they
+// fit, else one pair at a time.
 template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
@@ -454,24 +756,18 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
-  if (pairs >= T::lanes || L < T::lanes) {
-    const AlongT<T> vt{m};
-    const AlongT<H> vh{m};
-    const AlongT<Q> vq{m};
-    for (sidx k = 1; k <= L; ++k) {
-      sidx t = 0;
-      for (; t + T::lanes <= pairs; t += T::lanes) body(vt, k, t);
-      for (; t + H::lanes <= pairs; t += H::lanes) body(vh, k, t);
-      for (; t + Q::lanes <= pairs; t += Q::lanes) body(vq, k, t);
-      for (; t < pairs; ++t) body(one, k, t);
-    }
+  if (pairs >= T::lanes) {
+    pairs_along_t<T>(m, pairs, L, body);
+  } else if (H::lanes > 1 && pairs >= H::lanes) {
+    pairs_along_t<H>(m, pairs, L, body);
+  } else if (Q::lanes > 1 && pairs >= Q::lanes && L < T::lanes) {
+    pairs_along_t<Q>(m, pairs, L, body);
+  } else if (L < T::lanes) {
+    for (sidx k = 1; k <= L; ++k)
+      for (sidx t = 0; t < pairs; ++t) body(one, k, t);
   } else {
     const AlongK<T> vk{m, sin, sout};
-    for (sidx t = 0; t < pairs; ++t) {
-      sidx k = 1;
-      for (; k + T::lanes <= L + 1; k += T::lanes) body(vk, k, t);
-      for (; k <= L; ++k) body(one, k, t);
-    }
+    for (sidx t = 0; t < pairs; ++t) overlapped(L, T::lanes, [&](sidx x) { body(vk, 1 + x, t); });
   }
 }
 

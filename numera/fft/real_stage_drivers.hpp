@@ -19,6 +19,8 @@
 #ifndef NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 #define NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 
+#include <cstring>
+
 #include "numera/fft/real_passes.hpp"
 
 namespace numera_fft {
@@ -85,7 +87,7 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   }
   if (!in_c) {
     const idx u = Unpacked ? 2 * (n / 2 + 1) : n;
-    for (idx i = 0; i < u; ++i) c[i] = ch[i];
+    std::memcpy(c, ch, sizeof(R) * static_cast<std::size_t>(u));
   }
 }
 
@@ -117,8 +119,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
     iw += (p - 1) * m;
     l1 = l2;
   }
-  if (!in_c)
-    for (idx i = 0; i < n; ++i) c[i] = ch[i];
+  if (!in_c) std::memcpy(c, ch, sizeof(R) * static_cast<std::size_t>(n));
 }
 
 }  // namespace numera_fft

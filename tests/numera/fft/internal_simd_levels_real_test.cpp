@@ -1,0 +1,71 @@
+// The radix-4 real passes with m = 4 (whole groups in vector lanes) give
+// the same bits at every instruction-set level the processor runs as the
+// one-group-at-a-time form, on group counts that take whole blocks and an
+// overlapping last block; their pair positions also match the pair loop
+// the other passes use.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "numera/fft/real_simd.hpp"
+
+namespace {
+
+using numera_fft::Isa;
+
+std::vector<Isa> levels() {
+  std::vector<Isa> v;
+  for (int l = 1; l <= static_cast<int>(numera_fft::detected_isa()); ++l) v.push_back(static_cast<Isa>(l));
+  return v;
+}
+
+template <typename R> std::vector<R> data(std::size_t count, unsigned seed) {
+  std::vector<R> v(count);
+  unsigned s = seed * 2654435761u + 12345u;
+  for (auto &x : v) {
+    s = s * 1103515245u + 12345u;
+    x = static_cast<R>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<R>(1 << 23);
+  }
+  return v;
+}
+
+template <typename R> void radix4_m4_levels_agree() {
+  for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(16 * L + 2);  // two reals the pass must not touch
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 3; ++j) tw.push_back(data<R>(4, static_cast<unsigned>(100 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+    for (bool forward : {true, false}) {
+      auto run = [&](Isa isa) {
+        std::vector<R> out(len, static_cast<R>(7));
+        if (forward)
+          numera_fft::real_forward4_m4_at<R>(isa, L, in.data(), out.data(), w);
+        else
+          numera_fft::real_backward4_m4_at<R>(isa, L, in.data(), out.data(), w);
+        return out;
+      };
+      const std::vector<R> want = run(Isa::scalar);
+      for (Isa isa : levels())
+        EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
+            << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+      // The pair (positions 2 and 3 of every column) as the pair loop has it.
+      std::vector<R> pairs(len, static_cast<R>(7));
+      if (forward)
+        numera_fft::real_forward_inner_at<R, false>(Isa::scalar, 4, 4, L, in.data(), pairs.data(), w);
+      else
+        numera_fft::real_backward_inner_at<R, false>(Isa::scalar, 4, 4, L, in.data(), pairs.data(), w);
+      for (std::size_t q = 0; q < 16 * static_cast<std::size_t>(L); q += 4)
+        EXPECT_EQ(std::memcmp(&pairs[q + 1], &want[q + 1], 2 * sizeof(R)), 0)
+            << "L = " << L << ", column " << q / 4 << (forward ? ", forward" : ", backward");
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix4WithFourPositionsAgreesBitForBit) {
+  radix4_m4_levels_agree<float>();
+  radix4_m4_levels_agree<double>();
+}
+
+}  // namespace
