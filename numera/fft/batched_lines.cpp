@@ -12,6 +12,16 @@ template <typename R> const int *factor_list(int n, const R *save) {
   return reinterpret_cast<const int *>(save + 2 * static_cast<std::ptrdiff_t>(n));
 }
 
+// True when no two values of the line set share a real: either the lines
+// interleave (each line's values further apart than the whole set of line
+// starts) or they lie in separate blocks.  Overlapping sets are left to
+// the callers' one-line-at-a-time paths, whose results depend on the order.
+bool disjoint(long n, long count, std::ptrdiff_t ls, std::ptrdiff_t es) {
+  const std::ptrdiff_t a = ls < 0 ? -ls : ls, b = es < 0 ? -es : es;
+  if (count == 1) return b >= 2;
+  return (a >= 2 && b / count >= a) || (b >= 2 && a / n >= b);
+}
+
 }  // namespace
 
 template <typename R> bool batched_lines_supported(int n, const R *save) {
@@ -25,8 +35,8 @@ template <typename R> bool batched_lines_supported(int n, const R *save) {
 template <typename R, bool Fwd>
 bool batched_lines_at(Isa isa, int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save,
                       R *work, std::ptrdiff_t work_reals) {
-  if (!batched_lines_supported(n, save)) return false;
   if (n <= 1 || count < 1) return true;
+  if (!batched_lines_supported(n, save) || !disjoint(n, count, ls, es)) return false;
   const int *f = factor_list(n, save);
   switch (isa) {
     case Isa::avx512: return isa_avx512::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);

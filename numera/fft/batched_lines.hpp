@@ -22,9 +22,11 @@
 //
 // Scratch: the caller's region when it is large enough for a batch of full
 // vectors, else a stack buffer of the engine's own (below 16 KiB).
-// Lengths with a factor above 5 (the general odd-prime pass) are refused:
-// batched_lines_supported is false, batched_lines returns false and leaves
-// the array untouched; the caller keeps its one-call-per-line path.
+// Refused (batched_lines returns false and leaves the array untouched; the
+// caller keeps its one-call-per-line path): lengths with a factor above 5
+// (the general odd-prime pass; batched_lines_supported is false), line sets
+// whose values overlap (|es| < count*|ls| and |ls| < n*|es|), and lengths
+// too long for the scratch at hand even one line at a time.
 #ifndef NUMERA_FFT_BATCHED_LINES_HPP
 #define NUMERA_FFT_BATCHED_LINES_HPP
 

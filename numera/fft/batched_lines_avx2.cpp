@@ -5,6 +5,7 @@
 #include "numera/fft/batched_lines.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #pragma GCC target("avx2")
 #define NUMERA_SIMD_NS isa_avx2

@@ -10,6 +10,7 @@
 #include "numera/fft/batched_lines.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #pragma GCC target("avx512f")
 // AVX-512F brings FMA, and the auto-vectoriser turns the one-line

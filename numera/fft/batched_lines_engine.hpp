@@ -149,6 +149,31 @@ template <class Ln, bool Fwd> struct BatchedLines {
     for (; l0 + U::lanes <= count; l0 += U::lanes) batch<U>(n, Place{a + l0 * ls, ls, es}, tw, factors, buf);
   }
 
+  // The last r < U::lanes lines at x as one batch of U: copied into a
+  // padded copy (the other lanes zero) behind the batch scratch, run
+  // there, and the r lines copied back.  Lanes never mix, so the padding
+  // changes nothing in the r lines.
+  template <class U> static void padded(long n, long r, Place x, const R *tw, const int *factors, R *buf) {
+    constexpr long v = 2 * U::lanes;
+    R *px = buf + need<U>(n, factors);
+    for (long i = 0; i < n; ++i)
+      for (long l = 0; l < U::lanes; ++l) {
+        R *d = px + v * i + 2 * l;
+        if (l < r) {
+          std::memcpy(d, x.base + l * x.ls + i * x.es, 2 * sizeof(R));
+        } else {
+          d[0] = 0;
+          d[1] = 0;
+        }
+      }
+    batch<U>(n, Place{px, 2, v}, tw, factors, buf);
+    for (long i = 0; i < n; ++i)
+      for (long l = 0; l < r; ++l) std::memcpy(x.base + l * x.ls + i * x.es, px + v * i + 2 * l, 2 * sizeof(R));
+  }
+
+  // The narrowest vector type of the level (none at the scalar level).
+  using P = typename std::conditional<(Q::lanes > 1), Q, typename std::conditional<(H::lanes > 1), H, T>::type>::type;
+
   static bool run(long n, long count, R *a, long ls, long es, const R *tw, const int *factors, R *work,
                   long work_reals) {
     // A stack buffer below 16 KiB, used when the caller's region is smaller.
@@ -162,8 +187,14 @@ template <class Ln, bool Fwd> struct BatchedLines {
     if (need<S>(n, factors) > cap) return false;
     long l0 = 0;
     lines<T>(n, l0, count, a, ls, es, tw, factors, buf, cap);
-    lines<H>(n, l0, count, a, ls, es, tw, factors, buf, cap);
-    lines<Q>(n, l0, count, a, ls, es, tw, factors, buf, cap);
+    if (H::lanes > 1) lines<H>(n, l0, count, a, ls, es, tw, factors, buf, cap);
+    if (Q::lanes > 1) lines<Q>(n, l0, count, a, ls, es, tw, factors, buf, cap);
+    // Fewer lines than the narrowest vector: one padded vector rather than
+    // one line at a time, when the scratch holds it.
+    if (P::lanes > 1 && l0 < count && need<P>(n, factors) + 2 * P::lanes * n <= cap) {
+      padded<P>(n, count - l0, Place{a + l0 * ls, ls, es}, tw, factors, buf);
+      l0 = count;
+    }
     lines<S>(n, l0, count, a, ls, es, tw, factors, buf, cap);
     return true;
   }

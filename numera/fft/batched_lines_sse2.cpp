@@ -5,6 +5,7 @@
 #include "numera/fft/batched_lines.hpp"
 
 #include <cstring>
+#include <type_traits>
 
 #define NUMERA_SIMD_NS isa_sse2
 #define NUMERA_SIMD_LEVEL 0

@@ -125,13 +125,16 @@ struct ZLines {
 template <typename R> struct ZLoop {
   ZLines g;
   void (*kernel)(const int *, R *, const R *, R *);
+  bool forward;
   R *array;
   const R *save;
   R *work;
 };
 
 // Chunk c: rows (c-1)*ny/nt + 1 .. c*ny/nt, work slice 4*nz reals from
-// 4*(c-1)*nz: the gathered sequence, then the kernel's scratch.
+// 4*(c-1)*nz.  The nc lines of a row lie side by side and are batched
+// (the slice as scratch if it is large enough); lengths the batch refuses
+// are gathered one by one into the slice, the kernel's scratch behind.
 template <typename R> void zline_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const ZLoop<R> *>(ctx);
   const idx nz = c.g.nz;
@@ -139,9 +142,13 @@ template <typename R> void zline_body(long first, long count, long, long, void *
     R *seq = c.work + 4 * (k - 1) * nz;
     R *kw = seq + 2 * nz;
     const long lo = (k - 1) * c.g.ny / c.g.chunks, hi = k * c.g.ny / c.g.chunks;
-    for (long y = lo; y < hi; ++y)
+    for (long y = lo; y < hi; ++y) {
+      R *row = c.array + y * c.g.row;
+      if (c.forward ? batched_lines<R, true>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz)
+                    : batched_lines<R, false>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz))
+        continue;
       for (idx j = 0; j < c.g.nc; ++j) {
-        R *v = c.array + 2 * j + y * c.g.row;
+        R *v = row + 2 * j;
         for (idx l = 0; l < nz; ++l) {
           seq[2 * l] = v[l * c.g.plane];
           seq[2 * l + 1] = v[l * c.g.plane + 1];
@@ -152,6 +159,7 @@ template <typename R> void zline_body(long first, long count, long, long, void *
           v[l * c.g.plane + 1] = seq[2 * l + 1];
         }
       }
+    }
   }
 }
 
@@ -160,7 +168,8 @@ void zlines(int job, int nz, int ny, int nc, R *array, idx row, idx plane, const
   int nt = mp_numthreads_();
   if (nt > ny) nt = ny;
   if (nt <= 0) return;
-  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, array, save, work};
+  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, job == -1, array, save,
+             work};
   __mp_simple_sched_(1, nt, 1, zline_body<R>, &c);
 }
 

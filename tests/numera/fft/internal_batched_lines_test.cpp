@@ -5,7 +5,7 @@
 // 3, 4 and 5 with odd and even stage counts, line counts that leave
 // remainders for every narrower vector width, and scratch from the
 // caller or from the engine's own buffer.  A length with a factor above 5
-// is refused and left untouched.
+// and overlapping lines are refused and left untouched.
 #include <numera/fft/fft.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +102,18 @@ TEST(BatchedLines, EveryLevelMatchesOneKernelCallPerLine) {
   all_cases<float, false>();
   all_cases<double, true>();
   all_cases<double, false>();
+}
+
+TEST(BatchedLines, OverlappingLinesAreRefused) {
+  const int n = 16;
+  std::vector<float> save(2 * (n + 15));
+  cffti_(&n, save.data());
+  std::vector<float> a = data<float>(2 * 64 * 16, 9), b = a;
+  // Lines one value apart whose values are 8 apart: line 8 starts on line 0's value 1.
+  EXPECT_FALSE((numera_fft::batched_lines<float, true>(n, 9, a.data(), 2, 16, save.data(), nullptr, 0)));
+  // Rows of 16 values only 10 values apart.
+  EXPECT_FALSE((numera_fft::batched_lines<float, false>(n, 4, a.data(), 20, 2, save.data(), nullptr, 0)));
+  EXPECT_EQ(a, b);
 }
 
 TEST(BatchedLines, LengthsWithAGeneralFactorAreRefused) {
