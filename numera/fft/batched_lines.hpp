@@ -26,7 +26,8 @@
 // caller keeps its one-call-per-line path): lengths with a factor above 5
 // (the general odd-prime pass; batched_lines_supported is false), line sets
 // whose values overlap (|es| < count*|ls| and |ls| < n*|es|), and lengths
-// too long for the scratch at hand even one line at a time.
+// too long for the scratch at hand to take the level's second-widest
+// vector of lines (the widest at SSE2 and the scalar level).
 #ifndef NUMERA_FFT_BATCHED_LINES_HPP
 #define NUMERA_FFT_BATCHED_LINES_HPP
 

@@ -184,7 +184,11 @@ template <class Ln, bool Fwd> struct BatchedLines {
       buf = work;
       cap = work_reals;
     }
-    if (need<S>(n, factors) > cap) return false;
+    // Batches narrower than the second-widest vector do not pay on long
+    // lines far apart (each stage touching the array walks n elements a
+    // plane apart for a few lanes); such lengths keep the callers' paths.
+    using W2 = typename std::conditional<(H::lanes > 1), H, T>::type;
+    if (need<W2>(n, factors) > cap) return false;
     long l0 = 0;
     lines<T>(n, l0, count, a, ls, es, tw, factors, buf, cap);
     if (H::lanes > 1) lines<H>(n, l0, count, a, ls, es, tw, factors, buf, cap);

@@ -54,6 +54,8 @@ struct Layout {
 };
 
 template <typename R, bool Fwd> void agree(int n, long count, Layout g, bool caller_work) {
+  // The engine's own buffer (below 16 KiB) takes lines up to 128 values.
+  if (n > 128) caller_work = true;
   std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
   Api<R>::init(n, save.data());
   ASSERT_TRUE(numera_fft::batched_lines_supported(n, save.data()));
