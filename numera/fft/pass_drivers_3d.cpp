@@ -13,6 +13,7 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft3d_drivers.hpp"
 #include "numera/fft/fft3d_transposes.hpp"
 
@@ -35,6 +36,7 @@ template <> struct Kernels<double> {
 // Everything below counts reals: complex offsets are doubled.
 template <typename R> struct Xyz {
   void (*kernel)(const int *, R *, const R *, R *);
+  bool forward;
   int nx, ny, nz;
   R *array;
   idx row, plane;  // distances between rows and planes
@@ -60,6 +62,18 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
   }
 }
 
+// The nx lines of length n side by side from s (elements ld reals apart):
+// batched with the lanes across the lines when the length allows, else
+// one kernel call per line through a transpose (strided_lines).  free_reals:
+// the thread's work area the batch may use as scratch.
+template <typename R>
+void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
+                  idx free_reals) {
+  const bool done = c.forward ? batched_lines<R, true>(n, c.nx, s, 2, ld, table, area, free_reals)
+                              : batched_lines<R, false>(n, c.nx, s, 2, ld, table, area, free_reals);
+  if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
+}
+
 template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {
   const auto &c = *static_cast<const Xyz<R> *>(ctx);
   const idx t = static_cast<idx>(thread_word & 0xff);
@@ -67,12 +81,16 @@ template <typename R> void plane_body(long first, long count, long, long thread_
   // Square planes need only the kernel's scratch (2 nx reals per thread);
   // others a region for the transposed plane, the scratch behind it.
   const bool square = nx == ny;
-  R *region = square ? nullptr : c.work + t * 2 * (nx + 1) * (ny + 1);
-  R *kw = square ? c.work + t * 2 * nx : region + 2 * nx * ny;
+  const idx area = square ? 2 * nx : 2 * (nx + 1) * (ny + 1);
+  R *region = square ? nullptr : c.work + t * area;
+  R *kw = square ? c.work + t * area : region + 2 * nx * ny;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
-    for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
-    strided_lines(c.kernel, c.nx, c.ny, p, c.row, c.yt, region, kw);
+    // x lines: the rows of the plane, batched with one row per lane.
+    if (!(c.forward ? batched_lines<R, true>(c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area)
+                    : batched_lines<R, false>(c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area)))
+      for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
+    side_by_side(c, c.ny, p, c.row, c.yt, region, kw, c.work + t * area, area);
   }
 }
 
@@ -82,16 +100,17 @@ template <typename R> void row_body(long first, long count, long, long thread_wo
   const idx t = static_cast<idx>(thread_word & 0xff);
   const idx nx = c.nx, nz = c.nz;
   const bool square = nz == nx;
-  R *region = square ? nullptr : c.work + t * 2 * nz * (nx + 1);
-  R *kw = square ? c.work + t * 2 * nz : region + 2 * nx * nz;
+  const idx area = square ? 2 * nz : 2 * nz * (nx + 1);
+  R *region = square ? nullptr : c.work + t * area;
+  R *kw = square ? c.work + t * area : region + 2 * nx * nz;
   for (long it = first; it < first + count; ++it)
-    strided_lines(c.kernel, c.nx, c.nz, c.array + (it - 1) * c.row, c.plane, c.zt, region, kw);
+    side_by_side(c, c.nz, c.array + (it - 1) * c.row, c.plane, c.zt, region, kw, c.work + t * area, area);
 }
 
 template <typename R>
 void xyz(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save, R *work) {
   const idx x = nx, y = ny;
-  Xyz<R> c{job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd,
+  Xyz<R> c{job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, job == -1,
            nx, ny, nz, array, 2 * idx{ld1}, 2 * idx{ld1} * ld2,
            save, save + 2 * (x + 15), save + 2 * (x + y + 30), work};
   if (nz > 0) __mp_simple_sched_(1, nz, 1, plane_body<R>, &c);
@@ -106,13 +125,16 @@ struct ZLines {
 template <typename R> struct ZLoop {
   ZLines g;
   void (*kernel)(const int *, R *, const R *, R *);
+  bool forward;
   R *array;
   const R *save;
   R *work;
 };
 
 // Chunk c: rows (c-1)*ny/nt + 1 .. c*ny/nt, work slice 4*nz reals from
-// 4*(c-1)*nz: the gathered sequence, then the kernel's scratch.
+// 4*(c-1)*nz.  The nc lines of a row lie side by side and are batched
+// (the slice as scratch if it is large enough); lengths the batch refuses
+// are gathered one by one into the slice, the kernel's scratch behind.
 template <typename R> void zline_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const ZLoop<R> *>(ctx);
   const idx nz = c.g.nz;
@@ -120,9 +142,13 @@ template <typename R> void zline_body(long first, long count, long, long, void *
     R *seq = c.work + 4 * (k - 1) * nz;
     R *kw = seq + 2 * nz;
     const long lo = (k - 1) * c.g.ny / c.g.chunks, hi = k * c.g.ny / c.g.chunks;
-    for (long y = lo; y < hi; ++y)
+    for (long y = lo; y < hi; ++y) {
+      R *row = c.array + y * c.g.row;
+      if (c.forward ? batched_lines<R, true>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz)
+                    : batched_lines<R, false>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz))
+        continue;
       for (idx j = 0; j < c.g.nc; ++j) {
-        R *v = c.array + 2 * j + y * c.g.row;
+        R *v = row + 2 * j;
         for (idx l = 0; l < nz; ++l) {
           seq[2 * l] = v[l * c.g.plane];
           seq[2 * l + 1] = v[l * c.g.plane + 1];
@@ -133,6 +159,7 @@ template <typename R> void zline_body(long first, long count, long, long, void *
           v[l * c.g.plane + 1] = seq[2 * l + 1];
         }
       }
+    }
   }
 }
 
@@ -141,7 +168,8 @@ void zlines(int job, int nz, int ny, int nc, R *array, idx row, idx plane, const
   int nt = mp_numthreads_();
   if (nt > ny) nt = ny;
   if (nt <= 0) return;
-  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, array, save, work};
+  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, job == -1, array, save,
+             work};
   __mp_simple_sched_(1, nt, 1, zline_body<R>, &c);
 }
 

@@ -15,6 +15,7 @@
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
+#include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft3d_transposes.hpp"
 
 #include <algorithm>
@@ -67,11 +68,17 @@ void paired_line(Kernel<R> k, int n, R *re, R *im, idx stride, const R *table, R
 }
 
 // `count` complex lines of length n: complex value i of line k at
-// first + 2k + i*ld (reals), transposed into buf (line k contiguous at
-// 2*k*n), transformed and put back.
+// first + 2k + i*ld (reals).  The lines lie side by side, so they are
+// batched with the lanes across them (area: the thread's work slice, of
+// area_reals, free for scratch); lengths the batch refuses are transposed
+// into buf (line k contiguous at 2*k*n), transformed and put back.
 template <typename R>
-void complex_lines(Kernel<R> k, int n, int count, R *first, idx ld, const R *table, R *buf, R *scratch) {
+void complex_lines(bool forward, Kernel<R> k, int n, int count, R *first, idx ld, const R *table, R *buf,
+                   R *scratch, R *area, idx area_reals) {
   if (count < 1) return;
+  if (forward ? batched_lines<R, true>(n, count, first, 2, ld, table, area, area_reals)
+              : batched_lines<R, false>(n, count, first, 2, ld, table, area, area_reals))
+    return;
   transpose_out(count, n, first, ld, buf, 2 * idx{n});
   for (idx j = 0; j < count; ++j) k(&n, buf + 2 * j * n, table, scratch);
   transpose_out(n, count, buf, 2 * idx{n}, first, ld);
@@ -97,7 +104,8 @@ template <typename R> void packed_plane_body(long first, long count, long, long 
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx nx = s.nx, ny = s.ny, m = s.m;
-  R *buf = c.work + static_cast<idx>(thread_word & 0xff) * (nx + 1) * (ny + 1);
+  const idx area = (nx + 1) * (ny + 1);
+  R *buf = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *scratch = buf + (m > 0 ? 2 * m * ny : ny);
   const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -106,7 +114,7 @@ template <typename R> void packed_plane_body(long first, long count, long, long 
     if (c.forward)
       for (idx y = 0; y < ny; ++y) real(&s.nx, p + y * s.row, c.xr, scratch);
     real_line(real, s.ny, p, s.row, c.yr, buf, scratch);
-    complex_lines(cplx, s.ny, s.m, p + 1, s.row, c.yc, buf, scratch);
+    complex_lines(c.forward, cplx, s.ny, s.m, p + 1, s.row, c.yc, buf, scratch, buf, area);
     if (nx % 2 == 0) real_line(real, s.ny, p + nx - 1, s.row, c.yr, buf, scratch);
     if (!c.forward)
       for (idx y = 0; y < ny; ++y) real(&s.nx, p + y * s.row, c.xr, scratch);
@@ -119,6 +127,7 @@ template <typename R> void packed_line_body(long first, long count, long, long t
   const idx nx = s.nx, ny = s.ny, nz = s.nz, m = s.m;
   const idx f = std::max<idx>(nx + 1, 4);
   R *buf = c.work + static_cast<idx>(thread_word & 0xff) * f * nz;
+  const idx area = f * nz;
   R *scratch = buf + (m > 0 ? 2 * m * nz : 2 * nz);
   const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -131,7 +140,7 @@ template <typename R> void packed_line_body(long first, long count, long, long t
       paired_line(cplx, s.nz, line, line + s.row, s.plane, c.zc, buf, scratch);
       if (nx % 2 == 0) paired_line(cplx, s.nz, line + nx - 1, line + s.row + nx - 1, s.plane, c.zc, buf, scratch);
     }
-    complex_lines(cplx, s.nz, s.m, line + 1, s.plane, c.zc, buf, scratch);
+    complex_lines(c.forward, cplx, s.nz, s.m, line + 1, s.plane, c.zc, buf, scratch, buf, area);
   }
 }
 
@@ -141,7 +150,8 @@ template <typename R> void unpacked_plane_body(long first, long count, long, lon
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx ny = s.ny, m = s.m;
-  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * 2 * ny * (m + 1);
+  const idx area = 2 * ny * (m + 1);
+  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *buf = scratch + 2 * ny;
   const Kernel<R> real = c.forward ? Kernels<R>::ruf : Kernels<R>::rub;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
@@ -149,7 +159,7 @@ template <typename R> void unpacked_plane_body(long first, long count, long, lon
     R *p = c.array + (it - 1) * s.plane;
     if (c.forward)
       for (idx y = 0; y < ny; ++y) real(&s.nx, p + y * s.row, c.xr, scratch);
-    complex_lines(cplx, s.ny, s.m, p, s.row, c.yc, buf, scratch);
+    complex_lines(c.forward, cplx, s.ny, s.m, p, s.row, c.yc, buf, scratch, scratch, area);
     if (!c.forward)
       for (idx y = 0; y < ny; ++y) real(&s.nx, p + y * s.row, c.xr, scratch);
   }
@@ -159,11 +169,13 @@ template <typename R> void unpacked_line_body(long first, long count, long, long
   const auto &c = *static_cast<const Pass<R> *>(ctx);
   const Shape &s = c.s;
   const idx nz = s.nz, m = s.m;
-  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * 2 * nz * (m + 1);
+  const idx area = 2 * nz * (m + 1);
+  R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *buf = scratch + 2 * nz;
   const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
   for (long j = first; j < first + count; ++j)
-    complex_lines(cplx, s.nz, s.m, c.array + (j - 1) * s.row, s.plane, c.zc, buf, scratch);
+    complex_lines(c.forward, cplx, s.nz, s.m, c.array + (j - 1) * s.row, s.plane, c.zc, buf, scratch, scratch,
+                  area);
 }
 
 template <typename R>
