@@ -110,37 +110,32 @@ template <typename R> struct Loop {
   const ColumnPass<R> *c;
   long width;    // complex columns per sub-block
   long groups;   // sub-blocks
-  long lead;     // 1 when real_first is item 0
-  long items;    // lead + groups (+ 1 for real_last)
-  long workers;  // contiguous runs of items, each with its own room
+  long workers;  // contiguous runs of sub-blocks, each with its own room
   idx room;      // reals of room per worker
   idx ldw;       // reals from one gathered vector to the next
   bool aligned;  // rooms start on a cache line
 };
 
-// Iterations are workers 1 .. workers.  Worker k takes items
-// (k-1)*items/workers .. k*items/workers - 1 and uses sub-block room k-1
+// Iterations are workers 1 .. workers.  Worker k takes sub-blocks
+// (k-1)*groups/workers .. k*groups/workers - 1 and uses sub-block room k-1
 // and scratch slice k-1, chosen by the worker number, never by the thread.
+// The real columns, each less work than one complex column, go with the
+// first and the last sub-block.
 template <typename R> void body(long first, long count, long, long, void *ctx) {
   const auto &l = *static_cast<const Loop<R> *>(ctx);
   const ColumnPass<R> &c = *l.c;
   const idx column = 2 * static_cast<idx>(c.ny);
   for (long k = first; k < first + count; ++k) {
-    const long lo = (k - 1) * l.items / l.workers, hi = k * l.items / l.workers;
+    const long lo = (k - 1) * l.groups / l.workers, hi = k * l.groups / l.workers;
     R *region = c.block + (k - 1) * l.room;
     if (l.aligned) region = to_line(region);
     R *slice = c.scratch + (k - 1) * column;
-    for (long item = lo; item < hi; ++item) {
-      const long g = item - l.lead;
-      if (g < 0) {
-        real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
-      } else if (g >= l.groups) {
-        real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
-      } else {
-        const long s = g * l.width;
-        sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice);
-      }
+    if (lo == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
+    for (long g = lo; g < hi; ++g) {
+      const long s = g * l.width;
+      sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice);
     }
+    if (hi == l.groups && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
   }
 }
 
@@ -163,9 +158,7 @@ template <typename R> void run(const ColumnPass<R> &c) {
   l.c = &c;
   l.width = width;
   l.groups = (c.columns + width - 1) / width;
-  l.lead = c.real_first ? 1 : 0;
-  l.items = l.lead + l.groups + (c.real_last ? 1 : 0);
-  l.workers = std::min(p, l.items);
+  l.workers = std::min(p, l.groups);
   // Each worker's room starts on a cache line, and its vectors lie one
   // line more than their length apart, so that the tile moves, which
   // write one element of many vectors at a time, do not map all of them

@@ -3,10 +3,11 @@
 // worker gathers one sub-block at a time with the tile transposes into its
 // own part of the work block, transforms its vectors there while they are
 // still in cache, and scatters them back, all in one parallel loop.  The
-// real zero-frequency and Nyquist columns of the packed forms are items of
-// the same loop.  Every vector is transformed by the same 1-D kernel on the
-// same values wherever and by whichever thread it is handled, so the bits
-// of the result depend neither on the thread count nor on the block sizes.
+// real zero-frequency and Nyquist columns of the packed forms go with the
+// first and the last sub-block, in the same loop.  Every vector is
+// transformed by the same 1-D kernel on the same values wherever and by
+// whichever thread it is handled, so the bits of the result depend neither
+// on the thread count nor on the block sizes.
 #ifndef NUMERA_FFT_FFT2D_COLUMNS_HPP
 #define NUMERA_FFT_FFT2D_COLUMNS_HPP
 
