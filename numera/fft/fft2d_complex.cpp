@@ -1,11 +1,14 @@
 // Two-dimensional complex transforms in C form (cfft2d, zfft2d) and their
 // initialisers.  The rows are transformed in place by the many-vector
-// driver; the columns are brought into contiguous memory by transposes,
-// in one of four ways chosen by the work-memory budget:
-//   square in place        nx = ny: transpose in place, rows again, back;
-//   transposed copy        the whole transpose in the work block;
-//   column blocks          as many columns as the budget holds at a time;
-//   minimal column blocks  T columns at a time, beyond the budget.
+// driver; the columns are brought into contiguous memory by the tile
+// transposes, in one of four ways chosen by the work-memory budget:
+//   square in place        nx = ny: in-place transpose, columns, transpose
+//                          back, fused stripe by stripe (fft2d_square.cpp);
+//   transposed copy        room for the whole transpose in the work block;
+//   column blocks          room for as many columns as the budget holds;
+//   minimal column blocks  room for T columns, beyond the budget;
+// the last three gather narrow sub-blocks of columns into that room, one
+// per worker at a time, and transform them there (fft2d_columns.cpp).
 // Every way runs the same 1-D kernels on the same values, so the bits of
 // the result do not depend on the choice.
 #include <numera/fft/fft.h>
