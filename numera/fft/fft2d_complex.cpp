@@ -1,21 +1,26 @@
 // Two-dimensional complex transforms in C form (cfft2d, zfft2d) and their
 // initialisers.  The rows are transformed in place by the many-vector
-// driver; the columns are brought into contiguous memory by transposes,
-// in one of four ways chosen by the work-memory budget:
-//   square in place        nx = ny: transpose in place, rows again, back;
-//   transposed copy        the whole transpose in the work block;
-//   column blocks          as many columns as the budget holds at a time;
-//   minimal column blocks  T columns at a time, beyond the budget.
+// driver; the columns are brought into contiguous memory by the tile
+// transposes, in one of four ways chosen by the work-memory budget:
+//   square in place        nx = ny: in-place transpose, columns, transpose
+//                          back, fused stripe by stripe (fft2d_square.cpp);
+//   transposed copy        room for the whole transpose in the work block;
+//   column blocks          room for as many columns as the budget holds;
+//   minimal column blocks  room for T columns, beyond the budget;
+// the last three gather narrow sub-blocks of columns into that room, one
+// per worker at a time, and transform them there (fft2d_columns.cpp).
 // Every way runs the same 1-D kernels on the same values, so the bits of
 // the result do not depend on the choice.
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
 #include "numera/fft/argument_checks.hpp"
+#include "numera/fft/fft2d_columns.hpp"
 #include "numera/fft/fft2d_plans.hpp"
 #include "numera/fft/work_budget.hpp"
 #include "numera/fft/work_memory.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -34,10 +39,6 @@ template <> struct Ops<float> {
     const int one = 1;
     cmp1dfft_(job, n, m, a, &one, lda, s, w);
   }
-  static void square(const int *n, float *a, const int *lda) { csqrtrans_(n, a, lda); }
-  static void rect(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {
-    crectrans_(m, n, a, lda, b, ldb);
-  }
 };
 template <> struct Ops<double> {
   using C = numera_zomplex;
@@ -46,10 +47,6 @@ template <> struct Ops<double> {
                    double *w) {
     const int one = 1;
     zmp1dfft_(job, n, m, a, &one, lda, s, w);
-  }
-  static void square(const int *n, double *a, const int *lda) { zsqrtrans_(n, a, lda); }
-  static void rect(const int *m, const int *n, const double *a, const int *lda, double *b, const int *ldb) {
-    zrectrans_(m, n, a, lda, b, ldb);
   }
 };
 
@@ -73,18 +70,30 @@ template <typename R> R *initialise(int nx, int ny, R *save) {
   return save;
 }
 
-// Columns s .. s+w-1 at a time, b wide, through the buffer at the start of
-// the work block; the y pass's scratch follows at complex element `copy`.
+// The y pass over all nx columns in one parallel loop (fft2d_columns.hpp):
+// the first `block` columns of the work block are the gather room, the
+// min(nx, T) slices from complex element `copy` on the kernels' scratch.
 template <typename R>
-void column_blocks(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long b, long long copy) {
-  R *scratch = work + 2 * copy;
-  for (long s = 0; s < nx; s += b) {
-    const int w = static_cast<int>(nx - s < b ? nx - s : b);
-    R *first = array + 2 * static_cast<idx>(s);
-    Ops<R>::rect(&w, &ny, first, &lda, work, &ny);
-    Ops<R>::many(&job, &ny, &w, work, &ny, ytab, scratch);
-    Ops<R>::rect(&ny, &w, work, &ny, first, &lda);
-  }
+void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long block, long long copy) {
+  ColumnPass<R> c{};
+  c.job = job;
+  c.ny = ny;
+  c.first = array;
+  c.ld = 2 * static_cast<idx>(lda);
+  c.columns = nx;
+  c.table = ytab;
+  c.block = work;
+  c.block_columns = std::min<long>(block, nx);
+  c.scratch = work + 2 * copy;
+  c.slices = std::min(mp_numthreads_(), nx);
+  column_pass(c);
+}
+
+// The y pass in place (fft2d_square.cpp), with the min(nx, T) slices of
+// the work block as the kernels' scratch.
+template <typename R> void square(int job, int n, R *array, int lda, const R *ytab, R *work) {
+  const SquarePass<R> c{job, n, array, 2 * static_cast<idx>(lda), ytab, work, std::min(mp_numthreads_(), n)};
+  square_pass(c);
 }
 
 template <typename R> int transform(int job, int nx, int ny, R *array, int lda, const R *save) {
@@ -102,22 +111,16 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
   switch (plan.strategy) {
     case ComplexStrategy::square_in_place:
       Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work);
-      Ops<R>::square(&nx, array, &lda);
-      Ops<R>::many(&job, &nx, &nx, array, &lda, ytab, work);
-      Ops<R>::square(&nx, array, &lda);
+      square(job, nx, array, lda, ytab, work);
       break;
-    case ComplexStrategy::transposed_copy: {
-      R *scratch = work + 2 * plan.copy;
-      Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, scratch);
-      Ops<R>::rect(&nx, &ny, array, &lda, work, &ny);
-      Ops<R>::many(&job, &ny, &nx, work, &ny, ytab, scratch);
-      Ops<R>::rect(&ny, &nx, work, &ny, array, &lda);
+    case ComplexStrategy::transposed_copy:
+      Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work + 2 * plan.copy);
+      columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy);
       break;
-    }
     case ComplexStrategy::column_blocks:
     case ComplexStrategy::minimal_column_blocks:
       Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work);
-      column_blocks(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
+      columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
       break;
   }
   std::free(work);

@@ -4,19 +4,24 @@
 // The rows go through the real many-vector driver.  Along y, the packed
 // form transforms the zero-frequency column (and, for even nx, the Nyquist
 // column) as real sequences, with the 1-D real kernels on a gathered copy,
-// and the columns of kx = 1 .. (nx-1)/2 as complex sequences; the unpacked form transforms all nx/2 + 1 columns as
-// complex sequences.  Complex columns are gathered block by block into
-// contiguous memory with the tiled transposes, transformed by the complex
-// driver and scattered back.  Forward runs x then y, backward y then x.
+// and the columns of kx = 1 .. (nx-1)/2 as complex sequences; the unpacked
+// form transforms all nx/2 + 1 columns as complex sequences.  The y pass
+// is one parallel loop (fft2d_columns.hpp): narrow sub-blocks of complex
+// columns are gathered with the tiled transposes, transformed by the 1-D
+// complex kernel while they sit in cache and scattered back, and the real
+// columns are items of the same loop.  Forward runs x then y, backward y
+// then x.
 #include <numera/fft/fft.h>
 
 #include "mp/mp.hpp"
 #include "numera/fft/argument_checks.hpp"
+#include "numera/fft/fft2d_columns.hpp"
 #include "numera/fft/fft2d_plans.hpp"
 #include "numera/fft/save_tables.hpp"
 #include "numera/fft/work_budget.hpp"
 #include "numera/fft/work_memory.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -47,15 +52,6 @@ template <> struct Ops<float> {
     const int one = 1;
     smp1dfftu_(job, n, m, a, &one, lda, s, w);
   }
-  static void columns(const int *job, const int *n, const int *m, float *a, const float *s, float *w) {
-    const int one = 1;
-    cmp1dfft_(job, n, m, a, &one, n, s, w);
-  }
-  static void rect(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {
-    csrectrans_(m, n, a, lda, b, ldb);
-  }
-  static void fwd(const int *n, float *a, const float *s, float *w) { sfftf_(n, a, s, w); }
-  static void bwd(const int *n, float *a, const float *s, float *w) { sfftb_(n, a, s, w); }
 };
 template <> struct Ops<double> {
   static constexpr const char *init_name = "dfft2di";
@@ -74,15 +70,6 @@ template <> struct Ops<double> {
     const int one = 1;
     dmp1dfftu_(job, n, m, a, &one, lda, s, w);
   }
-  static void columns(const int *job, const int *n, const int *m, double *a, const double *s, double *w) {
-    const int one = 1;
-    zmp1dfft_(job, n, m, a, &one, n, s, w);
-  }
-  static void rect(const int *m, const int *n, const double *a, const int *lda, double *b, const int *ldb) {
-    zdrectrans_(m, n, a, lda, b, ldb);
-  }
-  static void fwd(const int *n, double *a, const double *s, double *w) { dfftf_(n, a, s, w); }
-  static void bwd(const int *n, double *a, const double *s, double *w) { dfftb_(n, a, s, w); }
 };
 
 int complex_factor_count(int n) {
@@ -141,35 +128,30 @@ template <typename R> R *initialise_unpacked(int nx, int ny, R *save) {
   return save;
 }
 
-// A real column along y: element y at col[y*lda], lda with its sign.  It
-// is gathered into the second half of `scratch` (2*ny reals), transformed
-// there with the first half as the kernel's work, and scattered back: the
-// arithmetic of the 1-D real transform, which itself takes only positive
-// strides.
-template <typename R> void real_column(int job, int ny, R *col, int lda, const R *table, R *scratch) {
-  const idx n = ny, step = lda;
-  R *data = scratch + n;
-  for (idx y = 0; y < n; ++y) data[y] = col[y * step];
-  if (job == -1)
-    Ops<R>::fwd(&ny, data, table, scratch);
-  else
-    Ops<R>::bwd(&ny, data, table, scratch);
-  for (idx y = 0; y < n; ++y) col[y * step] = data[y];
-}
-
-// The complex columns kx = 0 .. cols-1 whose first element is at real
-// offset `offset` + 2*kx, blk at a time.
+// The y pass: the complex columns kx = 0 .. cols-1 whose first element is
+// at real offset `offset` + 2*kx, and the packed forms' real columns, in
+// one parallel loop over sub-blocks of columns (fft2d_columns.hpp).  The
+// first plan.block columns of the work block are the gather room, the
+// min(T, cols) slices after them the kernels' scratch.
 template <typename R>
-void complex_columns(int job, int ny, R *array, int lda, idx offset, const R *ytab, R *work, const RealPlan &plan) {
-  const int ld = 2 * ny;
-  R *scratch = work + plan.y_work;
-  for (long start = 0; start < plan.columns; start += plan.block) {
-    const int cnt = static_cast<int>(plan.columns - start < plan.block ? plan.columns - start : plan.block);
-    R *first = array + offset + 2 * static_cast<idx>(start);
-    Ops<R>::rect(&cnt, &ny, first, &lda, work, &ld);
-    Ops<R>::columns(&job, &ny, &cnt, work, ytab, scratch);
-    Ops<R>::rect(&ny, &cnt, work, &ld, first, &lda);
-  }
+void y_pass(int job, int ny, R *array, int lda, idx offset, const R *ytab, R *work, const RealPlan &plan,
+            R *real_first, R *real_last, R *buffer, const R *yreal) {
+  ColumnPass<R> c{};
+  c.job = job;
+  c.ny = ny;
+  c.first = array + offset;
+  c.ld = lda;
+  c.columns = plan.columns;
+  c.table = ytab;
+  c.block = work;
+  c.block_columns = plan.block;
+  c.scratch = work + plan.y_work;
+  c.slices = std::min<long>(mp_numthreads_(), plan.columns);
+  c.real_first = real_first;
+  c.real_last = real_last;
+  c.real_buffer = buffer;
+  c.real_table = yreal;
+  column_pass(c);
 }
 
 template <typename R> int packed(int job, int nx, int ny, R *array, int lda, const R *save) {
@@ -193,9 +175,7 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
   const R *ycomplex = save + static_cast<idx>(nx) + ny + 30;
 
   if (job == -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
-  real_column(job, ny, array, lda, yreal, column);
-  complex_columns(job, ny, array, lda, 1, ycomplex, work, plan);
-  if (nx % 2 == 0) real_column(job, ny, array + nx - 1, lda, yreal, column);
+  y_pass(job, ny, array, lda, 1, ycomplex, work, plan, array, nx % 2 == 0 ? array + nx - 1 : nullptr, column, yreal);
   if (job != -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
   std::free(column);
   std::free(work);
@@ -219,7 +199,7 @@ template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, c
   const R *ycomplex = save + nx + 15;
 
   if (job == -1) Ops<R>::rows_u(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
-  complex_columns(job, ny, array, lda, 0, ycomplex, work, plan);
+  y_pass<R>(job, ny, array, lda, 0, ycomplex, work, plan, nullptr, nullptr, nullptr, nullptr);
   if (job != -1) Ops<R>::rows_u(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
   std::free(work);
   return 0;
