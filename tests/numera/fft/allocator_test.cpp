@@ -19,6 +19,16 @@ namespace {
 
 using Bytes = unsigned char *;
 
+// my_free exits on damage without releasing the block.  Keeping the block
+// in a global leaves it reachable, so a leak checker running at that exit
+// (the sanitizer build) does not turn the exit status into its own.
+Bytes volatile damaged_block = nullptr;
+
+Bytes guarded_block(int size) {
+  damaged_block = static_cast<Bytes>(my_malloc(size));
+  return damaged_block;
+}
+
 constexpr int kFront = -96, kSize = -52, kSpare = -48, kHead = -44;
 
 class GuardedAllocator : public ::testing::Test {
@@ -72,7 +82,7 @@ struct Damage {
 };
 
 void damage_and_free(int at, unsigned char mask) {
-  auto *p = static_cast<Bytes>(my_malloc(5));
+  Bytes p = guarded_block(5);
   p[at] ^= mask;
   my_free(p);
 }
@@ -96,7 +106,7 @@ TEST_F(GuardedAllocator, ReportsTheDamagedRegion) {
 TEST_F(GuardedAllocator, NegativeSizeWordIsReported) {
   EXPECT_EXIT(
       {
-        auto *p = static_cast<Bytes>(my_malloc(16));
+        Bytes p = guarded_block(16);
         const int bad = -8;
         std::memcpy(p + kSize, &bad, sizeof bad);
         my_free(p);
@@ -107,7 +117,7 @@ TEST_F(GuardedAllocator, NegativeSizeWordIsReported) {
 TEST_F(GuardedAllocator, FirstDamagedRegionIsReported) {
   EXPECT_EXIT(
       {
-        auto *p = static_cast<Bytes>(my_malloc(5));
+        Bytes p = guarded_block(5);
         p[8] ^= 1;
         p[-1] ^= 1;
         p[kFront + 20] ^= 1;
