@@ -1,6 +1,7 @@
-// The y pass of the 2-D transforms over side-by-side columns: gather a
-// sub-block of columns with the tile transposes, transform it while it sits
-// in cache, scatter it back; see fft2d_columns.hpp.
+// The y pass of the 2-D transforms over side-by-side columns: batch a
+// sub-block of columns with the lines engine, or gather it with the tile
+// transposes, transform it while it sits in cache and scatter it back; see
+// fft2d_columns.hpp.
 #include "numera/fft/fft2d_columns.hpp"
 
 #include "mp/mp.hpp"
