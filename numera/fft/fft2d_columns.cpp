@@ -1,9 +1,11 @@
-// The y pass of the 2-D transforms over side-by-side columns: gather a
-// sub-block of columns with the tile transposes, transform it while it sits
-// in cache, scatter it back; see fft2d_columns.hpp.
+// The y pass of the 2-D transforms over side-by-side columns: batch a
+// sub-block of columns with the lines engine, or gather it with the tile
+// transposes, transform it while it sits in cache and scatter it back; see
+// fft2d_columns.hpp.
 #include "numera/fft/fft2d_columns.hpp"
 
 #include "mp/mp.hpp"
+#include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft.h"
 #include "numera/fft/transpose_tiles.hpp"
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace numera_fft {
 
@@ -80,10 +83,69 @@ template <typename R> void real_column(int job, int ny, R *col, idx ld, const R 
   for (idx y = 0; y < n; ++y) col[y * ld] = data[y];
 }
 
-// Complex columns s .. s+w-1: gathered into `region` (w vectors of 2*ny
-// reals, ldw reals apart), transformed there with `slice` as the kernel's
-// scratch, and scattered back, 16 rows at a time.
-template <typename R> void sub_block(const ColumnPass<R> &c, long s, long w, R *region, idx ldw, R *slice) {
+// Columns up to this length go through the batched-lines engine; longer
+// ones keep the gather (measured: beyond it, the engine's walks down the
+// columns of a large array lose to the prefetched wide gathers).
+constexpr idx kBatchedLength = 1024;
+// Bytes of the reserve a batch of the widest lines takes next to the copy
+// of a sub-block (copy and engine scratch stay within the second-level
+// cache).
+constexpr idx kCopyBytes = 384 * 1024;
+
+// The complex columns s .. s+w-1 (c.columns), batched across the columns
+// with the lines-side-by-side engine; returns how many of the w columns
+// were done (the rest are left to the gather), between 0 and w.
+//   Rows whose length is a multiple of 512 bytes put the rows of a
+//   column in a few cache sets: a sub-block of at least 384-byte rows is
+//   then copied, in chunks, row by row into `room` with rows one cache
+//   line longer than the chunk (a plain copy, no transpose), transformed
+//   there, and copied back;
+//   otherwise (and for narrower sub-blocks) the engine runs on the columns
+//   where they lie, with `room` as its scratch.
+// Either way every column gets the engine's result, which is the 1-D
+// kernel's bit for bit.
+template <typename R> long batched_sub_block(const ColumnPass<R> &c, long s, long w, R *room, idx room_reals) {
+  const idx n = c.ny, ld = c.ld, sz = static_cast<idx>(sizeof(R));
+  if (n > kBatchedLength) return 0;
+  R *src = c.first + 2 * static_cast<idx>(s);
+  const idx ld_bytes = (ld < 0 ? -ld : ld) * sz;
+  if (ld_bytes % 512 == 0 && 2 * w * sz >= 384) {
+    const idx pad = kLine / sz;
+    // Chunks of a multiple of 128 bytes of columns (one widest batch).
+    const idx step = 128 / (2 * sz);
+    const idx cw = std::clamp<idx>((kCopyBytes / sz / n - pad) / 2 / step * step, step, w);
+    const idx ldr = 2 * cw + pad, scratch = room_reals - n * ldr;
+    long done = 0;
+    if (scratch > 0) {
+      for (; done < w; done += cw) {
+        const idx cc = std::min<idx>(cw, w - done), bytes = 2 * cc * sz;
+        R *sp = src + 2 * done;
+        for (idx y = 0; y < n; ++y) {
+          if (y % kTile == 0 && y + kTile < n)
+            prefetch_rows(sp + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
+          std::memcpy(room + y * ldr, sp + y * ld, static_cast<std::size_t>(bytes));
+        }
+        // Refused (scratch too small for this length): the array is
+        // untouched, the gather takes this chunk and the rest.
+        if (!batched_lines_job<R>(c.job, c.ny, cc, room, 2, ldr, c.table, room + n * ldr, scratch)) break;
+        for (idx y = 0; y < n; ++y) std::memcpy(sp + y * ld, room + y * ldr, static_cast<std::size_t>(bytes));
+      }
+      if (done > 0) return std::min<long>(done, w);
+    }
+  }
+  return batched_lines_job<R>(c.job, c.ny, w, src, 2, ld, c.table, room, room_reals) ? w : 0;
+}
+
+// Complex columns s .. s+w-1: those the engine does not take are gathered
+// into `region` (w vectors of 2*ny reals, ldw reals apart), transformed
+// there with `slice` as the kernel's scratch, and scattered back, 16 rows
+// at a time.  room_reals: the reals at region.
+template <typename R>
+void sub_block(const ColumnPass<R> &c, long s, long w, R *region, idx ldw, R *slice, idx room_reals) {
+  const long done = batched_sub_block(c, s, w, region, room_reals);
+  if (done >= w) return;
+  s += done;
+  w -= done;
   const auto move = Kernels<R>::tiles().move;
   const idx n = c.ny, ld = c.ld;
   const idx bytes = static_cast<idx>(w) * 2 * static_cast<idx>(sizeof(R));
@@ -129,11 +191,12 @@ template <typename R> void body(long first, long count, long, long, void *ctx) {
     const long lo = (k - 1) * l.groups / l.workers, hi = k * l.groups / l.workers;
     R *region = c.block + (k - 1) * l.room;
     if (l.aligned) region = to_line(region);
+    const idx room_reals = l.room - (region - (c.block + (k - 1) * l.room));
     R *slice = c.scratch + (k - 1) * column;
     if (lo == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
     for (long g = lo; g < hi; ++g) {
       const long s = g * l.width;
-      sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice);
+      sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice, room_reals);
     }
     if (hi == l.groups && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
   }

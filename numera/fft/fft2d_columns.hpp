@@ -1,13 +1,17 @@
 // The y pass of the 2-D transforms over columns that lie side by side in
 // the array (internal).  The columns are cut into narrow sub-blocks; each
-// worker gathers one sub-block at a time with the tile transposes into its
-// own part of the work block, transforms its vectors there while they are
-// still in cache, and scatters them back, all in one parallel loop.  The
+// worker takes one sub-block at a time, all in one parallel loop.  Columns
+// up to 1024 long go through the batched-lines engine (lanes across
+// adjacent columns), in place or on a row-by-row copy in the worker's own
+// part of the work block; longer ones (and lengths the engine refuses) are
+// gathered with the tile transposes into that part, transformed vector by
+// vector while they are still in cache, and scattered back.  The
 // real zero-frequency and Nyquist columns of the packed forms go with the
 // first and the last sub-block, in the same loop.  Every vector is
-// transformed by the same 1-D kernel on the same values wherever and by
-// whichever thread it is handled, so the bits of the result depend neither
-// on the thread count nor on the block sizes.
+// transformed by the same 1-D kernel (or by the engine, which gives the
+// kernel's bits) on the same values wherever and by whichever thread it is
+// handled, so the bits of the result depend neither on the thread count
+// nor on the block sizes.
 #ifndef NUMERA_FFT_FFT2D_COLUMNS_HPP
 #define NUMERA_FFT_FFT2D_COLUMNS_HPP
 
