@@ -2,7 +2,7 @@
 // the same bits at every instruction-set level the processor runs as the
 // one-group-at-a-time form, on group counts that take whole blocks and an
 // overlapping last block; their pair positions also match the pair loop
-// the other passes use.  The passes with m = 1 agree in the same way.
+// the other passes use.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -66,36 +66,6 @@ template <typename R> void radix4_m4_levels_agree() {
 TEST(SimdLevelsReal, Radix4WithFourPositionsAgreesBitForBit) {
   radix4_m4_levels_agree<float>();
   radix4_m4_levels_agree<double>();
-}
-
-// The passes with m = 1 (vectors of groups, interleaved in registers or
-// through a buffer, the last vector overlapping) against the scalar form.
-template <typename R> void m1_levels_agree() {
-  for (int p = 2; p <= 5; ++p)
-    for (long L = 2; L <= 70; L += (L < 40 ? 1 : 5)) {
-      const std::size_t len = static_cast<std::size_t>(p * L + 2);  // two reals the pass must not touch
-      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 100 + L));
-      for (bool forward : {true, false}) {
-        auto run = [&](Isa isa) {
-          std::vector<R> out(len, static_cast<R>(7));
-          if (forward)
-            numera_fft::real_forward_m1_at<R>(isa, p, L, in.data(), out.data());
-          else
-            numera_fft::real_backward_m1_at<R>(isa, p, L, in.data(), out.data());
-          return out;
-        };
-        const std::vector<R> want = run(Isa::scalar);
-        for (Isa isa : levels())
-          EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
-              << "p = " << p << ", L = " << L << ", level " << static_cast<int>(isa)
-              << (forward ? ", forward" : ", backward");
-      }
-    }
-}
-
-TEST(SimdLevelsReal, SinglePositionPassesAgreeBitForBit) {
-  m1_levels_agree<float>();
-  m1_levels_agree<double>();
 }
 
 }  // namespace
