@@ -892,6 +892,8 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   } else if (L < T::lanes) {
     for (sidx k = 1; k <= L; ++k)
       for (sidx t = 0; t < pairs; ++t) body(one, k, t);
+  } else if (H::lanes > 1 && (L + H::lanes - 1) / H::lanes * H::lanes < (L + T::lanes - 1) / T::lanes * T::lanes) {
+    pairs_along_k<H>(m, pairs, L, sin, sout, body);  // fewer lanes repeated by the overlap
   } else {
     pairs_along_k<T>(m, pairs, L, sin, sout, body);
   }
