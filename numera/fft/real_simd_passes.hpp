@@ -614,18 +614,124 @@ void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
 // the p outputs of a group side by side; a backward pass the other way
 // round.  Lane l holds group k0 + l.
 
-// p[P*l + j] = y[j] lane l, and its inverse.
+// Interleaving P vectors of W lanes in registers, as permutes of 32-bit
+// elements (S of them per lane): the interleaved vector q holds at lane r
+// lane (W*q + r)/P of input (W*q + r) % P.  For each output vector the
+// inputs are permuted by one index vector and merged under the mask of
+// the elements that come from them.  Only data move, no arithmetic.
+template <int N, int S, int P> struct WeaveTable {
+  int iidx[P][N];     // interleave: element of the inputs for output q
+  int isel[P][P][N];  // -1 where output q takes input j
+  unsigned ibits[P][P];
+  int didx[P][N];     // de-interleave: element of the inputs for x[j]
+  int dsel[P][P][N];  // -1 where x[j] takes interleaved vector q
+  unsigned dbits[P][P];
+  constexpr WeaveTable() : iidx(), isel(), ibits(), didx(), dsel(), dbits() {
+    constexpr int W = N / S;
+    for (int q = 0; q < P; ++q)
+      for (int r = 0; r < W; ++r) {
+        const int e = W * q + r, lane = e / P, j = e % P;
+        for (int u = 0; u < S; ++u) {
+          iidx[q][r * S + u] = lane * S + u;
+          isel[q][j][r * S + u] = -1;
+          ibits[q][j] |= 1u << (r * S + u);
+        }
+      }
+    for (int j = 0; j < P; ++j)
+      for (int l = 0; l < W; ++l) {
+        const int e = P * l + j, q = e / W, r = e % W;
+        for (int u = 0; u < S; ++u) {
+          didx[j][l * S + u] = r * S + u;
+          dsel[j][q][l * S + u] = -1;
+          dbits[j][q] |= 1u << (l * S + u);
+        }
+      }
+  }
+};
+
+// Lane types that weave in registers: F the vector of 32-bit elements,
+// perm(v, idx) and merge(o, v, idx, sel, bits) (o where the mask is clear).
+template <class T> struct WeaveOps {
+  static constexpr bool on = false;
+};
+#if NUMERA_SIMD_LEVEL >= 2
+struct Weave256 {
+  static constexpr bool on = true;
+  static constexpr int N = 8;
+  using F = __m256;
+  static F perm(F v, const int *idx) {
+    return _mm256_permutevar8x32_ps(v, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(idx)));
+  }
+  static F merge(F o, F v, const int *idx, const int *sel, unsigned) {
+    return _mm256_blendv_ps(o, perm(v, idx), _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(sel))));
+  }
+};
+template <> struct WeaveOps<Avx2Float> : Weave256 {
+  static F in(__m256 v) { return v; }
+  static __m256 out(F v) { return v; }
+};
+template <> struct WeaveOps<Avx2Double> : Weave256 {
+  static F in(__m256d v) { return _mm256_castpd_ps(v); }
+  static __m256d out(F v) { return _mm256_castps_pd(v); }
+};
+#endif
+#if NUMERA_SIMD_LEVEL >= 3
+struct Weave512 {
+  static constexpr bool on = true;
+  static constexpr int N = 16;
+  using F = __m512;
+  static F perm(F v, const int *idx) { return _mm512_permutexvar_ps(_mm512_loadu_si512(idx), v); }
+  static F merge(F o, F v, const int *idx, const int *, unsigned bits) {
+    return _mm512_mask_permutexvar_ps(o, static_cast<__mmask16>(bits), _mm512_loadu_si512(idx), v);
+  }
+};
+template <> struct WeaveOps<Avx512Float> : Weave512 {
+  static F in(__m512 v) { return v; }
+  static __m512 out(F v) { return v; }
+};
+template <> struct WeaveOps<Avx512Double> : Weave512 {
+  static F in(__m512d v) { return _mm512_castpd_ps(v); }
+  static __m512d out(F v) { return _mm512_castps_pd(v); }
+};
+#endif
+
+// p[P*l + j] = y[j] lane l, and its inverse; in registers where the lane
+// type weaves, else through a stack buffer.
 template <class T, int P> inline void store_interleaved(typename T::Real *p, const typename T::V *y) {
-  typename T::Real buf[P][T::lanes];
-  for (int j = 0; j < P; ++j) T::storer(buf[j], y[j]);
-  for (int l = 0; l < T::lanes; ++l)
-    for (int j = 0; j < P; ++j) p[P * l + j] = buf[j][l];
+  using O = WeaveOps<T>;
+  if constexpr (O::on) {
+    static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
+    for (int q = 0; q < P; ++q) {
+      typename O::F o = O::perm(O::in(y[0]), tab.iidx[q]);
+      for (int j = 1; j < P; ++j)
+        if (tab.ibits[q][j] != 0) o = O::merge(o, O::in(y[j]), tab.iidx[q], tab.isel[q][j], tab.ibits[q][j]);
+      T::storer(p + T::lanes * q, O::out(o));
+    }
+  } else {
+    typename T::Real buf[P][T::lanes];
+    for (int j = 0; j < P; ++j) T::storer(buf[j], y[j]);
+    for (int l = 0; l < T::lanes; ++l)
+      for (int j = 0; j < P; ++j) p[P * l + j] = buf[j][l];
+  }
 }
 template <class T, int P> inline void load_interleaved(const typename T::Real *p, typename T::V *x) {
-  typename T::Real buf[P][T::lanes];
-  for (int l = 0; l < T::lanes; ++l)
-    for (int j = 0; j < P; ++j) buf[j][l] = p[P * l + j];
-  for (int j = 0; j < P; ++j) x[j] = T::loadr(buf[j]);
+  using O = WeaveOps<T>;
+  if constexpr (O::on) {
+    static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
+    typename O::F v[P];
+    for (int q = 0; q < P; ++q) v[q] = O::in(T::loadr(p + T::lanes * q));
+    for (int j = 0; j < P; ++j) {
+      typename O::F o = O::perm(v[0], tab.didx[j]);
+      for (int q = 1; q < P; ++q)
+        if (tab.dbits[j][q] != 0) o = O::merge(o, v[q], tab.didx[j], tab.dsel[j][q], tab.dbits[j][q]);
+      x[j] = O::out(o);
+    }
+  } else {
+    typename T::Real buf[P][T::lanes];
+    for (int l = 0; l < T::lanes; ++l)
+      for (int j = 0; j < P; ++j) buf[j][l] = p[P * l + j];
+    for (int j = 0; j < P; ++j) x[j] = T::loadr(buf[j]);
+  }
 }
 
 template <class T, int P>
@@ -710,15 +816,27 @@ inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typenam
   for (int j = 0; j < P; ++j) T::storer(out + k0 + L * j, b[j]);
 }
 
-// All groups of a stage with m = 1 (0-based group k0 = k - 1).
+// All groups of a stage with m = 1 (0-based group k0 = k - 1) in vectors
+// of T, or of H when fewer than T::lanes groups, the last vector
+// overlapping the one before (see overlapped); one group at a time only
+// when even H does not fit.
+template <class X, int P, bool Forward>
+void groups_m1_in(sidx L, const typename X::Real *in, typename X::Real *out) {
+  overlapped(L, X::lanes, [&](sidx k) {
+    Forward ? forward_groups<X, P>(L, k, in, out) : backward_groups<X, P>(L, k, in, out);
+  });
+}
 template <class Ln, int P, bool Forward>
 void groups_m1(sidx L, const typename Ln::T::Real *in, typename Ln::T::Real *out) {
   using T = typename Ln::T;
+  using H = typename Ln::H;
   using S = Scalar<typename T::Real>;
-  sidx k = 0;
-  for (; k + T::lanes <= L; k += T::lanes)
-    Forward ? forward_groups<T, P>(L, k, in, out) : backward_groups<T, P>(L, k, in, out);
-  for (; k < L; ++k) Forward ? forward_groups<S, P>(L, k, in, out) : backward_groups<S, P>(L, k, in, out);
+  if (L >= T::lanes)
+    groups_m1_in<T, P, Forward>(L, in, out);
+  else if (H::lanes > 1 && L >= H::lanes)
+    groups_m1_in<H, P, Forward>(L, in, out);
+  else
+    groups_m1_in<S, P, Forward>(L, in, out);
 }
 
 template <class Ln, bool Forward>
@@ -739,6 +857,15 @@ void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::
 template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_t(sidx m, sidx pairs, sidx L, Body body) {
   const AlongT<X> vt{m};
   for (sidx k = 1; k <= L; ++k) overlapped(pairs, X::lanes, [&](sidx t) { body(vt, k, t); });
+}
+
+// Every pair t of all L groups in vectors of X along k, groups sin and
+// sout reals apart, the last vector of groups overlapping the one before;
+// flattened like pairs_along_t.
+template <class X, class Body>
+[[gnu::noinline, gnu::flatten]] void pairs_along_k(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
+  const AlongK<X> vk{m, sin, sout};
+  for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
 }
 
 // Runs body(policy, k, t) over every group k and every pair t = 0 ...
@@ -765,9 +892,10 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   } else if (L < T::lanes) {
     for (sidx k = 1; k <= L; ++k)
       for (sidx t = 0; t < pairs; ++t) body(one, k, t);
+  } else if (H::lanes > 1 && (L + H::lanes - 1) / H::lanes * H::lanes < (L + T::lanes - 1) / T::lanes * T::lanes) {
+    pairs_along_k<H>(m, pairs, L, sin, sout, body);  // fewer lanes repeated by the overlap
   } else {
-    const AlongK<T> vk{m, sin, sout};
-    for (sidx t = 0; t < pairs; ++t) overlapped(L, T::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+    pairs_along_k<T>(m, pairs, L, sin, sout, body);
   }
 }
 
