@@ -6,8 +6,7 @@
 
 #include "mp/mp.hpp"
 #include "numera/fft/batched_lines.hpp"
-#include "numera/fft/fft.h"
-#include "numera/fft/transpose_tiles.hpp"
+#include "numera/fft/fft2d_kernels.hpp"
 
 #include <xmmintrin.h>
 
@@ -30,38 +29,6 @@ constexpr idx kLine = 64;
 // Bytes of one row of a sub-block: long enough runs for the gathers to
 // read the array well, short enough that the sub-block stays in cache.
 constexpr long kRowBytes = 512;
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  static const TileKernels<float> &tiles() { return tile_kernels_float(); }
-  static void complex(int job, const int *n, float *c, const float *s, float *w) {
-    if (job == -1)
-      cfftf_(n, c, s, w);
-    else
-      cfftb_(n, c, s, w);
-  }
-  static void real(int job, const int *n, float *a, const float *s, float *w) {
-    if (job == -1)
-      sfftf_(n, a, s, w);
-    else
-      sfftb_(n, a, s, w);
-  }
-};
-template <> struct Kernels<double> {
-  static const TileKernels<double> &tiles() { return tile_kernels_double(); }
-  static void complex(int job, const int *n, double *c, const double *s, double *w) {
-    if (job == -1)
-      zfftf_(n, c, s, w);
-    else
-      zfftb_(n, c, s, w);
-  }
-  static void real(int job, const int *n, double *a, const double *s, double *w) {
-    if (job == -1)
-      dfftf_(n, a, s, w);
-    else
-      dfftb_(n, a, s, w);
-  }
-};
 
 // Asks for `rows` rows of `bytes` bytes each, ld reals apart, ahead of use:
 // the rows lie far apart, so the hardware streams do not find them in time.

@@ -29,8 +29,7 @@
 #include "numera/fft/fft2d_columns.hpp"
 
 #include "mp/mp.hpp"
-#include "numera/fft/fft.h"
-#include "numera/fft/transpose_tiles.hpp"
+#include "numera/fft/fft2d_kernels.hpp"
 
 #include <immintrin.h>
 
@@ -48,26 +47,6 @@ constexpr idx kTile = 16;
 // Progress slots, one per stripe modulo kRing.  At most T <= 256 stripes
 // are in flight, and a slot is only ever overwritten by a higher stripe.
 constexpr long kRing = 512;
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  static const TileKernels<float> &tiles() { return tile_kernels_float(); }
-  static void complex(int job, const int *n, float *c, const float *s, float *w) {
-    if (job == -1)
-      cfftf_(n, c, s, w);
-    else
-      cfftb_(n, c, s, w);
-  }
-};
-template <> struct Kernels<double> {
-  static const TileKernels<double> &tiles() { return tile_kernels_double(); }
-  static void complex(int job, const int *n, double *c, const double *s, double *w) {
-    if (job == -1)
-      zfftf_(n, c, s, w);
-    else
-      zfftb_(n, c, s, w);
-  }
-};
 
 // Asks for the h x w tile at a (columns ld reals apart) ahead of its use.
 template <typename R> inline void prefetch_tile(idx h, idx w, const R *a, idx ld) {

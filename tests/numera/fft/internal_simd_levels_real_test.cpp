@@ -10,25 +10,14 @@
 
 #include "numera/fft/real_simd.hpp"
 
+#include "simd_levels_support.hpp"
+
 namespace {
 
 using numera_fft::Isa;
 
-std::vector<Isa> levels() {
-  std::vector<Isa> v;
-  for (int l = 1; l <= static_cast<int>(numera_fft::detected_isa()); ++l) v.push_back(static_cast<Isa>(l));
-  return v;
-}
-
-template <typename R> std::vector<R> data(std::size_t count, unsigned seed) {
-  std::vector<R> v(count);
-  unsigned s = seed * 2654435761u + 12345u;
-  for (auto &x : v) {
-    s = s * 1103515245u + 12345u;
-    x = static_cast<R>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<R>(1 << 23);
-  }
-  return v;
-}
+std::vector<Isa> levels() { return simd_levels::levels(); }
+using simd_levels::data;
 
 template <typename R> void radix4_m4_levels_agree() {
   for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
