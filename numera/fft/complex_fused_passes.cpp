@@ -153,21 +153,73 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
 }
 
 // Data of at least this many bytes (c alone) take the fused driver (below
-// it the plain passes win or tie).
-constexpr long kFusedFromBytes = 32 * 1024;
+// it the plain passes, whose short-inner passes run whole groups per
+// vector, win or tie).
+constexpr long kFusedFromBytes = 256 * 1024;
+
+// The plain passes when every factor is 2 ... 5.  An odd number of passes
+// would end in work and need a copy back; there the last two passes run
+// as one fused block (inner length 1 after it) instead, one sweep for two,
+// so the result ends in c.  Only where the block's groups fill whole
+// vectors and the second-last pass would take its inputs strided along the
+// groups (its inner length, the last radix, is not half or a quarter of a
+// vector): with whole groups per vector that pass and the copy cost less
+// than the block.  Returns false (nothing done) for other factor lists.
+template <typename R, bool Fwd>
+bool plain_small_radices(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+  const int nf = factors[1];
+  const int *f = factors + 2;
+  if (nf < 3 || nf % 2 == 0) return false;
+  for (int s = 0; s < nf; ++s)
+    if (!small_radix(f[s])) return false;
+  const long W = lanes_of<R>(isa);
+  if ((n / (f[nf - 1] * f[nf - 2])) % W != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
+  long L = 1, iw = 0;
+  R *cur = c, *oth = work;
+  for (int s = 0; s < nf - 2; ++s) {
+    const int p = f[s];
+    const long m = n / (p * L);
+    const R *w = tw + 2 * iw;
+    const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
+    radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
+    R *tmp = cur;
+    cur = oth;
+    oth = tmp;
+    iw += (p - 1) * m;
+    L *= p;
+  }
+  // Passes nf-2 and nf-1 (inner lengths p_{nf-1} and 1) as one block.
+  const R *ws[8];
+  for (int q = 0; q < 2; ++q) {
+    const int p = f[nf - 2 + q];
+    const long m = n / (p * L);
+    for (int j = 0; j < 4; ++j) ws[4 * q + j] = tw + 2 * (iw + (j < p - 1 ? j : 0) * m);
+    iw += (p - 1) * m;
+    L *= p;
+  }
+  // nf - 2 is odd: the passes before left the values in work.
+  fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
+  return true;
+}
+
+template <typename R, bool Fwd>
+void complex_transform_sized_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+  if (n * 2 * static_cast<long>(sizeof(R)) >= kFusedFromBytes)
+    complex_fused_transform_at<R, Fwd>(isa, n, c, work, tw, factors);
+  else if (!plain_small_radices<R, Fwd>(isa, n, c, work, tw, factors))
+    complex_transform_at<R, Fwd>(isa, n, c, work, tw, factors);
+}
 
 template <typename R, bool Fwd>
 void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *factors) {
-  if (n * 2 * static_cast<long>(sizeof(R)) >= kFusedFromBytes)
-    complex_fused_transform_at<R, Fwd>(detected_isa(), n, c, work, tw, factors);
-  else
-    complex_transform<R, Fwd>(n, c, work, tw, factors);
+  complex_transform_sized_at<R, Fwd>(detected_isa(), n, c, work, tw, factors);
 }
 
 #define NUMERA_INSTANTIATE(R, F)                                                                         \
   template void fused_block_at<R, F>(Isa, int, const int *, long, long, const R *, R *, const R *const *); \
   template void complex_fused_transform_at<R, F>(Isa, long, R *, R *, const R *, const int *);           \
-  template void complex_transform_sized<R, F>(long, R *, R *, const R *, const int *);
+  template void complex_transform_sized<R, F>(long, R *, R *, const R *, const int *);                   \
+  template void complex_transform_sized_at<R, F>(Isa, long, R *, R *, const R *, const int *);
 NUMERA_INSTANTIATE(float, true)
 NUMERA_INSTANTIATE(float, false)
 NUMERA_INSTANTIATE(double, true)

@@ -54,6 +54,10 @@ void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, con
 template <typename R, bool Fwd>
 void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *factors);
 
+// The same at the given instruction-set level.
+template <typename R, bool Fwd>
+void complex_transform_sized_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
+
 }  // namespace numera_fft
 
 #endif

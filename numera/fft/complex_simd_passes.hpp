@@ -8,6 +8,9 @@
 //   m = 1           along the groups k (inputs p values apart, outputs
 //                   contiguous), no rotation;
 //   m >= lanes      along the inner positions t (all contiguous);
+//   m = lanes/2 or lanes/4, L >= lanes
+//                   all m positions of 2 or 4 consecutive groups (runs of m
+//                   contiguous values in, contiguous out);
 //   otherwise       along k when L >= lanes, twiddle entry t broadcast;
 // and with narrower lanes and Scalar<R> (one value at a time) for what is
 // left over.
@@ -194,13 +197,102 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
   }
 }
 
+// Two vectors of H (the next narrower lane type) as one of T: the reals
+// of lo, then those of hi, in memory order (T's lanes see them as
+// T::loadr would see 2 * H::lanes consecutive reals).
+#if NUMERA_SIMD_LEVEL >= 3
+inline __m512d join_halves(__m256d lo, __m256d hi) { return _mm512_insertf64x4(_mm512_castpd256_pd512(lo), hi, 1); }
+inline __m512 join_halves(__m256 lo, __m256 hi) {
+  return _mm512_castpd_ps(
+      _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(lo)), _mm256_castps_pd(hi), 1));
+}
+#endif
+#if NUMERA_SIMD_LEVEL >= 2
+inline __m256d join_halves(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1); }
+inline __m256 join_halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+#endif
+
+// One vector of T made of G runs of W/G consecutive complex values, run g
+// at p + g*s: lane for lane what T::load would make of the W values were
+// the runs consecutive (G = 2: two T::loadr rows; G = 4: four H rows).
+template <class T, class H, int G>
+inline void load_runs(const typename T::Real *p, long s, typename T::V &re, typename T::V &im) {
+  if constexpr (G == 2) {
+    T::split(T::loadr(p), T::loadr(p + s), re, im);
+  } else {
+    T::split(join_halves(H::loadr(p), H::loadr(p + s)), join_halves(H::loadr(p + 2 * s), H::loadr(p + 3 * s)), re,
+             im);
+  }
+}
+
+// Inner length m = W/G < W, L >= G groups: a vector holds all m inner
+// positions of G consecutive groups.  Its inputs j are G runs of m values
+// (2*m*p reals apart), its outputs j the W consecutive values
+// out(., k .. k+G-1, j), its twiddles the m entries of each sub-block
+// repeated G times (the same for every vector, loaded once).  Returns the
+// first group not done.
+template <class T, class H, class B, int G>
+inline long groups_in_runs(long m, long L, const typename T::Real *in, typename T::Real *out,
+                           const typename T::Real *const *w) {
+  using V = typename T::V;
+  constexpr int p = B::p;
+  const long ij = 2 * m, oj = 2 * m * L, ks = 2 * m * p;
+  V wr[p - 1], wi[p - 1];
+  for (int j = 0; j < p - 1; ++j) load_runs<T, H, G>(w[j], 0, wr[j], wi[j]);
+  long k = 0;
+  for (; k + G <= L; k += G) {
+    const typename T::Real *a = in + ks * k;
+    typename T::Real *o = out + 2 * m * k;
+    V ar[p], ai[p], yr[p], yi[p];
+    for (int j = 0; j < p; ++j) load_runs<T, H, G>(a + j * ij, ks, ar[j], ai[j]);
+    B::template run<true>(ar, ai, wr, wi, yr, yi);
+    for (int j = 0; j < p; ++j) T::store(o + j * oj, yr[j], yi[j]);
+  }
+  return k;
+}
+
+// Short inner runs, many groups: lanes along k (inputs 2*m*p reals apart,
+// outputs 2*m), twiddle t for all lanes, one inner position t at a time;
+// the groups T leaves in vectors of H and Q, then one at a time.  Kept out
+// of radix_pass's flattening: inlined there, its strided addressing spills.
+template <class Ln, template <class, bool> class Bf, bool Fwd>
+__attribute__((noinline)) void groups_strided(long m, long L, const typename Ln::T::Real *in,
+                                              typename Ln::T::Real *out, const typename Ln::T::Real *const *w) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
+  using R = typename T::Real;
+  using S = Scalar<R>;
+  constexpr int p = Bf<T, Fwd>::p;
+  const long oj = 2 * m * L, ij = 2 * m;
+  const R *wt[p - 1];
+  for (long t = 0; t < m; ++t) {
+    for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
+    long k = 0;
+    for (; k + T::lanes <= L; k += T::lanes)
+      butterflies<T, Bf<T, Fwd>, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
+                                                            out + 2 * (t + m * k), 2 * m, oj, wt);
+    for (; k + H::lanes <= L; k += H::lanes)
+      butterflies<H, Bf<H, Fwd>, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
+                                                            out + 2 * (t + m * k), 2 * m, oj, wt);
+    for (; k + Q::lanes <= L; k += Q::lanes)
+      butterflies<Q, Bf<Q, Fwd>, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
+                                                            out + 2 * (t + m * k), 2 * m, oj, wt);
+    for (; k < L; ++k)
+      butterflies<S, Bf<S, Fwd>, true, true, true, false>(in + 2 * (t + p * m * k), 2, ij, out + 2 * (t + m * k), 2,
+                                                          oj, wt);
+  }
+}
+
 // The whole pass: in(t, j, k) = value t + m*j + m*p*k, out(t, k, j) =
 // value t + m*k + m*L*j; w[j] = twiddle sub-block j + 1.  Ln::T is the
 // widest lane type, Ln::H and Ln::Q narrower ones for what T leaves of an
 // inner run, S the scalar one (same butterfly, one value at a time).
+// flatten: the butterflies and their loads and stores are inlined into the
+// loops (called, they pass every vector through memory).
 template <class Ln, template <class, bool> class Bf, bool Fwd>
-void radix_pass(long m, long L, const typename Ln::T::Real *in, typename Ln::T::Real *out,
-                const typename Ln::T::Real *const *w) {
+__attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::Real *in, typename Ln::T::Real *out,
+                                         const typename Ln::T::Real *const *w) {
   using T = typename Ln::T;
   using H = typename Ln::H;
   using Q = typename Ln::Q;
@@ -213,13 +305,9 @@ void radix_pass(long m, long L, const typename Ln::T::Real *in, typename Ln::T::
   const long oj = 2 * m * L;  // reals from out(., ., j) to out(., ., j + 1)
   const long ij = 2 * m;      // reals from in(., j, .) to in(., j + 1, .)
   const R *wt[p - 1];
-  if (m == 1) {
-    long k = 0;
-    for (; k + W <= L; k += W)
-      butterflies<T, BT, false, false, true, false>(in + 2 * p * k, 2 * p, 2, out + 2 * k, 2, oj, w);
-    for (; k < L; ++k) butterflies<S, BS, false, true, true, false>(in + 2 * p * k, 2, 2, out + 2 * k, 2, oj, w);
-  } else if (m >= W || L < W) {
-    for (long k = 0; k < L; ++k) {
+  // Groups k0 .. L-1 along t, in vectors of T, H, Q and one at a time.
+  auto along_t = [&](long k0) {
+    for (long k = k0; k < L; ++k) {
       const R *a = in + 2 * p * m * k;
       R *o = out + 2 * m * k;
       long t = 0;
@@ -240,18 +328,20 @@ void radix_pass(long m, long L, const typename Ln::T::Real *in, typename Ln::T::
         butterflies<S, BS, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);
       }
     }
+  };
+  if (m == 1) {
+    long k = 0;
+    for (; k + W <= L; k += W)
+      butterflies<T, BT, false, false, true, false>(in + 2 * p * k, 2 * p, 2, out + 2 * k, 2, oj, w);
+    for (; k < L; ++k) butterflies<S, BS, false, true, true, false>(in + 2 * p * k, 2, 2, out + 2 * k, 2, oj, w);
+  } else if (m >= W || L < W) {
+    along_t(0);
+  } else if (W >= 4 && 2 * m == W) {
+    if constexpr (W >= 4) along_t(groups_in_runs<T, H, BT, 2>(m, L, in, out, w));
+  } else if (W >= 8 && 4 * m == W) {
+    if constexpr (W >= 8) along_t(groups_in_runs<T, H, BT, 4>(m, L, in, out, w));
   } else {
-    // Short inner runs, many groups: lanes along k, twiddle t for all.
-    for (long t = 0; t < m; ++t) {
-      for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
-      long k = 0;
-      for (; k + W <= L; k += W)
-        butterflies<T, BT, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
-                                                      out + 2 * (t + m * k), 2 * m, oj, wt);
-      for (; k < L; ++k)
-        butterflies<S, BS, true, true, true, false>(in + 2 * (t + p * m * k), 2, ij, out + 2 * (t + m * k), 2, oj,
-                                                    wt);
-    }
+    groups_strided<Ln, Bf, Fwd>(m, L, in, out, w);
   }
 }
 

@@ -54,6 +54,10 @@ template <typename R, bool Fwd> void fused_transforms_agree() {
       numera_fft::complex_fused_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
       EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
           << "n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
+      got = x;
+      numera_fft::complex_transform_sized_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+          << "sized, n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
     }
   }
 }

@@ -51,6 +51,37 @@ TEST(SimdLevels, ComplexTransformsAgreeBitForBit) {
   complex_levels_agree<double, false>();
 }
 
+// Single radix-2 ... 5 passes called directly, on every inner length up to
+// the widest vector and group counts that leave remainders for every
+// narrower vector: along t, groups in runs of m = W/2 and W/4, groups
+// strided along k with their remainders.  Twiddles are arbitrary values.
+template <typename R, bool Fwd> void radix_passes_agree() {
+  for (int p = 2; p <= 5; ++p)
+    for (long m : {1L, 2L, 3L, 4L, 5L, 6L, 8L, 12L, 16L, 20L})
+      for (long L : {1L, 2L, 3L, 5L, 9L, 17L, 33L, 46L}) {
+        const std::size_t count = 2 * static_cast<std::size_t>(p * m * L);
+        const std::vector<R> in = data<R>(count, static_cast<unsigned>(p * 1000 + m * 50 + L));
+        const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>(4 * m), static_cast<unsigned>(m + 7));
+        const R *w[] = {tw.data(), tw.data() + 2 * m, tw.data() + 4 * m, tw.data() + 6 * m};
+        std::vector<R> want(count);
+        numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p, m, L, in.data(), want.data(), w);
+        for (Isa isa : levels()) {
+          std::vector<R> got(count);
+          numera_fft::radix_pass_at<R, Fwd>(isa, p, m, L, in.data(), got.data(), w);
+          EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * count), 0)
+              << "p = " << p << ", m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
+              << (Fwd ? ", forward" : ", backward");
+        }
+      }
+}
+
+TEST(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
+  radix_passes_agree<float, true>();
+  radix_passes_agree<float, false>();
+  radix_passes_agree<double, true>();
+  radix_passes_agree<double, false>();
+}
+
 // The inner loops of the real passes, called directly on data arrays
 // larger than the views (positions the view does not cover must stay).
 template <typename R, bool Flag> void real_levels_agree() {
