@@ -15,25 +15,14 @@
 #include "numera/fft/complex_fused_passes.hpp"
 #include "numera/fft/complex_passes.hpp"
 
+#include "simd_levels_support.hpp"
+
 namespace {
 
 using numera_fft::Isa;
 
-std::vector<Isa> all_levels() {
-  std::vector<Isa> v;
-  for (int l = 0; l <= static_cast<int>(numera_fft::detected_isa()); ++l) v.push_back(static_cast<Isa>(l));
-  return v;
-}
-
-template <typename R> std::vector<R> data(std::size_t count, unsigned seed) {
-  std::vector<R> v(count);
-  unsigned s = seed * 2654435761u + 12345u;
-  for (auto &x : v) {
-    s = s * 1103515245u + 12345u;
-    x = static_cast<R>(static_cast<int>(s >> 8) - (1 << 23)) / static_cast<R>(1 << 23);
-  }
-  return v;
-}
+std::vector<Isa> all_levels() { return simd_levels::levels(Isa::scalar); }
+using simd_levels::data;
 
 template <typename R> void init(int n, R *save);
 template <> void init<float>(int n, float *save) { cffti_(&n, save); }
