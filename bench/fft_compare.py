@@ -45,7 +45,10 @@ def load(outdir, label, key):
     path = os.path.join(outdir, '%s-%s.json' % (label, key))
     if not os.path.exists(path):
         return {}
-    bs = json.load(open(path))['benchmarks']
+    try:
+        bs = json.load(open(path))['benchmarks']
+    except (ValueError, KeyError):  # a run still writing its file
+        return {}
     d = {}
     if key == 'complex':
         t = {b['name']: scale(b, 'ns') for b in bs}
@@ -73,11 +76,16 @@ def load(outdir, label, key):
     return d
 
 
+def prime(n):
+    return n > 3 and all(n % d for d in range(2, int(n ** 0.5) + 1))
+
+
 def table(outdir, labels):
     units = {'complex': 'ns', 'real': 'us', '2d': 'ms', '3d': 'ms'}
     for key in PROGS:
         data = [load(outdir, l, key) for l in labels]
-        keys = sorted(set().union(*[set(d) for d in data]), key=lambda k: (k[0], k[2], k[1]))
+        # Prime lengths (the general pass, listed for reference) go last.
+        keys = sorted(set().union(*[set(d) for d in data]), key=lambda k: (k[0], k[2], prime(k[1]), k[1]))
         if not keys:
             continue
         fams = []
