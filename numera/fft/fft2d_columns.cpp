@@ -113,7 +113,7 @@ void sub_block(const ColumnPass<R> &c, long s, long w, R *region, idx ldw, R *sl
   if (done >= w) return;
   s += done;
   w -= done;
-  const auto move = Kernels<R>::tiles().move;
+  const auto move = tile_kernels<R>().move;
   const idx n = c.ny, ld = c.ld;
   const idx bytes = static_cast<idx>(w) * 2 * static_cast<idx>(sizeof(R));
   R *src = c.first + 2 * static_cast<idx>(s);

@@ -1,4 +1,4 @@
-// The 1-D kernels and tile moves the 2-D y passes call, by precision
+// The 1-D kernels the 2-D y passes call, by precision
 // (internal): job -1 runs the forward transform, anything else the
 // backward one.
 #ifndef NUMERA_FFT_FFT2D_KERNELS_HPP
@@ -11,7 +11,6 @@ namespace numera_fft {
 
 template <typename R> struct Kernels;
 template <> struct Kernels<float> {
-  static const TileKernels<float> &tiles() { return tile_kernels_float(); }
   static void complex(int job, const int *n, float *c, const float *s, float *w) {
     if (job == -1)
       cfftf_(n, c, s, w);
@@ -26,7 +25,6 @@ template <> struct Kernels<float> {
   }
 };
 template <> struct Kernels<double> {
-  static const TileKernels<double> &tiles() { return tile_kernels_double(); }
   static void complex(int job, const int *n, double *c, const double *s, double *w) {
     if (job == -1)
       zfftf_(n, c, s, w);

@@ -48,15 +48,6 @@ constexpr idx kTile = 16;
 // are in flight, and a slot is only ever overwritten by a higher stripe.
 constexpr long kRing = 512;
 
-// Asks for the h x w tile at a (columns ld reals apart) ahead of its use.
-template <typename R> inline void prefetch_tile(idx h, idx w, const R *a, idx ld) {
-  const idx bytes = h * 2 * static_cast<idx>(sizeof(R));
-  for (idx g = 0; g < w; ++g) {
-    const char *col = reinterpret_cast<const char *>(a + g * ld);
-    for (idx off = 0; off < bytes; off += 64) _mm_prefetch(col + off, _MM_HINT_T0);
-  }
-}
-
 template <typename R> struct Loop {
   const SquarePass<R> *c;
   long stripes;
@@ -116,7 +107,7 @@ template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &
 template <typename R> void body(long, long, long, long, void *ctx) {
   auto &l = *static_cast<Loop<R> *>(ctx);
   const SquarePass<R> &c = *l.c;
-  const TileKernels<R> &k = Kernels<R>::tiles();
+  const TileKernels<R> &k = tile_kernels<R>();
   // Scratch by the order in which bodies start, so no two share a slice.
   R *scratch = c.scratch + l.worker.fetch_add(1) * 2 * static_cast<idx>(c.n);
   for (;;) {

@@ -14,8 +14,6 @@
 #include "numera/fft/transpose_tiles.hpp"
 #include "mp/mp.hpp"
 
-#include <xmmintrin.h>
-
 #include <cstddef>
 
 namespace numera_fft {
@@ -45,22 +43,6 @@ namespace {
 using idx = std::ptrdiff_t;
 constexpr idx kTile = 16;
 
-// The tile kernels of the widest instruction-set level the processor runs.
-template <typename R> const TileKernels<R> &kernels();
-template <> const TileKernels<float> &kernels<float>() { return tile_kernels_float(); }
-template <> const TileKernels<double> &kernels<double>() { return tile_kernels_double(); }
-
-// Asks for the h x w tile at a (columns lda reals apart) ahead of its use:
-// the source columns of the next tile lie far apart, so the hardware
-// streams do not find them in time.
-template <typename R> inline void prefetch_tile(idx h, idx w, const R *a, idx lda) {
-  const idx bytes = h * 2 * static_cast<idx>(sizeof(R));
-  for (idx g = 0; g < w; ++g) {
-    const char *col = reinterpret_cast<const char *>(a + g * lda);
-    for (idx off = 0; off < bytes; off += 64) _mm_prefetch(col + off, _MM_HINT_T0);
-  }
-}
-
 template <typename R> struct RectLoop {
   idx m, n;
   const R *a;
@@ -72,7 +54,7 @@ template <typename R> struct RectLoop {
 // Iterations are the first columns j = 1, 17, 33, ... of the column blocks.
 template <typename R> void rect_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const RectLoop<R> *>(ctx);
-  const auto move = kernels<R>().move;
+  const auto move = tile_kernels<R>().move;
   for (long it = 0; it < count; ++it) {
     const idx j = first - 1 + it * kTile;
     const idx w = c.n - j < kTile ? c.n - j : kTile;
@@ -103,7 +85,7 @@ template <typename R> struct SquareLoop {
 // with the blocks to its right; no element is touched by two iterations.
 template <typename R> void square_body(long first, long count, long, long, void *ctx) {
   const auto &c = *static_cast<const SquareLoop<R> *>(ctx);
-  const TileKernels<R> &k = kernels<R>();
+  const TileKernels<R> &k = tile_kernels<R>();
   for (long it = 0; it < count; ++it) {
     const idx i = first - 1 + it * kTile;
     const idx s = c.n - i < kTile ? c.n - i : kTile;
