@@ -8,8 +8,6 @@
 #include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft2d_kernels.hpp"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +27,6 @@ constexpr idx kLine = 64;
 // Bytes of one row of a sub-block: long enough runs for the gathers to
 // read the array well, short enough that the sub-block stays in cache.
 constexpr long kRowBytes = 512;
-
-// Asks for `rows` rows of `bytes` bytes each, ld reals apart, ahead of use:
-// the rows lie far apart, so the hardware streams do not find them in time.
-template <typename R> inline void prefetch_rows(const R *a, idx ld, idx rows, idx bytes) {
-  for (idx r = 0; r < rows; ++r) {
-    const char *row = reinterpret_cast<const char *>(a + r * ld);
-    for (idx off = 0; off < bytes; off += 64) _mm_prefetch(row + off, _MM_HINT_T0);
-  }
-}
 
 // A real column along y, element y at col[y*ld]: gathered into the second
 // half of `room` (2*ny reals), transformed there with the first half as the
@@ -89,7 +78,7 @@ template <typename R> long batched_sub_block(const ColumnPass<R> &c, long s, lon
         R *sp = src + 2 * done;
         for (idx y = 0; y < n; ++y) {
           if (y % kTile == 0 && y + kTile < n)
-            prefetch_rows(sp + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
+            prefetch_runs(sp + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
           std::memcpy(room + y * ldr, sp + y * ld, static_cast<std::size_t>(bytes));
         }
         // Refused (scratch too small for this length): the array is
@@ -119,7 +108,7 @@ void sub_block(const ColumnPass<R> &c, long s, long w, R *region, idx ldw, R *sl
   R *src = c.first + 2 * static_cast<idx>(s);
   for (idx y = 0; y < n; y += kTile) {
     const idx h = std::min(kTile, n - y);
-    if (y + kTile < n) prefetch_rows(src + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
+    if (y + kTile < n) prefetch_runs(src + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
     move(w, h, src + y * ld, ld, region + 2 * y, ldw);
   }
   for (long v = 0; v < w; ++v) Kernels<R>::complex(c.job, &c.ny, region + v * ldw, c.table, slice);

@@ -30,14 +30,19 @@ template <typename R> const TileKernels<R> &tile_kernels();
 template <> inline const TileKernels<float> &tile_kernels<float>() { return tile_kernels_float(); }
 template <> inline const TileKernels<double> &tile_kernels<double>() { return tile_kernels_double(); }
 
-// Asks for the h x w complex tile at a (columns ld reals apart) ahead of
-// its use: columns far apart are not found in time by the hardware streams.
-template <typename R> inline void prefetch_tile(std::ptrdiff_t h, std::ptrdiff_t w, const R *a, std::ptrdiff_t ld) {
-  const std::ptrdiff_t bytes = h * 2 * static_cast<std::ptrdiff_t>(sizeof(R));
-  for (std::ptrdiff_t g = 0; g < w; ++g) {
-    const char *col = reinterpret_cast<const char *>(a + g * ld);
-    for (std::ptrdiff_t off = 0; off < bytes; off += 64) _mm_prefetch(col + off, _MM_HINT_T0);
+// Asks for `count` runs of `bytes` bytes, ld reals apart, from a ahead of
+// their use: runs far apart are not found in time by the hardware streams.
+template <typename R>
+inline void prefetch_runs(const R *a, std::ptrdiff_t ld, std::ptrdiff_t count, std::ptrdiff_t bytes) {
+  for (std::ptrdiff_t g = 0; g < count; ++g) {
+    const char *run = reinterpret_cast<const char *>(a + g * ld);
+    for (std::ptrdiff_t off = 0; off < bytes; off += 64) _mm_prefetch(run + off, _MM_HINT_T0);
   }
+}
+
+// The same for the h x w complex tile at a (columns ld reals apart).
+template <typename R> inline void prefetch_tile(std::ptrdiff_t h, std::ptrdiff_t w, const R *a, std::ptrdiff_t ld) {
+  prefetch_runs(a, ld, w, h * 2 * static_cast<std::ptrdiff_t>(sizeof(R)));
 }
 
 // Per-level sets (the AVX2 and AVX-512 sets are only called where the
