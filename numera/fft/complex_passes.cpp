@@ -214,11 +214,6 @@ void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int
   if (cur != c) std::memcpy(c, cur, sizeof(R) * 2 * n);
 }
 
-template <typename R, bool Fwd>
-void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
-  complex_transform_at<R, Fwd>(detected_isa(), n, c, work, tw, factors);
-}
-
 #define NUMERA_INSTANTIATE(R, F)                                                              \
   template void pass2<R, F>(long, long, const R *, R *, const R *);                          \
   template void pass3<R, F>(long, long, const R *, R *, const R *, const R *);               \
@@ -226,7 +221,6 @@ void complex_transform(long n, R *c, R *work, const R *tw, const int *factors) {
   template void pass5<R, F>(long, long, const R *, R *, const R *, const R *, const R *,      \
                             const R *);                                                       \
   template int pass_general<R, F>(long, int, long, R *, R *, const R *);                     \
-  template void complex_transform<R, F>(long, R *, R *, const R *, const int *);            \
   template void complex_transform_at<R, F>(Isa, long, R *, R *, const R *, const int *);     \
   template void radix_pass_at<R, F>(Isa, int, long, long, const R *, R *, const R *const *);
 NUMERA_INSTANTIATE(float, true)

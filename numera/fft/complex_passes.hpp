@@ -45,11 +45,9 @@ template <typename R, bool Fwd>
 int pass_general(long m, int p, long L, R *first, R *second, const R *w);
 
 // The whole transform of n > 1 values in c, with n values of scratch in
-// work, the twiddle area tw and the factor list (n, nf, f1 ... fnf).
-template <typename R, bool Fwd>
-void complex_transform(long n, R *c, R *work, const R *tw, const int *factors);
-
-// The same with the radix passes at the given instruction-set level.
+// work, the twiddle area tw and the factor list (n, nf, f1 ... fnf), the
+// radix passes at the given instruction-set level (the kernels' entries
+// choose the driver by size: complex_transform_sized).
 template <typename R, bool Fwd>
 void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
 

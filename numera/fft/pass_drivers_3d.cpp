@@ -69,8 +69,7 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
 template <typename R>
 void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
                   idx free_reals) {
-  const bool done = c.forward ? batched_lines<R, true>(n, c.nx, s, 2, ld, table, area, free_reals)
-                              : batched_lines<R, false>(n, c.nx, s, 2, ld, table, area, free_reals);
+  const bool done = batched_lines_job<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
   if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
 }
 
@@ -87,8 +86,7 @@ template <typename R> void plane_body(long first, long count, long, long thread_
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
     // x lines: the rows of the plane, batched with one row per lane.
-    if (!(c.forward ? batched_lines<R, true>(c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area)
-                    : batched_lines<R, false>(c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area)))
+    if (!batched_lines_job<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
       for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
     side_by_side(c, c.ny, p, c.row, c.yt, region, kw, c.work + t * area, area);
   }
@@ -144,8 +142,7 @@ template <typename R> void zline_body(long first, long count, long, long, void *
     const long lo = (k - 1) * c.g.ny / c.g.chunks, hi = k * c.g.ny / c.g.chunks;
     for (long y = lo; y < hi; ++y) {
       R *row = c.array + y * c.g.row;
-      if (c.forward ? batched_lines<R, true>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz)
-                    : batched_lines<R, false>(c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz))
+      if (batched_lines_job<R>(c.forward ? -1 : 1, c.g.nz, c.g.nc, row, 2, c.g.plane, c.save, seq, 4 * nz))
         continue;
       for (idx j = 0; j < c.g.nc; ++j) {
         R *v = row + 2 * j;

@@ -76,8 +76,7 @@ template <typename R>
 void complex_lines(bool forward, Kernel<R> k, int n, int count, R *first, idx ld, const R *table, R *buf,
                    R *scratch, R *area, idx area_reals) {
   if (count < 1) return;
-  if (forward ? batched_lines<R, true>(n, count, first, 2, ld, table, area, area_reals)
-              : batched_lines<R, false>(n, count, first, 2, ld, table, area, area_reals))
+  if (batched_lines_job<R>(forward ? -1 : 1, n, count, first, 2, ld, table, area, area_reals))
     return;
   transpose_out(count, n, first, ld, buf, 2 * idx{n});
   for (idx j = 0; j < count; ++j) k(&n, buf + 2 * j * n, table, scratch);
