@@ -9,9 +9,14 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  build-essential cmake gfortran pkg-config binutils \
-  libgtest-dev libbenchmark-dev liblapack-dev libblas-dev libfftw3-dev \
-  python3 python3-numpy python3-scipy >/dev/null
+  build-essential cmake gfortran pkg-config binutils python3 \
+  libgtest-dev libbenchmark-dev liblapack-dev libblas-dev \
+  libcoin-dev libmotif-dev libx11-dev libxt-dev libxmu-dev libxpm-dev libxext-dev \
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libaudiofile-dev libasound2-dev \
+  libjpeg62-turbo-dev libmpeg2-4-dev libmpg123-dev libpng-dev libtiff-dev \
+  xvfb x11-utils ffmpeg sox clang libclang-rt-14-dev \
+  libfftw3-dev libopenblas-dev libsuitesparse-dev libmetis-dev \
+  python3-numpy python3-scipy >/dev/null
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"

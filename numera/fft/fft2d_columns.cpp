@@ -4,7 +4,7 @@
 // fft2d_columns.hpp.
 #include "numera/fft/fft2d_columns.hpp"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft2d_kernels.hpp"
 

@@ -13,7 +13,7 @@
 // then x.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft2d_columns.hpp"
 #include "numera/fft/fft2d_plans.hpp"

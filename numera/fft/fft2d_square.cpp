@@ -28,7 +28,7 @@
 // few threads the runtime gives it (run serially it never waits).
 #include "numera/fft/fft2d_columns.hpp"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/fft2d_kernels.hpp"
 
 #include <immintrin.h>

@@ -10,7 +10,7 @@
 // the bits of the result do not depend on the choice.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft3d_drivers.hpp"
 #include "numera/fft/fft3d_plans.hpp"

@@ -12,7 +12,7 @@
 // distances everywhere.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/argument_checks.hpp"
 #include "numera/fft/fft3d_plans.hpp"
 #include "numera/fft/save_tables.hpp"

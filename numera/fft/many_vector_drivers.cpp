@@ -14,7 +14,7 @@
 #include "numera/fft/fft.h"
 #include "numera/fft/many_vector_drivers.hpp"
 #include "numera/fft/batched_lines.hpp"
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <cstddef>
 #include <cstring>

@@ -14,7 +14,7 @@
 // Leading dimensions are signed distances.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/fft/batched_lines.hpp"
 #include "numera/fft/fft3d_transposes.hpp"
 

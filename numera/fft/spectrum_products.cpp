@@ -8,7 +8,7 @@
 // along y and z at x positions 1 and nx run in the calling thread.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 namespace {
 

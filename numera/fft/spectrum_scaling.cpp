@@ -4,7 +4,7 @@
 // to the mp threads; each row is one BLAS call with increment 1.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 extern "C" {
 // Reference BLAS.

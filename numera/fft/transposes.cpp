@@ -12,7 +12,7 @@
 #include "numera/fft/fft.h"
 #include "numera/fft/simd_dispatch.hpp"
 #include "numera/fft/transpose_tiles.hpp"
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <cstddef>
 

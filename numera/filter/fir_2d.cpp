@@ -14,7 +14,7 @@
 #include "numera/filter/filter_2d_array.hpp"
 #include "numera/filter/output_scaling.hpp"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 namespace numera_filter {
 namespace {

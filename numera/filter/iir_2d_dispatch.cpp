@@ -11,7 +11,7 @@
 // all at least 1), so calls that read nothing of a still read nothing.
 #include "numera/filter/filter.h"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 namespace {
 

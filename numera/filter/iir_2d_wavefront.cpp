@@ -21,7 +21,7 @@
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_2d_array.hpp"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 namespace numera_filter {
 namespace {

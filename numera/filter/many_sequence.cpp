@@ -10,7 +10,7 @@
 #include "numera/filter/filter_sequence.hpp"
 #include "numera/filter/output_scaling.hpp"
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 namespace numera_filter {
 namespace {

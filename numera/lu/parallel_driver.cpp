@@ -3,7 +3,7 @@
 // workers with its block done flags.
 #include <numera/lu/lu.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/lu/block_layout.hpp"
 #include "numera/lu/lapack_calls.hpp"
 

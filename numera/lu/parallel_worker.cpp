@@ -6,7 +6,7 @@
 // block first (look-ahead).
 #include <numera/lu/lu.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 #include "numera/lu/block_layout.hpp"
 #include "numera/lu/lapack_calls.hpp"
 

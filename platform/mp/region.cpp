@@ -1,5 +1,5 @@
 // Parallel region, barrier and global lock of the parallel runtime.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <omp.h>
 

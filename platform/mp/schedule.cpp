@@ -1,5 +1,5 @@
 // Thread count and the two loop schedulers of the parallel runtime.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <omp.h>
 

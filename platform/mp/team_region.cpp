@@ -9,7 +9,7 @@
 // looks for a few milliseconds, which lets a descheduled member of the team
 // run on a busy machine without the wake-up delay of a sleeping waiter;
 // then they sleep on it with a futex, so a long wait burns no processor.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <omp.h>
 

@@ -3,7 +3,7 @@
 // before they return, with the same results.
 #include <numera/fft/fft.h>
 
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,6 +1,6 @@
 // The loop schedulers: every iteration once, distinct live thread indexes,
 // nesting, and the thread-count bounds.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -2,7 +2,7 @@
 // calling thread, no thread passes a barrier before all have reached it
 // (also when some wait long enough to sleep), writes before a barrier are
 // seen after it, and a short team runs no body.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,7 +1,7 @@
 // The parallel region, barrier and global lock: every worker number once
 // and all at the same time, the barrier holds, the lock excludes, a short
 // team runs no body, and nesting is reported.
-#include "mp/mp.hpp"
+#include "platform/mp/mp.hpp"
 
 #include <gtest/gtest.h>
 #include <omp.h>

@@ -1,0 +1,108 @@
+// suite_test::XvfbDisplay and XvfbEnvironment: a private Xvfb per test program.
+#include "tests/support/xvfb_display.hpp"
+
+#include <X11/Xlib.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace suite_test {
+
+XvfbDisplay::XvfbDisplay(const std::string &screen) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    error_ = std::string("pipe: ") + std::strerror(errno);
+    return;
+  }
+  pid_ = fork();
+  if (pid_ < 0) {
+    error_ = std::string("fork: ") + std::strerror(errno);
+    close(fds[0]);
+    close(fds[1]);
+    return;
+  }
+  if (pid_ == 0) {
+    // The write end must survive exec; it is the only descriptor we keep.
+    int wfd = dup(fds[1]);
+    std::string fdarg = std::to_string(wfd);
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    setpgid(0, 0);
+    execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-nolisten", "tcp",
+           "-screen", "0", screen.c_str(), "-nocursor", (char *)nullptr);
+    _exit(127);
+  }
+  close(fds[1]);
+  // The server writes its display number and a newline once it is ready.
+  std::string number;
+  for (;;) {
+    pollfd p{fds[0], POLLIN, 0};
+    int r = poll(&p, 1, 20000);
+    if (r <= 0) {
+      if (r < 0 && errno == EINTR) continue;
+      error_ = "Xvfb did not report a display within 20 s";
+      break;
+    }
+    char c;
+    ssize_t n = read(fds[0], &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = "Xvfb exited before reporting a display (is the xvfb package installed?)";
+      break;
+    }
+    if (c == '\n') break;
+    number += c;
+  }
+  close(fds[0]);
+  if (!error_.empty() || number.empty()) {
+    if (error_.empty()) error_ = "Xvfb reported no display";
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return;
+  }
+  display_ = ":" + number;
+  // Wait until a client can connect.
+  for (int i = 0; i < 200; ++i) {
+    Display *d = XOpenDisplay(display_.c_str());
+    if (d) {
+      XCloseDisplay(d);
+      return;
+    }
+    timespec ts{0, 50 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+  }
+  error_ = "cannot connect to Xvfb on " + display_;
+}
+
+XvfbDisplay::~XvfbDisplay() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+void XvfbEnvironment::SetUp() {
+  server_ = new XvfbDisplay();
+  ASSERT_TRUE(server_->error().empty()) << server_->error();
+  setenv("DISPLAY", server_->display().c_str(), 1);
+}
+
+void XvfbEnvironment::TearDown() {
+  delete server_;
+  server_ = nullptr;
+}
+
+}  // namespace suite_test
