@@ -80,6 +80,13 @@ function(suite_add_library name)
     list(APPEND srcs ${s})
     list(APPEND headers ${h})
   endforeach()
+  if(NOT srcs)
+    # A library whose areas hold no sources yet still gets its targets, so
+    # that areas can be added one at a time.
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_no_sources_yet.c)
+    file(WRITE ${stub} "/* lib${name}: no sources yet. */\ntypedef int ${name}_empty_unit;\n")
+    list(APPEND srcs ${stub})
+  endif()
   set(platform_targets "")
   foreach(p IN LISTS L_PLATFORM)
     list(APPEND platform_targets platform_${p})

@@ -107,7 +107,7 @@ def main():
     c_names = [n for k, n in entries if k == "c"]
     cxx_funcs = [n for k, n in entries if k == "cxx"]
     classes = [n for k, n in entries if k == "class"]
-    out = ["{", "  global:"]
+    out = ["{"] + (["  global:"] if entries else [])
     out += ["    %s;" % n for n in c_names]
     if cxx_funcs or classes:
         out.append('    extern "C++" {')
