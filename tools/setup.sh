@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages the build and the tests need, then builds
-# everything twice: the normal build in build/ and the AddressSanitizer +
-# UndefinedBehaviorSanitizer build in build-asan/.
+# everything: the normal build in build/, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build in build-asan/, and the fuzz targets in
+# build-fuzz/ (clang, libFuzzer).
 set -eu
 cd "$(dirname "$0")/.."
 SUDO=""
@@ -22,3 +23,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON -DBUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
+# The fuzz targets under libFuzzer (clang), with ASan and UBSan.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+  -DBUILD_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_all
