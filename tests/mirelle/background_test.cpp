@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("-solid red -bitmap x", "-fg red -fg blue", "-bg red -bg red", "solid red",
                       "-solid", "-execute", "-execute ", "-mod 4", "-fg", "-bogus", "-solid red -mod 1 1",
                       "-bitmap /nonexistent/file", "-xpm /nonexistent/file", "-solid no-such-colour",
-                      "-fg no-such-colour", "-def -gray", "-solid red -execute ls"));
+                      "-fg no-such-colour", "-def -gray", "-solid red -execute ls"),
+    [](const ::testing::TestParamInfo<const char *> &i) { return "Case" + std::to_string(i.index); });
 
 TEST_F(BackgroundTest, ExecuteKeepsTheCommandVerbatim) {
   StringToPixmap *s = make("-fg red -execute  xsetroot\t-solid 'a  b' ");
