@@ -35,11 +35,20 @@ public:
 
 class WidgetsTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  // One application context and display for the whole program (Motif
+  // keeps per-display data that a second context would not free).
+  static void SetUpTestSuite() {
     XtToolkitInitialize();
     app = XtCreateApplicationContext();
     int argc = 0;
     dpy = XtOpenDisplay(app, nullptr, "widgettest", "WidgetTest", nullptr, 0, &argc, nullptr);
+  }
+  static void TearDownTestSuite() {
+    if (app) XtDestroyApplicationContext(app);  // closes the display
+    app = nullptr;
+    dpy = nullptr;
+  }
+  void SetUp() override {
     ASSERT_NE(dpy, nullptr);
     shell = XtVaAppCreateShell("widgettest", "WidgetTest", applicationShellWidgetClass, dpy,
                                XtNwidth, 50, XtNheight, 50, nullptr);
@@ -50,7 +59,6 @@ protected:
   void TearDown() override {
     if (shell) XtDestroyWidget(shell);
     pump();
-    if (app) XtDestroyApplicationContext(app);  // closes the display
   }
   // Runs the toolkit loop until every event sent so far is handled.
   void pump() {
@@ -69,12 +77,15 @@ protected:
     XtVaGetValues(area, XmNbackgroundPixmap, &p, nullptr);
     return p;
   }
-  XtAppContext app = nullptr;
-  Display *dpy = nullptr;
+  static XtAppContext app;
+  static Display *dpy;
   Widget shell = nullptr, area = nullptr;
   Window root = None;
   Peer peer;
 };
+
+XtAppContext WidgetsTest::app = nullptr;
+Display *WidgetsTest::dpy = nullptr;
 
 TEST_F(WidgetsTest, PixelBackgroundFromTheRoot) {
   peer.set_long(peer.root(), "_QEL_DESKS_BACKGROUND", "PIXEL", 5);
