@@ -14,7 +14,21 @@
 
 namespace suite_test {
 
-XvfbDisplay::XvfbDisplay(const std::string &screen) {
+XvfbDisplay::XvfbDisplay(const std::string &screen)
+    : XvfbDisplay(std::vector<std::string>{screen}) {}
+
+XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
+  // The server's arguments, made before the fork.
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "", "-nolisten", "tcp"};
+  for (size_t i = 0; i < screens.size(); ++i) {
+    args.push_back("-screen");
+    args.push_back(std::to_string(i));
+    args.push_back(screens[i]);
+  }
+  // No reset when the last client leaves: atoms and retained resources
+  // stay for the whole test program.
+  args.push_back("-noreset");
+  args.push_back("-nocursor");
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
@@ -30,7 +44,10 @@ XvfbDisplay::XvfbDisplay(const std::string &screen) {
   if (pid_ == 0) {
     // The write end must survive exec; it is the only descriptor we keep.
     int wfd = dup(fds[1]);
-    std::string fdarg = std::to_string(wfd);
+    args[2] = std::to_string(wfd);
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(&a[0]);
+    argv.push_back(nullptr);
     int devnull = open("/dev/null", O_RDWR);
     if (devnull >= 0) {
       dup2(devnull, 0);
@@ -38,8 +55,7 @@ XvfbDisplay::XvfbDisplay(const std::string &screen) {
       dup2(devnull, 2);
     }
     setpgid(0, 0);
-    execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-nolisten", "tcp",
-           "-screen", "0", screen.c_str(), "-nocursor", (char *)nullptr);
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);
@@ -95,7 +111,7 @@ XvfbDisplay::~XvfbDisplay() {
 }
 
 void XvfbEnvironment::SetUp() {
-  server_ = new XvfbDisplay();
+  server_ = new XvfbDisplay(screens_);
   ASSERT_TRUE(server_->error().empty()) << server_->error();
   setenv("DISPLAY", server_->display().c_str(), 1);
 }

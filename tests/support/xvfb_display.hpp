@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace suite_test {
 
@@ -25,6 +26,8 @@ class XvfbDisplay {
 public:
   // Starts the server; on failure display() is empty and error() says why.
   explicit XvfbDisplay(const std::string &screen = "1280x1024x24");
+  // The same with one screen per entry ("WxHxD"), numbered from 0.
+  explicit XvfbDisplay(const std::vector<std::string> &screens);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay &) = delete;
   XvfbDisplay &operator=(const XvfbDisplay &) = delete;
@@ -41,11 +44,15 @@ private:
 // Starts one server for the whole test program and sets DISPLAY.
 class XvfbEnvironment : public ::testing::Environment {
 public:
+  XvfbEnvironment() = default;
+  // A server with these screens ("WxHxD" each, numbered from 0).
+  explicit XvfbEnvironment(std::vector<std::string> screens) : screens_(std::move(screens)) {}
   void SetUp() override;
   void TearDown() override;
 
 private:
   XvfbDisplay *server_ = nullptr;
+  std::vector<std::string> screens_{"1280x1024x24"};
 };
 
 }  // namespace suite_test
