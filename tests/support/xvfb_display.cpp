@@ -14,7 +14,10 @@
 
 namespace suite_test {
 
-XvfbDisplay::XvfbDisplay(const std::string &screen) {
+XvfbDisplay::XvfbDisplay(const std::string &screen)
+    : XvfbDisplay(std::vector<std::string>{screen}) {}
+
+XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
     error_ = std::string("pipe: ") + std::strerror(errno);
@@ -38,8 +41,17 @@ XvfbDisplay::XvfbDisplay(const std::string &screen) {
       dup2(devnull, 2);
     }
     setpgid(0, 0);
-    execlp("Xvfb", "Xvfb", "-displayfd", fdarg.c_str(), "-nolisten", "tcp",
-           "-screen", "0", screen.c_str(), "-nocursor", (char *)nullptr);
+    std::vector<std::string> args = {"Xvfb", "-displayfd", fdarg, "-nolisten", "tcp"};
+    for (size_t i = 0; i < screens.size(); ++i) {
+      args.push_back("-screen");
+      args.push_back(std::to_string(i));
+      args.push_back(screens[i]);
+    }
+    args.push_back("-nocursor");
+    std::vector<char *> argv;
+    for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp("Xvfb", argv.data());
     _exit(127);
   }
   close(fds[1]);

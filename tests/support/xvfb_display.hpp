@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 #include <string>
+#include <vector>
 
 namespace suite_test {
 
@@ -25,6 +26,9 @@ class XvfbDisplay {
 public:
   // Starts the server; on failure display() is empty and error() says why.
   explicit XvfbDisplay(const std::string &screen = "1280x1024x24");
+  // A server with one screen per entry (":N.0", ":N.1", ...), e.g.
+  // {"640x480x24", "320x240x8"} for a TrueColor and a PseudoColor screen.
+  explicit XvfbDisplay(const std::vector<std::string> &screens);
   ~XvfbDisplay();
   XvfbDisplay(const XvfbDisplay &) = delete;
   XvfbDisplay &operator=(const XvfbDisplay &) = delete;
