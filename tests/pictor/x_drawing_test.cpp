@@ -87,6 +87,7 @@ protected:
     clear(kWhite);
   }
   void TearDown() override {
+    if (!dpy) return;
     for (IconInstance *i : icons) fiFreeIconType(i);
     if (db) fiFreeDB(db);
     reset_x_state();
@@ -337,6 +338,7 @@ protected:
     saved = pictor_x::vendorString;
   }
   void TearDown() override {
+    if (!dpy) return;
     pictor_x::vendorString = saved;
     reset_x_state();
     XCloseDisplay(dpy);

@@ -47,7 +47,10 @@ XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
       args.push_back(std::to_string(i));
       args.push_back(screens[i]);
     }
+    // -noreset: the server would otherwise reset when its last client goes
+    // (the readiness probe below is one), refusing connections meanwhile.
     args.push_back("-nocursor");
+    args.push_back("-noreset");
     std::vector<char *> argv;
     for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
