@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -47,20 +46,10 @@ void load_peers() {
     openblas_dgetrf = reinterpret_cast<Factor>(dlsym(h, "dgetrf_"));
     openblas_threads = reinterpret_cast<SetThreads>(dlsym(h, "openblas_set_num_threads"));
   }
-  std::string path;
-  dl_iterate_phdr(
-      [](dl_phdr_info *info, std::size_t, void *out) {
-        const char *name = info->dlpi_name ? info->dlpi_name : "";
-        if (std::strstr(name, "/lapack/liblapack.so")) {
-          *static_cast<std::string *>(out) = name;
-          return 1;
-        }
-        return 0;
-      },
-      &path);
-  if (!path.empty())
-    if (void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD))
-      reference_dgetrf = reinterpret_cast<Factor>(dlsym(h, "dgetrf_"));
+  // The reference LAPACK's own dgetrf (libnumera carries LAPACK without it),
+  // bound to its own routines and the reference BLAS.
+  if (void *h = dlopen(NUMERA_REF_LAPACK_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND))
+    reference_dgetrf = reinterpret_cast<Factor>(dlsym(h, "dgetrf_"));
 }
 
 const std::vector<double> &pristine(int n) {

@@ -19,6 +19,9 @@
 #   [PC_LIBS_PRIVATE <text>] pkg-config Libs.private
 #   [PC_REQUIRES <text>]    pkg-config Requires
 #   [CONFIG_DEPENDS <package>...]  find_dependency() calls of the CMake package
+#   [EXTRA_EXPORTS <file>...]  files of further names to export, one a line
+#                           (symbols of outside archives linked in whole);
+#                           a file may be the output of a custom command
 #   [VERSION <v>] [SOVERSION <n>])
 #
 # It gives:
@@ -59,7 +62,7 @@ endfunction()
 function(suite_add_library name)
   cmake_parse_arguments(L ""
     "API;DESCRIPTION;PC_LIBS;PC_LIBS_PRIVATE;PC_REQUIRES;VERSION;SOVERSION"
-    "AREAS;PLATFORM;PUBLIC_LINK;PRIVATE_LINK;COMPILE_OPTIONS;CONFIG_DEPENDS" ${ARGN})
+    "AREAS;PLATFORM;PUBLIC_LINK;PRIVATE_LINK;COMPILE_OPTIONS;CONFIG_DEPENDS;EXTRA_EXPORTS" ${ARGN})
   string(TOUPPER ${name} NAME)
   if(NOT L_API)
     set(L_API ${NAME}_API)
@@ -118,9 +121,13 @@ function(suite_add_library name)
   # exported declaration needs no list to be kept beside it.
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
   set(symbols ${CMAKE_CURRENT_BINARY_DIR}/${name}.symbols)
+  set(extra "")
+  foreach(f IN LISTS L_EXTRA_EXPORTS)
+    list(APPEND extra --extra ${f})
+  endforeach()
   add_custom_command(OUTPUT ${map} ${symbols}
-    COMMAND Python3::Interpreter ${SUITE_EXPORT_MAP_TOOL} ${L_API} ${map} ${symbols} ${headers}
-    DEPENDS ${SUITE_EXPORT_MAP_TOOL} ${headers}
+    COMMAND Python3::Interpreter ${SUITE_EXPORT_MAP_TOOL} ${L_API} ${map} ${symbols} ${extra} ${headers}
+    DEPENDS ${SUITE_EXPORT_MAP_TOOL} ${headers} ${L_EXTRA_EXPORTS}
     COMMENT "Export map of lib${name}" VERBATIM)
   add_custom_target(${name}_export_map DEPENDS ${map} ${symbols})
   add_dependencies(${name} ${name}_export_map)

@@ -8,6 +8,7 @@ SYMBOLS is the list cmake/export_map.py made from the headers:
   c NAME      exactly this symbol
   cxx NAME    a C++ function: at least one demangled "NAME(...)"
   class NAME  a C++ class: at least one of its members, vtable or typeinfo
+  dep NAME    exactly this symbol, from an outside archive linked in
 """
 import re
 import subprocess
@@ -40,14 +41,15 @@ def main():
     demangled = dynamic_symbols(lib, True)
     if len(raw) != len(demangled):
         sys.exit("nm gave different symbol counts with and without -C")
-    c_names = {n for k, n in want if k == "c"}
+    c_names = {n for k, n in want if k in ("c", "dep")}
+    kind_of = {n: k for k, n in want if k in ("c", "dep")}
     cxx = [n for k, n in want if k == "cxx"]
     classes = [n for k, n in want if k == "class"]
     found = set()
     extra = []
     for r, d in zip(raw, demangled):
         if r in c_names:
-            found.add(("c", r))
+            found.add((kind_of[r], r))
             continue
         hit = [("cxx", n) for n in cxx if d.startswith(n + "(")]
         hit += [("class", n) for n in classes if class_match(n, d)]

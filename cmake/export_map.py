@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds a library's linker version script from its public headers.
 
-Usage: export_map.py MARKER MAP SYMBOLS HEADER...
+Usage: export_map.py MARKER MAP SYMBOLS [--extra NAMES]... HEADER...
 
 Every declaration in the headers that carries MARKER (for example
 NUMERA_API) is exported, everything else stays local:
@@ -19,6 +19,9 @@ compares with the library's dynamic symbols, one entry a line:
   c NAME        a symbol of exactly this name
   cxx NAME      a C++ function: demangled "NAME(...)"
   class NAME    a C++ class: demangled "NAME::...", its vtable, typeinfo
+  dep NAME      a symbol of exactly this name that comes from an outside
+                archive linked into the library (--extra NAMES: one name
+                a line), not from our own sources
 """
 import re
 import sys
@@ -99,12 +102,21 @@ def declarations(text, marker):
 
 def main():
     marker, map_path, sym_path = sys.argv[1:4]
+    args = sys.argv[4:]
     entries = set()
-    for h in sys.argv[4:]:
+    headers = []
+    while args:
+        a = args.pop(0)
+        if a == "--extra":
+            with open(args.pop(0), encoding="utf-8") as f:
+                entries.update(("dep", l.strip()) for l in f if l.strip())
+        else:
+            headers.append(a)
+    for h in headers:
         with open(h, encoding="utf-8") as f:
             entries.update(declarations(f.read(), marker))
     entries = sorted(entries)
-    c_names = [n for k, n in entries if k == "c"]
+    c_names = [n for k, n in entries if k in ("c", "dep")]
     cxx_funcs = [n for k, n in entries if k == "cxx"]
     classes = [n for k, n in entries if k == "class"]
     out = ["{"] + (["  global:"] if entries else [])

@@ -79,8 +79,11 @@ NUMERA_API void zcor1d_(const numera_zomplex *x, const int *incx, const int *ix0
  *   s = x(j + ia0);  s = s - a(ia0 + m) * y(j - m)  for m = c ... 1;
  *   y(j) = r * s,    c = min(na - 1, j - j0),  r = 1 / a(ia0),
  * the complex r being ciir1d_div_/ziir1d_div_ of (1, 0) by a(ia0).  A zero
- * leading coefficient, or na < 1, returns without writing y.  The old
- * contents of y are never read; y may be x itself when ia0 >= 0. */
+ * leading coefficient returns without writing y.  With na < 1 a is not read
+ * and every output of y's range receives the shifted input unscaled:
+ * y(j) = x(j + ia0) where j + ia0 lies in x's range, 0 elsewhere (the same
+ * in the C forms and the many-sequence forms).  The old contents of y are
+ * never read; y may be x itself when ia0 >= 0. */
 NUMERA_API void siir1d_(const float *x, const int *incx, const int *ix0, const int *nx,
                         const float *a, const int *inca, const int *ia0, const int *na,
                         float *y, const int *incy, const int *iy0, const int *ny);

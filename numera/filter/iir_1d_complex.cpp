@@ -35,7 +35,19 @@ template <typename T> struct CIir {
 template <typename T, typename Div>
 void ciir(const T *x, int incx, int ix0, int nx, const T *a, int inca, int ia0, int na, T *y, int incy,
           int iy0, int ny, Div div) {
-  if (na < 1) return;
+  if (na < 1) {
+    // No coefficients: nothing to solve, y receives the shifted input
+    // unscaled (the rule of the 2-D filter for na < 1); a is not read.
+    if (ny <= 0) return;
+    const index_t xe = index_t(ix0) + nx - 1;
+    const Sequence<const T, 2> xs(x, incx, ix0);
+    const Sequence<T, 2> ys(y, incy, iy0);
+    for (index_t j = iy0; j <= index_t(iy0) + ny - 1; ++j) {
+      const index_t k = j + ia0;
+      cstore(ys.at(j), k >= ix0 && k <= xe ? cload(xs.at(k)) : Cx<T>{0, 0});
+    }
+    return;
+  }
   const Cx<T> lead = cload(a);
   if (cis_zero(lead)) return;
   const Cx<T> r = div(lead);

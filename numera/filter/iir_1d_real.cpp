@@ -144,7 +144,19 @@ template <typename T> struct Iir {
 template <typename T>
 void iir(const T *x, int incx, int ix0, int nx, const T *a, int inca, int ia0, int na, T *y, int incy, int iy0,
          int ny) {
-  if (na < 1) return;
+  if (na < 1) {
+    // No coefficients: nothing to solve, y receives the shifted input
+    // unscaled (the rule of the 2-D filter for na < 1); a is not read.
+    if (ny <= 0) return;
+    const index_t xe = index_t(ix0) + nx - 1;
+    const Sequence<const T, 1> xs(x, incx, ix0);
+    const Sequence<T, 1> ys(y, incy, iy0);
+    for (index_t j = iy0; j <= index_t(iy0) + ny - 1; ++j) {
+      const index_t k = j + ia0;
+      *ys.at(j) = k >= ix0 && k <= xe ? *xs.at(k) : T(0);
+    }
+    return;
+  }
   if (a[0] == 0) return;
   const T r = T(1) / a[0];
   if (ny <= 0) return;

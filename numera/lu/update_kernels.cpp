@@ -162,6 +162,11 @@ NUMERA_AVX512 inline void strip_avx512(int n, int k, const double *a, long lda, 
 constexpr int kDepth = 128;
 constexpr int kWidth = 64;
 constexpr int kStrip = 24;
+static_assert(kPackBytes >= (kDepth * kWidth + kDepth * kStrip) * sizeof(double) + 64,
+              "the lent buffer holds both packed operands after 64-byte alignment");
+
+// The buffer lent to this thread's multiplies, or null.
+thread_local void *lent_buffer = nullptr;
 
 template <int MV, int NR>
 NUMERA_AVX512 inline void tile_packed_avx512(int k, const double *ap, const double *bp,
@@ -255,9 +260,11 @@ NUMERA_AVX512 inline void pack_a(int rows, int k, const double *a, long lda, dou
 }
 
 NUMERA_AVX512 void gemm_packed_avx512(int m, int n, int k, const double *a, long lda,
-                                      const double *b, long ldb, double *c, long ldc) {
-  alignas(64) double bp[kDepth * kWidth];
-  alignas(64) double ap[kDepth * kStrip];
+                                      const double *b, long ldb, double *c, long ldc,
+                                      void *buffer) {
+  const unsigned long at = reinterpret_cast<unsigned long>(buffer);
+  double *bp = reinterpret_cast<double *>((at + 63) & ~63ul);
+  double *ap = bp + kDepth * kWidth;
   for (int l0 = 0; l0 < k; l0 += kDepth) {
     const int kc = std::min(kDepth, k - l0);
     for (int j0 = 0; j0 < n; j0 += kWidth) {
@@ -290,8 +297,9 @@ NUMERA_AVX512 void gemm_avx512(int m, int n, int k, const double *a, long lda, c
   if (m <= 0 || n <= 0 || k <= 0) return;
   // Packing pays once the copies are reused: several row strips share the
   // packed B and several column groups the packed A strip.
-  if (k >= 16 && m >= 2 * kStrip && n >= 16) {
-    gemm_packed_avx512(m, n, k, a, lda, b, ldb, c, ldc);
+  void *buffer = lent_buffer;
+  if (buffer && k >= 16 && m >= 2 * kStrip && n >= 16) {
+    gemm_packed_avx512(m, n, k, a, lda, b, ldb, c, ldc, buffer);
     return;
   }
   for (int i = 0; i < m; i += 24) {
@@ -341,6 +349,9 @@ const Chosen &chosen() {
 }  // namespace
 
 Isa kernel_isa() { return chosen().isa; }
+
+PackScope::PackScope(void *buffer) : previous_(lent_buffer) { lent_buffer = buffer; }
+PackScope::~PackScope() { lent_buffer = previous_; }
 
 void gemm(int m, int n, int k, const double *a, long lda, const double *b, long ldb, double *c,
           long ldc) {

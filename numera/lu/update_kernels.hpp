@@ -21,6 +21,27 @@ void gemm(int m, int n, int k, const double *a, long lda, const double *b, long 
 // B (m x n) := inv(L) * B, L unit lower triangular m x m.
 void trsm(int m, int n, const double *l, long ldl, double *b, long ldb);
 
+// Packing buffers.  Large multiplies copy their operands into contiguous
+// buffers first (same bits, fewer cache misses).  The kernels own no
+// memory and keep their own stack small, so the buffers come from the
+// caller: dgetrf_ allocates one of kPackBytes per thread with its other work
+// and lends it to the thread for the length of the call.  A thread without
+// one multiplies unpacked.
+constexpr unsigned long kPackBytes = (128 * 64 + 128 * 24) * sizeof(double) + 64;
+
+// Lends `buffer` (kPackBytes, any alignment; null: none) to the calling
+// thread's multiplies until the scope ends, then restores the previous one.
+class PackScope {
+public:
+  explicit PackScope(void *buffer);
+  ~PackScope();
+  PackScope(const PackScope &) = delete;
+  PackScope &operator=(const PackScope &) = delete;
+
+private:
+  void *previous_;
+};
+
 }  // namespace numera_lu_fma
 
 #endif

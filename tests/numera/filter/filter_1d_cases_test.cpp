@@ -276,14 +276,30 @@ TYPED_TEST(Filter1dCases, IirTable) {
     }
 }
 
-TYPED_TEST(Filter1dCases, IirWithoutCoefficientsReadsNothing) {
+// na < 1: a is not read (null here), and y's range receives the shifted
+// input x(j + ia0), unscaled, zero where that index is outside x.
+TYPED_TEST(Filter1dCases, IirWithoutCoefficientsCopiesTheShiftedInput) {
   typedef TypeParam E;
-  Seq<E> x = Seq<E>::of(elems<E>({1, 2})), y = Seq<E>::of(elems<E>({kNaN, 5}));
-  for (int na : {0, -1}) {
-    const int inc = 1, ia0 = 0;
-    Ops<E>::iir(x.ptr(), &x.inc, &x.org, &x.n, nullptr, &inc, &ia0, &na, y.ptr(), &y.inc, &y.org, &y.n);
-    expect_values(y, {kNaN, 5});
-  }
+  struct Case {
+    int ia0, iy0, incy;
+    std::vector<double> want;
+  };
+  const Case cases[] = {
+      {0, 0, 1, {1, 2, 3}},                    // y over x's own range
+      {1, -1, 1, {1, 2, 3, 0, 0}},            // shifted left by ia0 = 1, then past x's end
+      {-2, 0, -1, {0, 0, 1, 2, 3}},           // shifted right: outputs before x are zero
+      {0, -2, 2, {0, 0, 1, 2, 3, 0, 0}},      // y wider than x on both sides
+  };
+  for (const Case &c : cases)
+    for (int na : {0, -1}) {
+      SCOPED_TRACE(::testing::Message() << "na " << na << ", ia0 " << c.ia0 << ", iy0 " << c.iy0);
+      Seq<E> x = Seq<E>::of(elems<E>({1, 2, 3}), 1, 0);
+      Seq<E> y = Seq<E>::of(elems<E>(std::vector<double>(c.want.size(), kNaN)), c.incy, c.iy0);
+      const int inc = 1;
+      Ops<E>::iir(x.ptr(), &x.inc, &x.org, &x.n, nullptr, &inc, &c.ia0, &na, y.ptr(), &y.inc, &y.org,
+                  &y.n);
+      expect_values(y, c.want);
+    }
 }
 
 TYPED_TEST(Filter1dCases, IirInPlace) {

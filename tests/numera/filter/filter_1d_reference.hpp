@@ -132,10 +132,17 @@ template <typename E> void cor_reference(Seq<E> &x, Seq<E> &h, Seq<E> &y) {
 
 template <typename E> void iir_reference(Seq<E> &x, Seq<E> &a, Seq<E> &y) {
   typedef Ops<E> O;
-  if (a.n < 1 || O::is0(a.at(a.org))) return;
+  const std::int64_t xe = std::int64_t(x.org) + x.n - 1;
+  if (a.n < 1) {  // no coefficients: the shifted input, unscaled
+    for (std::int64_t j = y.org; j < std::int64_t(y.org) + y.n; ++j) {
+      const std::int64_t k = j + a.org;
+      y.at(j) = k >= x.org && k <= xe ? x.at(k) : O::make(0);
+    }
+    return;
+  }
+  if (O::is0(a.at(a.org))) return;
   const E r = O::recip(a.at(a.org));
   const std::int64_t j0 = std::max<std::int64_t>(std::int64_t(x.org) - a.org, y.org);
-  const std::int64_t xe = std::int64_t(x.org) + x.n - 1;
   for (std::int64_t j = y.org; j < std::int64_t(y.org) + y.n; ++j) {
     if (j < j0) {
       y.at(j) = O::make(0);

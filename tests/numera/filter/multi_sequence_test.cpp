@@ -152,6 +152,27 @@ TYPED_TEST(ManySequences, EmptyCallsWriteNothing) {
   }
 }
 
+// na < 1: the coefficients are not read (null), every sequence's output is
+// its shifted input, zero where the input does not reach.
+TYPED_TEST(ManySequences, AllPoleWithoutCoefficientsCopiesEachShiftedInput) {
+  typedef TypeParam E;
+  typedef Routines<E> R;
+  const int incx = 1, ldx = 3, ix0 = 0, nx = 3, m = 2, inca = 1, ia0 = 1, incy = 1, ldy = 4, iy0 = -1, ny = 4;
+  std::vector<E> x = random_elements<E>(6, 11);
+  for (int na : {0, -1})
+    for (int t : {1, 8}) {
+      omp_set_num_threads(t);
+      std::vector<E> y(8, quiet_nan<E>());
+      R::iirm1d(x.data(), &incx, &ldx, &ix0, &nx, &m, nullptr, &inca, &ia0, &na, y.data(), &incy, &ldy,
+                &iy0, &ny);
+      for (int s = 0; s < m; ++s) {
+        const std::vector<E> want = {x[s * ldx + 0], x[s * ldx + 1], x[s * ldx + 2], El<E>::make(0)};
+        const std::vector<E> got(y.begin() + s * ldy, y.begin() + s * ldy + ny);
+        EXPECT_TRUE(same_bits(got, want)) << "sequence " << s << ", na " << na << ", threads " << t;
+      }
+    }
+}
+
 // alpha = 0 reads neither the inputs nor the filter: beta = 0 clears, beta = 1
 // leaves y exactly as it was (NaNs included), beta = 2 doubles.
 TYPED_TEST(ManySequences, FirWithZeroAlphaReadsNoInput) {

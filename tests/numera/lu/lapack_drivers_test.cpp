@@ -1,11 +1,9 @@
-// LAPACK's own drivers, linked the way the library is documented to be
-// linked, reach our dgetrf_ (through LAPACK's call of dgetrf_, which the
-// dynamic linker binds to the first definition: ours).
+// LAPACK's drivers come with libnumera and reach our dgetrf_ (LAPACK is
+// linked into the library without its own dgetrf).
 #include <numera/lu/lu.h>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 #include <omp.h>
 
 #include <string>
@@ -27,22 +25,17 @@ namespace {
 
 using Factor = void (*)(const int *, const int *, double *, const int *, int *, int *);
 
-// LAPACK's own dgetrf_, looked up in the LAPACK library that is loaded.
+// The reference LAPACK's own dgetrf_, from the shared reference library
+// opened privately (libnumera carries LAPACK without its dgetrf).
 Factor lapack_own_dgetrf() {
-  std::string path;
-  dl_iterate_phdr(
-      [](dl_phdr_info *info, std::size_t, void *out) {
-        const std::string name = info->dlpi_name ? info->dlpi_name : "";
-        if (name.find("liblapack.so") != std::string::npos) {
-          *static_cast<std::string *>(out) = name;
-          return 1;
-        }
-        return 0;
-      },
-      &path);
-  if (path.empty()) return nullptr;
-  void *h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  void *h = dlopen(NUMERA_REF_LAPACK_PATH, RTLD_NOW | RTLD_LOCAL);
   return h ? reinterpret_cast<Factor>(dlsym(h, "dgetrf_")) : nullptr;
+}
+
+// True when the function's code lies in libnumera.
+bool in_libnumera(void *fn) {
+  Dl_info where;
+  return dladdr(fn, &where) && where.dli_fname && std::string(where.dli_fname).find("libnumera") != std::string::npos;
 }
 
 struct Fixture : ::testing::Test {
@@ -59,6 +52,8 @@ struct Fixture : ::testing::Test {
 };
 
 TEST_F(Fixture, DriversFactorWithOurDgetrf) {
+  EXPECT_TRUE(in_libnumera(reinterpret_cast<void *>(&dgesv_)));
+  EXPECT_TRUE(in_libnumera(reinterpret_cast<void *>(&dgesvx_)));
   for (int threads : {1, 4}) {
     omp_set_num_threads(threads);
     const std::vector<double> ours = factor_with(dgetrf_);

@@ -1,11 +1,12 @@
-/* An application linked with libnumera the documented way (pkg-config or
- * the CMake package): LAPACK's dgesv_ and dgesvx_ must factor with
- * libnumera's dgetrf_.  Exit status 0 when they do. */
+/* An application linked with libnumera one of the documented ways (plain
+ * -lnumera, pkg-config or the CMake package): LAPACK's dgesv_ and dgesvx_
+ * come from libnumera and factor with libnumera's dgetrf_.  The reference
+ * LAPACK named by argv[1], opened privately, gives the factorisation that
+ * ours must differ from.  Exit status 0 when all holds. */
 #define _GNU_SOURCE
 #include <numera/numera.h>
 
 #include <dlfcn.h>
-#include <link.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,18 +21,19 @@ void dgesvx_(const char *fact, const char *trans, const int *n, const int *nrhs,
 
 typedef void (*factor_fn)(const int *, const int *, double *, const int *, int *, int *);
 
-static int find_lapack(struct dl_phdr_info *info, size_t size, void *out) {
-  (void)size;
-  if (info->dlpi_name && strstr(info->dlpi_name, "liblapack.so")) {
-    *(const char **)out = info->dlpi_name;
-    return 1;
+static int from_libnumera(void *fn, const char *name) {
+  Dl_info where;
+  if (!dladdr(fn, &where) || !where.dli_fname || !strstr(where.dli_fname, "libnumera")) {
+    printf("%s does not come from libnumera (%s)\n", name,
+           where.dli_fname ? where.dli_fname : "unknown");
+    return 0;
   }
-  return 0;
+  return 1;
 }
 
 enum { N = 200 };
 
-int main(void) {
+int main(int argc, char **argv) {
   static double a[N * N], ours[N * N], theirs[N * N], lu[N * N], af[N * N];
   static double b[N], x[N], r[N], c[N], work[4 * N];
   static int ipiv[N], iwork[N];
@@ -41,19 +43,16 @@ int main(void) {
     s = s * 6364136223846793005ull + 1442695040888963407ull;
     a[i] = (double)(s >> 11) / 9007199254740992.0 - 0.5;
   }
-  const char *lapack = NULL;
-  dl_iterate_phdr(find_lapack, &lapack);
-  void *h = lapack ? dlopen(lapack, RTLD_NOW | RTLD_NOLOAD) : NULL;
+  const char *lapack = argc > 1 ? argv[1] : "";
+  void *h = dlopen(lapack, RTLD_NOW | RTLD_LOCAL);
   factor_fn lapack_own = h ? (factor_fn)dlsym(h, "dgetrf_") : NULL;
   if (!lapack_own) {
-    printf("LAPACK's own dgetrf_ not found (loaded: %s)\n", lapack ? lapack : "none");
+    printf("reference LAPACK's dgetrf_ not found in %s\n", lapack);
     return 1;
   }
-  Dl_info where;
-  if (!dladdr((void *)dgetrf_, &where) || !strstr(where.dli_fname, "libnumera")) {
-    printf("dgetrf_ does not come from libnumera\n");
+  if (!from_libnumera((void *)dgetrf_, "dgetrf_") || !from_libnumera((void *)dgesv_, "dgesv_") ||
+      !from_libnumera((void *)dgesvx_, "dgesvx_"))
     return 1;
-  }
   memcpy(ours, a, sizeof a);
   dgetrf_(&n, &n, ours, &n, ipiv, &info);
   memcpy(theirs, a, sizeof a);
@@ -66,7 +65,7 @@ int main(void) {
   for (int i = 0; i < N; ++i) b[i] = 1;
   dgesv_(&n, &nrhs, lu, &n, ipiv, b, &n, &info);
   if (info != 0 || memcmp(lu, ours, sizeof a) != 0) {
-    printf("dgesv_ did not factor with libnumera's dgetrf_ (LAPACK: %s)\n", lapack);
+    printf("dgesv_ did not factor with libnumera's dgetrf_\n");
     return 1;
   }
   char equed = 'N';
@@ -76,9 +75,9 @@ int main(void) {
   dgesvx_("N", "N", &n, &nrhs, lu, &n, af, &n, ipiv, &equed, r, c, b, &n, x, &n, &rcond, &ferr,
           &berr, work, iwork, &info, 1, 1, 1);
   if (info != 0 || memcmp(af, ours, sizeof a) != 0) {
-    printf("dgesvx_ did not factor with libnumera's dgetrf_ (LAPACK: %s)\n", lapack);
+    printf("dgesvx_ did not factor with libnumera's dgetrf_\n");
     return 1;
   }
-  printf("dgesv_ and dgesvx_ reach libnumera's dgetrf_ (LAPACK: %s)\n", lapack);
+  printf("dgesv_ and dgesvx_ reach libnumera's dgetrf_\n");
   return 0;
 }
