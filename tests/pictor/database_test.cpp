@@ -1,6 +1,7 @@
 // Tests of loading, sharing, decoding and freeing compiled file-type
 // databases, catalogue references and name checksums.
 #include <cerrno>
+#include <deque>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -15,14 +16,13 @@ using namespace pictor_test;
 // both what was asked and the default handed over.
 namespace {
 std::vector<std::string> g_asked;
-std::vector<std::string> g_answers;
+std::deque<std::string> g_answers;  // kept: the library keeps the pointers
 }  // namespace
 
 extern "C" const char *gettxt(const char *msgid, const char *defaultText) {
   g_asked.push_back(msgid);
   g_answers.push_back(std::string(msgid) + "|" + defaultText);
-  // Kept for the life of the test program: the library keeps the pointer.
-  return strdup(g_answers.back().c_str());
+  return g_answers.back().c_str();
 }
 
 namespace {

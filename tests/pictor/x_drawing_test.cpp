@@ -39,6 +39,7 @@ private:
 // and with it the server resources the state names).
 void reset_x_state() {
   auto &st = pictor_x::st;
+  if (st.maskgc && st.dpy) XFreeGC(st.dpy, st.maskgc);
   st.dpy = nullptr;
   st.lastRef = 0;
   st.maskgc = nullptr;
