@@ -162,6 +162,8 @@ std::string remove_dot_segments(const std::string &path) {
       in.erase(0, next);
     }
   }
+  // A rootless path stays rootless ("a/../b" is "b", not "/b").
+  if (!path.empty() && path[0] != '/' && !out.empty() && out[0] == '/') out.erase(0, 1);
   return out;
 }
 
