@@ -111,7 +111,12 @@ function(suite_add_library name)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}> $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${name} PRIVATE ${platform_targets} ${L_PRIVATE_LINK})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LINK})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Every symbol resolved at link time, except in the libFuzzer build: clang
+  # links the sanitizer and coverage runtimes into the programs only, so a
+  # shared library there leaves those symbols to the program that loads it.
+  if(NOT FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 
   add_library(${name}_static STATIC EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}_obj>)
   target_include_directories(${name}_static PUBLIC ${PROJECT_SOURCE_DIR})
