@@ -122,7 +122,10 @@ SbBool SoGraphPaper::setUpConnections(SbBool onOff, SbBool doItAlways) {
   this->farSensor->detach();
   this->paperHeightSensor->detach();
   this->lineHeightSensor->detach();
-  return inherited::setUpConnections(FALSE, FALSE);
+  const SbBool result = inherited::setUpConnections(FALSE, FALSE);
+  // Coin's SoBaseKit does not record the state itself.
+  this->connectionsSetUp = FALSE;
+  return result;
 }
 
 namespace {
