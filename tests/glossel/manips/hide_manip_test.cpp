@@ -79,7 +79,7 @@ int draggerTriangles(HideScene &s) {
       [](void *data, SoCallbackAction *action, const SoPrimitiveVertex *, const SoPrimitiveVertex *,
          const SoPrimitiveVertex *) {
         Count *c = static_cast<Count *>(data);
-        if (static_cast<const SoFullPath *>(action->getCurPath())->containsNode(c->dragger)) ++c->n;
+        if (action->getCurPath()->containsNode(c->dragger)) ++c->n;
       },
       &count);
   ca.apply(s.h.root());
@@ -123,9 +123,9 @@ TEST_P(HideManipulator, TransformStillAppliesAndDraggerComesAndGoes) {
   const SbVec2s onCube = s.h.pixelOf(SbVec3f(2.0f, 0.0f, 1.0f));
   SoPath *p = s.h.pick(onCube);
   ASSERT_NE(p, nullptr);
-  const bool hitDragger = static_cast<SoFullPath *>(p)->containsNode(s.manip->getDragger());
+  const bool hitDragger = p->containsNode(s.manip->getDragger());
   EXPECT_EQ(hitDragger, !c.hidden);
-  EXPECT_EQ(static_cast<SoFullPath *>(p)->getTail() == s.cube, c.hidden);
+  EXPECT_EQ(p->getTail() == s.cube, c.hidden);
 
   // A press on it starts a drag only when it is shown.
   s.h.press(onCube);

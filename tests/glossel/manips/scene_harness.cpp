@@ -14,6 +14,11 @@
 
 #include "glossel/manips/manips.h"
 
+// Coin keeps the data of SoDB::init and of every class registration (the
+// realTime field, type and catalogue tables) until the process ends; the
+// leak checker of the sanitizer build is told so.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
+
 namespace glossel_manips_test {
 
 void initScene() {
