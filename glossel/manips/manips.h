@@ -1,0 +1,14 @@
+/* The scene draggers and manipulators of libglossel (C++ over Coin):
+ * SoGestureDragger, SoHideManipElement, SoHideManip,
+ * SoHideableTransformManip and SoGraphPaper.  Link with libglossel before
+ * libCoin. */
+#ifndef GLOSSEL_MANIPS_MANIPS_H
+#define GLOSSEL_MANIPS_MANIPS_H
+
+#include "glossel/manips/SoGestureDragger.h"
+#include "glossel/manips/SoGraphPaper.h"
+#include "glossel/manips/SoHideManip.h"
+#include "glossel/manips/SoHideManipElement.h"
+#include "glossel/manips/SoHideableTransformManip.h"
+
+#endif
