@@ -43,6 +43,29 @@ VASKOR_API extern const char *quibErrorStringArgList;
 // The text of code 255: "Vaskor Internal Error".
 VASKOR_API extern const char *quibErrorStringUnknown;
 
+// One failed item of a response (tag 0x1a): the item number the server
+// reports and that item's code.  Wire form: tag, index as an unsigned
+// integer, code as a signed integer.  Text "index N : code(text)".
+class VASKOR_API quibError : public quibType {
+public:
+  // The failed item's number.
+  quibUnsignedInt index;
+  // Its code (quibErrorStat).
+  quibInt code;
+
+  // Index 0, code 0.
+  quibError();
+  quibError(unsigned int index, int code);
+  ~quibError();
+
+  unsigned int encode(char *buf, unsigned int len);
+  unsigned int decode(char *buf, unsigned int len);
+  // "index 2 : 5(Permission Denied)"; a code without a text of its own
+  // reads "illegal return code".
+  char *getString();
+  quibType *dup();
+};
+
 // A new text for the code (free it): "code(text)"; code -1 adds a blank
 // and the error list's text when a list is given; code 10 with errno
 // ETIMEDOUT adds ": timed out\n"; any other code outside the table gives

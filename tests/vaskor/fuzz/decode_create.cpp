@@ -1,22 +1,25 @@
 // Fuzz target: quibType::decodeCreate over arbitrary bytes, as a message
-// from the network.  Whatever it makes is printed, re-encoded, copied,
-// compared and destroyed with everything it holds.
+// from the network.  Whatever it makes is printed, re-encoded and decoded
+// again, copied, compared and destroyed with everything it holds.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "vaskor/factory.hpp"
 #include "vaskor/list.h"
 #include "vaskor/quibPDU.h"
 #include "vaskor/type.h"
 
 namespace {
 
-void destroy(quibType *v) {
-  if (!v) return;
-  if (quibList *l = dynamic_cast<quibList *>(v)) l->clear(1);
-  if (quibPDU *p = dynamic_cast<quibPDU *>(v)) p->clear();
-  delete v;
+// Copies that share lists with their source (requests, create and clone
+// responses, plain headers) are deleted plainly; deep copies are taken
+// apart like the source.
+bool copy_shares_lists(quibType *copy) {
+  quibPDU *p = dynamic_cast<quibPDU *>(copy);
+  if (!p) return false;
+  return !(dynamic_cast<quibGetRespPDU *>(p) || dynamic_cast<quibSetRespPDU *>(p) ||
+           dynamic_cast<quibSearchRespPDU *>(p) || dynamic_cast<quibDSsearchRespPDU *>(p));
 }
 
 }  // namespace
@@ -33,22 +36,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     unsigned n = v->encode(out.data(), static_cast<unsigned>(out.size()));
     if (n > out.size()) std::abort();
     if (n) {
-      // What was encoded decodes again to the same bytes.
+      // What was encoded decodes again, whole.
       quibType *again = nullptr;
       unsigned m = quibType::decodeCreate(out.data(), n, &again);
       if (m != n) std::abort();
-      destroy(again);
+      vaskor_factory::discard(again);
     }
     quibType *copy = v->dup();
     if (copy) {
       (void)v->compare(*copy);
       (void)(*v == *copy);
-      // Copies of PDUs may share lists with their source: only the source
-      // is cleared, the copy is deleted plainly.
-      if (quibList *l = dynamic_cast<quibList *>(copy)) l->clear(1);
-      delete copy;
+      std::free(copy->getString());
+      if (copy_shares_lists(copy))
+        delete copy;
+      else
+        vaskor_factory::discard(copy);
     }
   }
-  destroy(v);
+  vaskor_factory::discard(v);
   return 0;
 }
