@@ -15,6 +15,10 @@ quibType *make(unsigned char tag);
 // decode gathered (list elements, a PDU's lists).  Null does nothing.
 void discard(quibType *v);
 
+// Destroys a copy that dup made of such a value: the same, except that the
+// copies of PDUs whose dup shares lists are deleted without their lists.
+void discard_copy(quibType *v);
+
 }  // namespace vaskor_factory
 
 #endif

@@ -10,20 +10,6 @@
 #include "vaskor/quibPDU.h"
 #include "vaskor/type.h"
 
-namespace {
-
-// Copies that share lists with their source (requests, create and clone
-// responses, plain headers) are deleted plainly; deep copies are taken
-// apart like the source.
-bool copy_shares_lists(quibType *copy) {
-  quibPDU *p = dynamic_cast<quibPDU *>(copy);
-  if (!p) return false;
-  return !(dynamic_cast<quibGetRespPDU *>(p) || dynamic_cast<quibSetRespPDU *>(p) ||
-           dynamic_cast<quibSearchRespPDU *>(p) || dynamic_cast<quibDSsearchRespPDU *>(p));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > (1u << 20)) return 0;
   std::vector<char> buf(data, data + size);
@@ -47,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       (void)v->compare(*copy);
       (void)(*v == *copy);
       std::free(copy->getString());
-      if (copy_shares_lists(copy))
-        delete copy;
-      else
-        vaskor_factory::discard(copy);
+      vaskor_factory::discard_copy(copy);
     }
   }
   vaskor_factory::discard(v);
