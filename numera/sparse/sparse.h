@@ -177,6 +177,19 @@ NUMERA_API void ZUZEV_A_Plus_AT(DEZUVE_System *system);
  * child_pointers, children, colcount and snode must be allocated. */
 NUMERA_API void DEZUVE_Order(DEZUVE_System *system, int defer, int method);
 
+/* Approximate minimum degree ordering of the graph pointers/indices (the
+ * form of the full adjacency; both arrays are overwritten, pass copies).
+ * Nodes nfree .. n-1 are fixed: never pivots, they keep their positions.
+ * Free nodes from `defer` on (-1: none) and very dense nodes are numbered
+ * after the other free nodes.  Fills perm (position -> node) and invp
+ * (node -> position), n + 1 entries each; returns 0, or 1 when its work
+ * arrays cannot be allocated (nothing written then). */
+NUMERA_API int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm,
+                            int *invp);
+/* Releases the ordering's work arrays; with `all` also the clique lists
+ * that have blocks of their own. */
+NUMERA_API void DEZUVE_Nuke(int all);
+
 /* Elimination tree, its postorder (folded into perm and invp), child lists,
  * column counts, fundamental supernodes and ops, from the full adjacency and
  * the ordering of the record. */

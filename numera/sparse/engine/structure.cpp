@@ -79,7 +79,6 @@ void ZUZEV_A_Plus_AT(DEZUVE_System *s) {
 void DEZUVE_FormFull(DEZUVE_System *s) { ZUZEV_A_Plus_AT(s); }
 
 void DEZUVE_Order(DEZUVE_System *s, int defer, int method) {
-    (void)defer;  // handed to the minimum degree ordering
     const int n = s->n;
     switch (method) {
     case 0:
@@ -87,7 +86,20 @@ void DEZUVE_Order(DEZUVE_System *s, int defer, int method) {
         break;
     case 10:
         break;
-    case 1:
+    case 1: {
+        // The ordering overwrites its graph: it gets copies.
+        const std::size_t used = static_cast<std::size_t>(s->adj_pointers[n]);
+        int *ap = alloc<int>(static_cast<std::size_t>(n) + 1);
+        int *ai = alloc<int>(used);
+        memcpy(ap, s->adj_pointers, (static_cast<std::size_t>(n) + 1) * sizeof(int));
+        if (used > 0) memcpy(ai, s->adj_indices, used * sizeof(int));
+        int failed = DEZUVE_MyAMD(n, n, defer, ap, ai, s->perm, s->invp);
+        free(ap);
+        free(ai);
+        if (failed) fail("Error: out of memory\n");
+        s->perm[n] = s->invp[n] = n;
+        break;
+    }
     case 2:
         // The graph orderings come with later parts of the engine; an
         // empty system needs none.
