@@ -210,6 +210,27 @@ NUMERA_API void DEZUVE_ComputeOps(int n, int *snode, int *colcount, double *ops)
 NUMERA_API double DEZUVE_Evaluate(int n, int *adj_pointers, int *adj_indices, int *perm,
                                   int *invp);
 
+/* Merges supernodes with their parents where the operation-count model
+ * says the explicit zeros cost less than the indexing they save, then
+ * renumbers the columns so that supernodes are consecutive again and
+ * rewrites perm, invp, the tree, colcount, snode and ops. */
+NUMERA_API void DEZUVE_Amalgamate(DEZUVE_System *system);
+
+/* Sets critical_path (three times the largest sum of column counts along a
+ * leaf-to-root path) and the panel block_size (100000 for one thread, else
+ * between 24 and 64 by the excess concurrency). */
+NUMERA_API void DEZUVE_ComputeBlockSize(DEZUVE_System *system);
+
+/* Computes lnz and lind and builds lcolptr, lindptr and lindices (the
+ * ascending row list of every supernode) from the supernode partition, the
+ * tree and the full adjacency.  Prints "count vs target" should a list not
+ * reach its column count. */
+NUMERA_API void DEZUVE_SymbolicFactor(DEZUVE_System *system);
+
+/* Diagnostic: prints "column: " and the first `length` rows of the
+ * column's row list on standard output. */
+NUMERA_API void DumpStruct(DEZUVE_System *system, int column, int length);
+
 /* Size of the processor's level-2 data cache in 8-byte values (reduced to
  * three quarters above 131072), or 0 where none is reported. */
 NUMERA_API int DEZUVE_cachesize(void);

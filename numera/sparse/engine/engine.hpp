@@ -43,6 +43,10 @@ void Check_A_Structure(int n, const int *pointers, const int *indices, bool lowe
 // part of `ops`, at p threads.
 void dense_window(int s, double ops, int p, bool nodense, int *use_dense, int *dense_block);
 
+// Panel block size for a modelled ops, critical path and thread count;
+// the excess concurrency through *excess.
+int block_size_rule(double ops, int critical_path, int nthreads, double *excess);
+
 // The thread count of the multiprocessing runtime (at least 1).
 int numthreads();
 

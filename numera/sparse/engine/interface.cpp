@@ -90,21 +90,14 @@ void Order_A(DEZUVE_System *s) {
     engine_of(s)->perm_n = n;
 }
 
-// The counts of the factor storage of the supernode partition, the largest
-// first-column count through *longest; releases the analysis' working
-// arrays and marks the system preprocessed.
-void SymbolicFactor_A(DEZUVE_System *s, int *longest) {
-    const int n = s->n;
-    long long lnz = 0, lind = 0;
-    int widest = 0;
-    for (int j = 0; j < n; j++) lnz += s->colcount[j];
-    for (int f = 0; f < n; f += s->snode[f]) {
-        lind += s->colcount[f];
-        if (s->colcount[f] > widest) widest = s->colcount[f];
-    }
-    s->lnz = fit_int("L.m", lnz);
-    s->lind = fit_int("L.ind", lind);
-    *longest = widest;
+// Amalgamation, block size and the symbolic factor; releases the
+// adjacency and the tree arrays and marks the system preprocessed.
+void SymbolicFactor_A(DEZUVE_System *s) {
+    if (s->amalgamate) DEZUVE_Amalgamate(s);
+    DEZUVE_ComputeBlockSize(s);
+    DEZUVE_SymbolicFactor(s);
+    release(s->adj_pointers);
+    release(s->adj_indices);
     release_work(s);
     s->state = 1;
 }
@@ -140,16 +133,16 @@ void Preprocess(int token, int n, int *pointers, int *indices, int *nonzeros, do
     DEZUVE_FormFull(s);
     Order_A(s);
     double t2 = DEZUVE_dclock();
-    int longest = 0;
-    SymbolicFactor_A(s, &longest);
+    SymbolicFactor_A(s);
     double t3 = DEZUVE_dclock();
     dense_window(last_supernode_width(s), s->ops, numthreads(), getenv("DEZUVE_NODENSE") != nullptr,
                  &s->use_dense, &s->dense_block);
     if (s->verbose) {
-        int supers = 0, widest = 0;
+        int supers = 0, widest = 0, longest = 0;
         for (int f = 0; f < n; f += s->snode[f]) {
             supers++;
             if (s->snode[f] > widest) widest = s->snode[f];
+            if (s->lcolptr[f + 1] - s->lcolptr[f] > longest) longest = s->lcolptr[f + 1] - s->lcolptr[f];
         }
         printf("%d supers, %4.2f nodes/super, %d max super, %d longest column\n", supers,
                supers > 0 ? static_cast<double>(n) / supers : 0.0, widest, longest);

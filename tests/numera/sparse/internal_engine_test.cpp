@@ -129,3 +129,18 @@ TEST(SparseUnloadFile, WriteFailureIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SparseBlockSize, Rule) {
+    double excess = 0;
+    EXPECT_EQ(block_size_rule(1.0e9, 1000000, 1, &excess), 100000);
+    EXPECT_EQ(block_size_rule(1.0e9, 1000000, 4, &excess), 64);
+    EXPECT_EQ(excess, 250.0);
+    EXPECT_EQ(block_size_rule(1.0e9, 100000000, 4, &excess), 24);
+    EXPECT_EQ(excess, 2.5);
+    EXPECT_EQ(block_size_rule(1.0e9, 10000000, 2, &excess), 25);  // 50 / 2
+    EXPECT_EQ(block_size_rule(1.0e300, 3, 2, &excess), 64);
+}
+
+}  // namespace

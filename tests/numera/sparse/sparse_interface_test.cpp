@@ -11,6 +11,8 @@
 #include <fstream>
 #include <regex>
 
+#include <omp.h>
+
 #include <numera/numera.h>
 
 #include "sparse_support.hpp"
@@ -313,6 +315,7 @@ TEST(SparsePreprocess, BackdoorOrderingIsUsedAndKept) {
     Csc star = LowerFromEdges(6, e);
     int p[6] = {1, 2, 3, 4, 5, 0};
     DEZUVE_Backdoor_Ordering(40, 6, p);
+    WhichSystem(40)->amalgamate = 0;  // keep the fundamental supernodes
     int nz = 0;
     double ops = 0;
     DEZUVE_Preprocess(40, star.n, star.pointers.data(), star.indices.data(), &nz, &ops);
@@ -335,6 +338,7 @@ TEST(SparsePreprocess, BackdoorOrderingIsUsedAndKept) {
 TEST(SparsePreprocess, VerboseStatisticsLines) {
     ChildResult r = RunInChild([] {
         setenv("DEZUVE_VERBOSE", "", 1);
+        omp_set_num_threads(1);
         Csc a = Tridiagonal(4);
         int nz;
         double ops;
@@ -344,10 +348,11 @@ TEST(SparsePreprocess, VerboseStatisticsLines) {
     });
     EXPECT_EQ(r.status, 0);
     std::regex expected(
-        "3 supers, 1\\.33 nodes/super, 2 max super, 2 longest column\n"
-        "A\\.n = 4, A\\.m = 7, L\\.m = 7, L\\.ind = 6, ops = 13\n"
+        "3/1 supers, 13/30 \\(2\\.31\\) ops before/after amalgamation\n"
+        "1 supers, 4\\.00 nodes/super, 4 max super, 4 longest column\n"
+        "A\\.n = 4, A\\.m = 7, L\\.m = 10, L\\.ind = 4, ops = 30\n"
         "DEZUVE_Preprocess\\(\\) times: [0-9]+\\.[0-9]{2}s to order, [0-9]+\\.[0-9]{2}s overall\n"
-        "7 13\n");
+        "10 30\n");
     EXPECT_TRUE(std::regex_match(r.out, expected)) << r.out;
     // Without the variable at creation nothing is printed.
     ChildResult quiet = RunInChild([] {
@@ -389,23 +394,33 @@ TEST(SparsePreprocess, PathOfAMillionColumns) {
     Csc a = Tridiagonal(1000000);
     int nz = 0;
     double ops = 0;
-    PreprocessNatural(60, a, &nz, &ops);
+    DEZUVE_Ordering(60, 0);
+    WhichSystem(60)->amalgamate = 0;
+    DEZUVE_Preprocess(60, a.n, a.pointers.data(), a.indices.data(), &nz, &ops);
     EXPECT_EQ(nz, 2 * 1000000 - 1);
     EXPECT_EQ(ops, 4.0 * (1000000 - 2) + 5);
+    // Amalgamated, and ordered by minimum degree.
+    for (int method : {0, 1}) {
+        DEZUVE_Ordering(61, method);
+        DEZUVE_Preprocess(61, a.n, a.pointers.data(), a.indices.data(), &nz, &ops);
+        EXPECT_GT(nz, 2 * 1000000 - 1);
+        EXPECT_LT(nz, 30 * 1000000);
+    }
     DEZUVE_Destroy(60);
+    DEZUVE_Destroy(61);
 }
 
-// A preprocessed tridiagonal system of order 4 (lnz = 7) made to look
+// A preprocessed tridiagonal system of order 4 (lnz = 10) made to look
 // factored, with known values in memory; lu picks the engine.
 DEZUVE_System *FakeFactored(int t, bool lu) {
     Csc a = Tridiagonal(4);
     Pre(t, a, 0, lu);
     DEZUVE_System *s = WhichSystem(t);
-    s->lvalues = static_cast<double *>(malloc(7 * sizeof(double)));
-    for (int k = 0; k < 7; k++) s->lvalues[k] = 0.5 + k;
+    s->lvalues = static_cast<double *>(malloc(static_cast<size_t>(s->lnz) * sizeof(double)));
+    for (int k = 0; k < s->lnz; k++) s->lvalues[k] = 0.5 + k;
     if (lu) {
-        s->uvalues = static_cast<double *>(malloc(7 * sizeof(double)));
-        for (int k = 0; k < 7; k++) s->uvalues[k] = -1.25 - k;
+        s->uvalues = static_cast<double *>(malloc(static_cast<size_t>(s->lnz) * sizeof(double)));
+        for (int k = 0; k < s->lnz; k++) s->uvalues[k] = -1.25 - k;
     }
     s->state = 2;
     s->in_memory = 1;
@@ -437,13 +452,15 @@ TEST(SparseUnload, WritesRawValuesOwnerOnly) {
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
-        ASSERT_EQ(st.st_size, lu ? 112 : 56);
+        const int lnz = s->lnz;
+        ASSERT_EQ(lnz, 10);
+        ASSERT_EQ(st.st_size, (lu ? 16 : 8) * lnz);
         std::ifstream in(path, std::ios::binary);
-        std::vector<double> v(lu ? 14 : 7);
+        std::vector<double> v(static_cast<size_t>(lu ? 2 * lnz : lnz));
         in.read(reinterpret_cast<char *>(v.data()), static_cast<std::streamsize>(v.size() * 8));
-        for (int k = 0; k < 7; k++) EXPECT_EQ(v[k], 0.5 + k);
+        for (int k = 0; k < lnz; k++) EXPECT_EQ(v[static_cast<size_t>(k)], 0.5 + k);
         if (lu) {
-            for (int k = 0; k < 7; k++) EXPECT_EQ(v[7 + k], -1.25 - k);
+            for (int k = 0; k < lnz; k++) EXPECT_EQ(v[static_cast<size_t>(lnz + k)], -1.25 - k);
         }
         // Once unloaded, a second Unload writes nothing.
         unlink(path.c_str());
@@ -467,7 +484,7 @@ TEST(SparseUnload, SolveReloadsAndRefusesBadFiles) {
     std::string path = dir + "/f.bin";
     DEZUVE_System *s = FakeFactored(71, true);
     DEZUVE_Unload(71, path.data());
-    ASSERT_EQ(FileSize(path), 112);
+    ASSERT_EQ(FileSize(path), 160);
     // The reload succeeds: the solve gets as far as the triangular solves.
     EXPECT_EQ(s->uvalues, nullptr);
     ChildResult ok = RunInChild([] {
@@ -476,7 +493,7 @@ TEST(SparseUnload, SolveReloadsAndRefusesBadFiles) {
     });
     EXPECT_EQ(ok.out, "DEZUVE Error: triangular solve is not yet available\n");
     // Truncated, grown, or replaced by a directory: the reload error.
-    for (long size : {0L, 8L, 111L, 113L, 200L}) {
+    for (long size : {0L, 8L, 80L, 159L, 161L, 200L}) {
         ASSERT_EQ(truncate(path.c_str(), size), 0);
         ChildResult r = RunInChild([] {
             double x[4], b[4] = {1, 2, 3, 4};
