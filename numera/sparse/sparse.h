@@ -227,6 +227,15 @@ NUMERA_API void DEZUVE_ComputeBlockSize(DEZUVE_System *system);
  * reach its column count. */
 NUMERA_API void DEZUVE_SymbolicFactor(DEZUVE_System *system);
 
+/* Lays out the numeric phase for the system's thread count: panel (the
+ * supernodes cut into panels of at most block_size columns), chunk
+ * (cache-sized column groups), the task list (task_first, task_end,
+ * ntasks, ndomains: domains first, then one task per remaining panel),
+ * mod_count and fmod_count (updates each panel receives in the
+ * factorisation and in the forward solve; entry n counts the roots) and
+ * max_update (the largest update buffer, at least n). */
+NUMERA_API void DEZUVE_NumericInitialize(DEZUVE_System *system);
+
 /* Diagnostic: prints "column: " and the first `length` rows of the
  * column's row list on standard output. */
 NUMERA_API void DumpStruct(DEZUVE_System *system, int column, int length);

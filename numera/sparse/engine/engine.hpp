@@ -47,6 +47,10 @@ void dense_window(int s, double ops, int p, bool nodense, int *use_dense, int *d
 // the excess concurrency through *excess.
 int block_size_rule(double ops, int critical_path, int nthreads, double *excess);
 
+// Cache chunks of the supernodes (snode) with value layout lcolptr: at
+// the first column of each chunk its number of columns, -1 elsewhere.
+void find_fit(int n, const int *snode, const int *lcolptr, int cache_size, int *chunk);
+
 // The thread count of the multiprocessing runtime (at least 1).
 int numthreads();
 

@@ -90,14 +90,16 @@ void Order_A(DEZUVE_System *s) {
     engine_of(s)->perm_n = n;
 }
 
-// Amalgamation, block size and the symbolic factor; releases the
-// adjacency and the tree arrays and marks the system preprocessed.
+// Amalgamation, block size, the symbolic factor and the numeric set-up;
+// releases the adjacency and the tree arrays and marks the system
+// preprocessed.
 void SymbolicFactor_A(DEZUVE_System *s) {
     if (s->amalgamate) DEZUVE_Amalgamate(s);
     DEZUVE_ComputeBlockSize(s);
     DEZUVE_SymbolicFactor(s);
     release(s->adj_pointers);
     release(s->adj_indices);
+    DEZUVE_NumericInitialize(s);
     release_work(s);
     s->state = 1;
 }

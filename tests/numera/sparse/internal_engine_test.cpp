@@ -144,3 +144,38 @@ TEST(SparseBlockSize, Rule) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChunkCase {
+    std::vector<int> counts;  // values of each column of one supernode
+    int cache;
+    std::vector<int> chunks;
+};
+
+class SparseChunks : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(SparseChunks, FindFit) {
+    const ChunkCase &c = GetParam();
+    int n = static_cast<int>(c.counts.size());
+    std::vector<int> snode(static_cast<size_t>(n)), lcolptr(static_cast<size_t>(n) + 1, 0), chunk(static_cast<size_t>(n));
+    for (int j = 0; j < n; j++) {
+        snode[static_cast<size_t>(j)] = j == 0 ? n : -j;
+        lcolptr[static_cast<size_t>(j) + 1] = lcolptr[static_cast<size_t>(j)] + c.counts[static_cast<size_t>(j)];
+    }
+    find_fit(n, snode.data(), lcolptr.data(), c.cache, chunk.data());
+    std::vector<int> got;
+    for (int j = 0; j < n; j++)
+        if (chunk[static_cast<size_t>(j)] != -1) got.push_back(chunk[static_cast<size_t>(j)]);
+    EXPECT_EQ(got, c.chunks);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, SparseChunks,
+                         ::testing::Values(ChunkCase{{6, 5, 4, 3, 2, 1}, 20, {4, 2}},
+                                           ChunkCase{{6, 5, 4, 3, 2, 1}, 16, {3, 3}},
+                                           ChunkCase{{6, 5, 4, 3, 2, 1}, 10, {6}},
+                                           ChunkCase{{6, 5, 4, 3, 2, 1}, 21, {6}},
+                                           ChunkCase{{6, 5, 4, 3, 2, 1}, 1000, {6}},
+                                           ChunkCase{{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}, 60, {4, 8}}));
+
+}  // namespace
