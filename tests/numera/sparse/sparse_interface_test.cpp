@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
-#include <regex>
 
 #include <omp.h>
 
@@ -347,15 +346,14 @@ TEST(SparsePreprocess, VerboseStatisticsLines) {
         printf("%d %.0f\n", nz, ops);
     });
     EXPECT_EQ(r.status, 0);
-    std::regex expected(
-        "3/1 supers, 13/30 \\(2\\.31\\) ops before/after amalgamation\n"
-        "Supers: 1: 0  2: 0  3: 0  4: 1  \n"
-        "Panels: 1: 0  2: 0  3: 0  4: 1  \n"
-        "1 supers, 4\\.00 nodes/super, 4 max super, 4 longest column\n"
-        "A\\.n = 4, A\\.m = 7, L\\.m = 10, L\\.ind = 4, ops = 30\n"
-        "DEZUVE_Preprocess\\(\\) times: [0-9]+\\.[0-9]{2}s to order, [0-9]+\\.[0-9]{2}s overall\n"
-        "10 30\n");
-    EXPECT_TRUE(std::regex_match(r.out, expected)) << r.out;
+    EXPECT_EQ(MaskTimes(r.out),
+              "3/1 supers, 13/30 (2.31) ops before/after amalgamation\n"
+              "Supers: 1: 0  2: 0  3: 0  4: 1  \n"
+              "Panels: 1: 0  2: 0  3: 0  4: 1  \n"
+              "1 supers, 4.00 nodes/super, 4 max super, 4 longest column\n"
+              "A.n = 4, A.m = 7, L.m = 10, L.ind = 4, ops = 30\n"
+              "DEZUVE_Preprocess() times: N.Ns to order, N.Ns overall\n"
+              "10 30\n");
     // Without the variable at creation nothing is printed.
     ChildResult quiet = RunInChild([] {
         unsetenv("DEZUVE_VERBOSE");

@@ -4,7 +4,6 @@
 
 #include <omp.h>
 
-#include <regex>
 
 #include <numera/numera.h>
 
@@ -162,16 +161,15 @@ TEST(SparseSetup, VerboseLinesInOrder) {
         DEZUVE_Preprocess(6, a.n, a.pointers.data(), a.indices.data(), &nz, &ops);
     });
     EXPECT_EQ(r.status, 0);
-    std::regex expected(
-        "3/1 supers, 13/30 \\(2\\.31\\) ops before/after amalgamation\n"
-        "Critical path length 30, excess concurrency 0\\.50, block size 24\n"
-        "Supers: 1: 0  2: 0  3: 0  4: 1  \n"
-        "Panels: 1: 0  2: 0  3: 0  4: 1  \n"
-        "1 total tasks, 0 domains, 0\\.00 of work in domains\n"
-        "1 supers, 4\\.00 nodes/super, 4 max super, 4 longest column\n"
-        "A\\.n = 4, A\\.m = 7, L\\.m = 10, L\\.ind = 4, ops = 30\n"
-        "DEZUVE_Preprocess\\(\\) times: [0-9]+\\.[0-9]{2}s to order, [0-9]+\\.[0-9]{2}s overall\n");
-    EXPECT_TRUE(std::regex_match(r.out, expected)) << r.out;
+    EXPECT_EQ(MaskTimes(r.out),
+              "3/1 supers, 13/30 (2.31) ops before/after amalgamation\n"
+              "Critical path length 30, excess concurrency 0.50, block size 24\n"
+              "Supers: 1: 0  2: 0  3: 0  4: 1  \n"
+              "Panels: 1: 0  2: 0  3: 0  4: 1  \n"
+              "1 total tasks, 0 domains, 0.00 of work in domains\n"
+              "1 supers, 4.00 nodes/super, 4 max super, 4 longest column\n"
+              "A.n = 4, A.m = 7, L.m = 10, L.ind = 4, ops = 30\n"
+              "DEZUVE_Preprocess() times: N.Ns to order, N.Ns overall\n");
 }
 
 }  // namespace

@@ -50,6 +50,26 @@ inline ChildResult RunInChild(const std::function<void()> &body) {
     return {status, out};
 }
 
+// The output with every run of digits on the preprocessing times line
+// replaced by "N", so the line compares as
+// "DEZUVE_Preprocess() times: N.Ns to order, N.Ns overall".
+inline std::string MaskTimes(std::string out) {
+    const std::string key = "DEZUVE_Preprocess() times: ";
+    size_t at = out.find(key);
+    if (at == std::string::npos) return out;
+    size_t i = at + key.size();
+    std::string masked = out.substr(0, i);
+    while (i < out.size() && out[i] != '\n') {
+        if (out[i] >= '0' && out[i] <= '9') {
+            while (i < out.size() && out[i] >= '0' && out[i] <= '9') i++;
+            masked += 'N';
+        } else {
+            masked += out[i++];
+        }
+    }
+    return masked + out.substr(i);
+}
+
 // A square matrix in compressed sparse column form.
 struct Csc {
     int n = 0;

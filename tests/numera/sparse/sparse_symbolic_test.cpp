@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <regex>
 
 #include <numera/numera.h>
 
