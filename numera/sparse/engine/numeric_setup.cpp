@@ -184,7 +184,7 @@ void DEZUVE_NumericInitialize(DEZUVE_System *s) {
         }
         if (s->verbose)
             printf("%d total tasks, %d domains, %.2f of work in domains\n", s->ntasks, s->ndomains,
-                   static_cast<double>(domain_work) / s->ops);
+                   s->ops > 0 ? static_cast<double>(domain_work) / s->ops : 0.0);
     }
 
     // 6. Updates each panel receives during the factorisation.
