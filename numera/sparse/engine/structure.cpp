@@ -90,7 +90,7 @@ void DEZUVE_Order(DEZUVE_System *s, int defer, int method) {
         // The ordering overwrites its graph: it gets copies.
         const std::size_t used = static_cast<std::size_t>(s->adj_pointers[n]);
         int *ap = alloc<int>(static_cast<std::size_t>(n) + 1);
-        int *ai = alloc<int>(used);
+        int *ai = alloc<int>(used > 0 ? used : 1);
         memcpy(ap, s->adj_pointers, (static_cast<std::size_t>(n) + 1) * sizeof(int));
         if (used > 0) memcpy(ai, s->adj_indices, used * sizeof(int));
         int failed = DEZUVE_MyAMD(n, n, defer, ap, ai, s->perm, s->invp);

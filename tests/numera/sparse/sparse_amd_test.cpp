@@ -144,6 +144,12 @@ TEST(SparseAmd, PreprocessWithTheDefaultOrdering) {
     for (int k = 0; k <= n; k++) EXPECT_EQ(sorted[static_cast<size_t>(k)], k);
     DEZUVE_Destroy(80);
     DEZUVE_Destroy(81);
+    // No edges at all: every node isolated, kept in order.
+    Csc d = Diagonal(5);
+    DEZUVE_Preprocess(82, d.n, d.pointers.data(), d.indices.data(), &nz_amd, &ops_amd);
+    EXPECT_EQ(nz_amd, 5);
+    for (int k = 0; k <= 5; k++) EXPECT_EQ(WhichSystem(82)->perm[k], k);
+    DEZUVE_Destroy(82);
 }
 
 }  // namespace
