@@ -32,6 +32,20 @@ protected:
     LibraryConnection::SetUp();
     w = peer.make_window();
   }
+  void TearDown() override {
+    if (db_) {
+      XrmSetDatabase(dpy, nullptr);
+      XrmDestroyDatabase(db_);
+    }
+    LibraryConnection::TearDown();
+  }
+  // The program's resource database for the display (as an Xt program
+  // has one); the display does not free it on close.
+  void set_database(const char *resources) {
+    XrmInitialize();
+    db_ = XrmGetStringDatabase(resources);
+    XrmSetDatabase(dpy, db_);
+  }
   void set_class(const char *instance, const char *klass) {
     XClassHint hint;
     hint.res_name = const_cast<char *>(instance);
@@ -68,12 +82,14 @@ protected:
 
   x_fixture::Peer peer;
   Window w = None;
+
+private:
+  XrmDatabase db_ = nullptr;
 };
 
 TEST_F(ClientTest, BackgroundResourceGivesTheAllocatedColour) {
   set_class("xterm", "XTerm");
-  XrmInitialize();
-  XrmSetDatabase(dpy, XrmGetStringDatabase("XTerm.background: navy\n"));  // the display owns it
+  set_database("XTerm.background: navy\n");
   DeskClient c(dpy, w, w);
   EXPECT_STREQ(c.instanceName, "xterm");
   EXPECT_STREQ(c.className, "XTerm");
@@ -100,16 +116,14 @@ TEST_F(ClientTest, ServerResourcesServeWhenTheProgramHasNoDatabase) {
 
 TEST_F(ClientTest, NoResourceGivesColourZero) {
   set_class("xterm", "XTerm");
-  XrmInitialize();
-  XrmSetDatabase(dpy, XrmGetStringDatabase("Other.background: navy\n"));
+  set_database("Other.background: navy\n");
   DeskClient c(dpy, w, w);
   EXPECT_EQ(c.color, 0u);
 }
 
 TEST_F(ClientTest, NoClassHint) {
-  XrmInitialize();
   // A lookup of any name would find this: no lookup is made at all.
-  XrmSetDatabase(dpy, XrmGetStringDatabase("*background: navy\n"));
+  set_database("*background: navy\n");
   DeskClient c(dpy, w, w);
   EXPECT_STREQ(c.instanceName, "*****");
   EXPECT_STREQ(c.className, "*****");
@@ -127,6 +141,7 @@ struct NameCase {
   std::string bytes;
   const char *expected;
 };
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.name; }
 
 class WindowNameTest : public ClientTest, public ::testing::WithParamInterface<NameCase> {};
 

@@ -156,6 +156,7 @@ struct BadListCase {
   Atom type;
   int format;
 };
+void PrintTo(const BadListCase &c, std::ostream *os) { *os << c.name; }
 
 class BadDeskListTest : public ManagerTest, public ::testing::WithParamInterface<BadListCase> {};
 
@@ -206,6 +207,7 @@ struct DiffCase {
   std::vector<std::string> log;
   std::vector<std::string> desks;
 };
+void PrintTo(const DiffCase &c, std::ostream *os) { *os << c.name; }
 
 class DeskListChangeTest : public ManagerTest, public ::testing::WithParamInterface<DiffCase> {};
 

@@ -4,7 +4,8 @@
 #include "tests/mirelle/desk_fixture.hpp"  // GoogleTest before the X headers
 
 #include <functional>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 
 #include "mirelle/desks/ClientList.h"
 #include "mirelle/desks/DeskList.h"
@@ -69,6 +70,7 @@ struct RequestCase {
   const char *text_type;  // nullptr: no text
   const char *text;
 };
+void PrintTo(const RequestCase &c, std::ostream *os) { *os << c.name; }
 
 char geometry[] = "300x200+10-20";
 char work[] = "Work";
@@ -178,7 +180,10 @@ TEST_F(SenderTest, MessageAtomIsPrefixHostAndProcessNumber) {
   std::string prefix = std::string("_QEL_DESK_") + host;
   ASSERT_EQ(name.compare(0, prefix.size(), prefix), 0) << name;
   std::string number = name.substr(prefix.size());
-  ASSERT_TRUE(std::regex_match(number, std::regex("[0-9]+"))) << name;
+  ASSERT_FALSE(number.empty()) << name;
+  ASSERT_TRUE(std::all_of(number.begin(), number.end(),
+                          [](unsigned char ch) { return std::isdigit(ch) != 0; }))
+      << name;
   EXPECT_EQ(std::stol(number), static_cast<long>(getpid()));
   // Every request atom exists under its own name.
   for (int i = 0; i < DeskSender::NumDeskSenderAtomStrings; ++i)
@@ -302,6 +307,7 @@ struct UnpickleCase {
   int x, y;
   unsigned width, height;
 };
+void PrintTo(const UnpickleCase &c, std::ostream *os) { *os << c.name; }
 
 class UnpickleTest : public ::testing::TestWithParam<UnpickleCase> {};
 
@@ -439,6 +445,7 @@ struct WMStateCase {
   std::vector<long> items;
   bool found;
 };
+void PrintTo(const WMStateCase &c, std::ostream *os) { *os << c.name; }
 
 class WMStateTest : public PropertyTest, public ::testing::WithParamInterface<WMStateCase> {};
 
