@@ -89,6 +89,11 @@ GLOSSEL_API int ALsetchannels(ALconfigHandle config, int channels);
 GLOSSEL_API int ALsetwidth(ALconfigHandle config, int width);
 GLOSSEL_API int ALsetqueuesize(ALconfigHandle config, int size);
 
+/* ---- ports ---- */
+
+/* An open audio port (opaque to applications). */
+typedef struct ALportRecord *ALportHandle;
+
 /* ---- the device's rate and gain tables ---- */
 
 /* Rows of (device rate code, rate in hertz, flag): 32 rows of flag 0 in
@@ -108,6 +113,12 @@ GLOSSEL_API extern int _AL_atten_table[256];
  * used by the floating-point members only. */
 typedef void (*ALrunfunc)(void *samples, int *ring, int n, double floatmax);
 typedef void (*ALwrapfunc)(void *samples, int *ring, int toend, int *ringstart, double floatmax);
+
+/* Chooses a port's converters, sample size and channel shifts from its
+ * direction, configuration (sampfmt, width, channels) and device channel
+ * count.  A combination without converters (integer sampfmt with width 32
+ * or 64, channels other than 1, 2, 4) leaves those fields unset. */
+GLOSSEL_API void _ALassignfuncs(ALportHandle port);
 
 GLOSSEL_API void _ALWriteMonoToStereo_8t(void *samples, int *ring, int n, double floatmax);
 GLOSSEL_API void _ALWriteMonoToStereo_8w(void *samples, int *ring, int toend, int *ringstart, double floatmax);

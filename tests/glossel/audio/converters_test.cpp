@@ -216,6 +216,7 @@ const Member kMembers[] = {
 void PrintTo(const Member &m, std::ostream *os) { *os << m.name; }
 
 class Converter : public ::testing::TestWithParam<Member> {};
+using WrapConverter = Converter;
 
 // Frames per call: the stereo members count samples, the others frames.
 constexpr int kFrames = 37;
@@ -255,9 +256,8 @@ TEST_P(Converter, RunMatchesTheReference) {
   }
 }
 
-TEST_P(Converter, WrapSplitsTheFrameAtTheRingEnd) {
+TEST_P(WrapConverter, SplitsTheFrameAtTheRingEnd) {
   const Member &m = GetParam();
-  if (!m.wrap) GTEST_SKIP() << "stereo layouts have no wrap member";
   std::mt19937 rng(7);
   const int uc = user_channels(m.layout), dc = device_channels(m.layout);
   const double fm = 0.75;
@@ -295,8 +295,18 @@ TEST_P(Converter, WrapSplitsTheFrameAtTheRingEnd) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All70, Converter, ::testing::ValuesIn(kMembers),
-                         [](const ::testing::TestParamInfo<Member> &i) { return std::string(i.param.name + 3); });
+std::string member_name(const ::testing::TestParamInfo<Member> &i) { return std::string(i.param.name + 3); }
+
+std::vector<Member> with_wrap() {
+  std::vector<Member> out;
+  for (const Member &m : kMembers)
+    if (m.wrap)  // the stereo layouts have none
+      out.push_back(m);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(All70, Converter, ::testing::ValuesIn(kMembers), member_name);
+INSTANTIATE_TEST_SUITE_P(All70, WrapConverter, ::testing::ValuesIn(with_wrap()), member_name);
 
 TEST(Converters, TableHoldsAll70) {
   int members = 0;
