@@ -89,6 +89,37 @@ GLOSSEL_API int ALsetchannels(ALconfigHandle config, int channels);
 GLOSSEL_API int ALsetwidth(ALconfigHandle config, int width);
 GLOSSEL_API int ALsetqueuesize(ALconfigHandle config, int size);
 
+/* ---- device parameters ---- */
+
+/* Parameter numbers the library converts (ALdeviceParam). */
+typedef enum ALdeviceParam {
+  ALparamInputRate = 3,  /* hertz, or -1 .. -10 for codes kept as such */
+  ALparamOutputRate = 4,
+  ALparamInputRateFlag = 10,  /* read: 1 when the input rate code has flag 1 */
+  ALparamOutputRateFlag = 11,
+  ALparamLeftGain = 13,  /* gains 0 .. 255 */
+  ALparamRightGain = 14,
+  ALparamDefaultRate = 20
+} ALdeviceParam;
+
+/* The master device node's path ("/dev/vrdx/vrdx0master"). */
+GLOSSEL_API extern const char *_ALvrdx0master;
+
+/* Reads the values of the (parameter, value) pairs in buffer (length in
+ * words, even; at most the first 31 pairs are read, later ones are left
+ * alone) from device 1.  0, or -1 with code 3 (device), 14 (null buffer),
+ * 15 (negative length), 16 (odd length), 4 (master not opened) or 9. */
+GLOSSEL_API int ALgetparams(int device, int *buffer, int length);
+/* ALgetparams' request and conversions on a master descriptor that the
+ * caller opened, without argument checks: 0, or -1 with code 9. */
+GLOSSEL_API int _ALgetparamsFD(int fd, int *buffer, int length);
+/* Sets the pairs' parameters on device 1 (codes as ALgetparams); the
+ * buffer is not changed. */
+GLOSSEL_API int ALsetparams(int device, int *buffer, int length);
+/* A parameter's default as the device gives it (rates as codes, gains as
+ * attenuation words), or -1 with code 3, 4, 18 (no such parameter) or 9. */
+GLOSSEL_API int ALgetdefault(int device, int parameter);
+
 /* ---- ports ---- */
 
 /* An open audio port (opaque to applications). */
