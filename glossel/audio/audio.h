@@ -125,6 +125,24 @@ GLOSSEL_API int ALgetdefault(int device, int parameter);
 /* An open audio port (opaque to applications). */
 typedef struct ALportRecord *ALportHandle;
 
+/* Opens a port on the device: name (its first 19 characters), direction
+ * (first character 'r' input, 'w' output) and a configuration, copied whole
+ * (null: _ALdefault_config).  Null with code 2, 5, 6, 4 (master not opened),
+ * 9, 7 (no free port) or 10, leaving nothing open. */
+GLOSSEL_API ALportHandle ALopenport(const char *name, const char *direction, ALconfigHandle config);
+/* Closes a port: 0, or -1 with code 1 for a handle that is not open. */
+GLOSSEL_API int ALcloseport(ALportHandle port);
+/* Sets the level at which a waiting writer wants to go on: count user
+ * samples of room.  0, or -1 with code 1. */
+GLOSSEL_API int ALsetfillpoint(ALportHandle port, int count);
+/* Writes count user samples (interleaved frames of the configuration's
+ * width or format) into an output port's ring, waiting for room as long as
+ * it takes.  0, or -1 with code 1 (not an open output port), 21 (count not
+ * a multiple of 1 or 4 channels), 19 or 17 (no converter for the sample
+ * format or channel count), 22 (floatmax 0 or not finite for a floating-
+ * point port) or 9 (the wait failed).  A count of 0 or less writes nothing. */
+GLOSSEL_API int ALwritesamps(ALportHandle port, void *samples, int count);
+
 /* ---- the device's rate and gain tables ---- */
 
 /* Rows of (device rate code, rate in hertz, flag): 32 rows of flag 0 in

@@ -5,6 +5,7 @@
 // the set of live configurations before its tag is looked at: a handle that
 // is not in it is refused like one with a wrong tag.
 #include "glossel/audio/error_report.hpp"
+#include "glossel/audio/live_handles.hpp"
 
 #include <cstdlib>
 #include <mutex>
@@ -25,12 +26,18 @@ std::set<const ALconfigRecord *> &live() {
   return *s;
 }
 
-bool is_live(const ALconfigRecord *c) {
+}  // namespace
+
+namespace glossel_audio {
+
+bool config_is_live(const ALconfigRecord *c) {
   std::lock_guard<std::mutex> lock(live_mutex);
   return c && live().count(c) && c->tag == AL_CONFIG_TAG;
 }
 
-}  // namespace
+}  // namespace glossel_audio
+
+using glossel_audio::config_is_live;
 
 extern "C" ALconfigHandle ALnewconfig(void) {
   ALconfigHandle c = static_cast<ALconfigHandle>(std::malloc(sizeof *c));
@@ -64,7 +71,7 @@ extern "C" int ALfreeconfig(ALconfigHandle config) {
 }
 
 extern "C" int ALsetchannels(ALconfigHandle config, int channels) {
-  if (!is_live(config)) {
+  if (!config_is_live(config)) {
     glossel_audio::fail(AL_ERR_CONFIG, "ALsetchannels", glossel_audio::handle_word(config));
     return -1;
   }
@@ -77,7 +84,7 @@ extern "C" int ALsetchannels(ALconfigHandle config, int channels) {
 }
 
 extern "C" int ALsetwidth(ALconfigHandle config, int width) {
-  if (!is_live(config)) {
+  if (!config_is_live(config)) {
     glossel_audio::fail(AL_ERR_CONFIG, "ALsetwidth", glossel_audio::handle_word(config));
     return -1;
   }
@@ -90,7 +97,7 @@ extern "C" int ALsetwidth(ALconfigHandle config, int width) {
 }
 
 extern "C" int ALsetqueuesize(ALconfigHandle config, int size) {
-  if (!is_live(config)) {
+  if (!config_is_live(config)) {
     glossel_audio::fail(AL_ERR_CONFIG, "ALsetqueuesize", glossel_audio::handle_word(config));
     return -1;
   }

@@ -31,6 +31,24 @@ int parameter(int number);
 void set_parameter(int number, int value);
 // Emulated descriptors now open.
 int open_nodes();
+// Whether request 10 refuses 4 channels (reset: accepts).
+void refuse_four_channels(bool refuse);
+// The next map_node of a port fails with errno err.
+void fail_next_map(int err);
+// Moves the device index of the port with descriptor fd on by up to words
+// ring words (no further than the library index) and re-checks the
+// descriptor's readiness.  Returns the words consumed, -1 for no such port.
+int consume(int fd, int words);
+// The last name record and ring record a port received.
+struct PortRecords {
+  std::vector<char> name;  // 20 bytes
+  int name_word = 0;
+  int ring_words = 0;
+  int direction = -1;
+  unsigned long ring_request = 0;
+  int channels = 0;
+};
+PortRecords port_records(int fd);
 
 }  // namespace platform_audio_device
 
