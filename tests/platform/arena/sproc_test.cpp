@@ -101,7 +101,7 @@ TEST_P(StopWorker, EndsTheWaitAndJoins) {
   auto took = std::chrono::steady_clock::now() - start;
   // The wait would last for days; the stop ends it at once (well under a
   // millisecond when the machine is quiet).
-  EXPECT_LT(took, 1s);
+  EXPECT_LT(took, 100ms);
   EXPECT_EQ(ctx.left_wait.load(), 0) << "the worker's thread ended inside its wait";
   EXPECT_EQ(task_count(), tasks_before);
   errno = 0;
