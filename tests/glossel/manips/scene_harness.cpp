@@ -32,6 +32,7 @@ void initScene() {
   SoGraphPaper::initClass();
   SoGestureDragger::initClass();
   SoHideableTransformManip::initClass();
+  SoShadowDragger::initClass();
 }
 
 SceneHarness::SceneHarness(CameraKind kind, short width, short height)
