@@ -396,6 +396,10 @@ void SoShadow::setDefaultOnNonWritingFields(void) {
   this->shadowXform.setDefault(TRUE);
   this->objectXform.setDefault(TRUE);
   this->shadowedObject.setDefault(TRUE);
+  // The switch's child index follows lightDir and is recomputed after a
+  // read; written, the switch would carry all its children (the shadowed
+  // object and the matrices) into the file with it.
+  this->shadowSwitch.setDefault(TRUE);
   inherited::setDefaultOnNonWritingFields();
 }
 
@@ -445,17 +449,36 @@ void SoShadow::search(SoSearchAction *action) {
   inherited::search(action);
 }
 
+// The toolkit counts the references of a write through addWriteReference
+// and calls write only for the writing stage (and for the node the action
+// was applied to): the paths go into their fields here, before counting.
+void SoShadow::addWriteReference(SoOutput *out, SbBool isFromField) {
+  if (!this->objectXformValid || !this->shadowXformValid) this->updateXformNodes();
+  const SbBool notifying = this->enableNotify(FALSE);
+  this->pathToObjectField.setValue(this->objectPath);
+  this->pathToTransformField.setValue(this->transformPath);
+  this->enableNotify(notifying);
+  inherited::addWriteReference(out, isFromField);
+}
+
 void SoShadow::write(SoWriteAction *action) {
   if (!this->objectXformValid || !this->shadowXformValid) this->updateXformNodes();
   SoOutput *out = action->getOutput();
+  // The path fields change without notifying: a notification would reach
+  // the paths' heads and the sensors on them, and the scene must not
+  // change between the counting and the writing stage.
   if (out->getStage() == SoOutput::COUNT_REFS) {
+    const SbBool notifying = this->enableNotify(FALSE);
     this->pathToObjectField.setValue(this->objectPath);
     this->pathToTransformField.setValue(this->transformPath);
+    this->enableNotify(notifying);
   }
   inherited::write(action);
   if (out->getStage() == SoOutput::WRITE) {
+    const SbBool notifying = this->enableNotify(FALSE);
     this->pathToObjectField.setValue(NULL);
     this->pathToTransformField.setValue(NULL);
+    this->enableNotify(notifying);
   }
 }
 

@@ -44,6 +44,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include "glossel/glossel_api.h"
+#include "glossel/manips/written_path_field.h"
 
 class SoComplexity;
 class SoFieldSensor;
@@ -84,8 +85,8 @@ public:
   SoSFVec3f lightDir;        /* direction the light travels, world (0 -1 0) */
   SoSFBool pickable;         /* picks can hit the shadow (default FALSE) */
   SoSFPlane projectionPlane; /* plane receiving the shadow, world (y = 0) */
-  SoSFPath pathToObjectField;    /* objectPath during a write or read only */
-  SoSFPath pathToTransformField; /* transformPath during a write or read only */
+  glossel_manips::WrittenPathField pathToObjectField;    /* objectPath during a write or read only */
+  glossel_manips::WrittenPathField pathToTransformField; /* transformPath during a write or read only */
 
   /* The shared light model (BASE_COLOR, override on) and complexity
    * (textureQuality 0, value ignored) of every shadow; made by the first
@@ -159,6 +160,9 @@ public:
   /* Writes the paths as pathToObjectField and pathToTransformField, which
    * are NULL again afterwards. */
   virtual void write(SoWriteAction *action);
+  /* Puts the paths into the two path fields before the references of a
+   * write are counted. */
+  virtual void addWriteReference(SoOutput *out, SbBool isFromField = FALSE);
   /* Reads the kit and takes the paths from the two path fields. */
   virtual SbBool readInstance(SoInput *in, unsigned short flags);
 

@@ -296,16 +296,34 @@ void SoShadowDragger::dragFinish(void) {
   SoInteractionKit::setSwitchValue(this->activeOverrideMaterialSwitch.getValue(), SO_SWITCH_NONE);
 }
 
+// The toolkit counts the references of a write through addWriteReference
+// and calls write only for the writing stage (and for the node the action
+// was applied to): the paths go into their fields here, before counting.
+void SoShadowDragger::addWriteReference(SoOutput *out, SbBool isFromField) {
+  const SbBool notifying = this->enableNotify(FALSE);
+  this->pathToObjectField.setValue(this->objectPath);
+  this->pathToTransformField.setValue(this->transformPath);
+  this->enableNotify(notifying);
+  inherited::addWriteReference(out, isFromField);
+}
+
 void SoShadowDragger::write(SoWriteAction *action) {
   SoOutput *out = action->getOutput();
+  // The path fields change without notifying: a notification would reach
+  // the paths' heads and the sensors on them, and the scene must not
+  // change between the counting and the writing stage.
   if (out->getStage() == SoOutput::COUNT_REFS) {
+    const SbBool notifying = this->enableNotify(FALSE);
     this->pathToObjectField.setValue(this->objectPath);
     this->pathToTransformField.setValue(this->transformPath);
+    this->enableNotify(notifying);
   }
   inherited::write(action);
   if (out->getStage() == SoOutput::WRITE) {
+    const SbBool notifying = this->enableNotify(FALSE);
     this->pathToObjectField.setValue(NULL);
     this->pathToTransformField.setValue(NULL);
+    this->enableNotify(notifying);
   }
 }
 

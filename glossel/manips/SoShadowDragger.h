@@ -34,6 +34,7 @@
 #include <Inventor/nodekits/SoSubKit.h>
 
 #include "glossel/glossel_api.h"
+#include "glossel/manips/written_path_field.h"
 #include "glossel/manips/SoShadow.h"
 
 class SbPlaneProjector;
@@ -63,8 +64,8 @@ public:
   SoSFVec3f lightDir;        /* passed to the shadow (default 0 -1 0) */
   SoSFPlane projectionPlane; /* passed to the shadow; the drag plane (y = 0) */
   SoSFBool renderAsBox;      /* passed to the shadow (default TRUE) */
-  SoSFPath pathToObjectField;    /* objectPath during a write or read only */
-  SoSFPath pathToTransformField; /* transformPath during a write or read only */
+  glossel_manips::WrittenPathField pathToObjectField;    /* objectPath during a write or read only */
+  glossel_manips::WrittenPathField pathToTransformField; /* transformPath during a write or read only */
 
   /* The default part geometry: one scene in binary scene-file form. */
   static const unsigned char geomBuffer[384];
@@ -104,6 +105,9 @@ public:
   /* Writes the paths as pathToObjectField and pathToTransformField, which
    * are NULL again afterwards. */
   virtual void write(SoWriteAction *action);
+  /* Puts the paths into the two path fields before the references of a
+   * write are counted. */
+  virtual void addWriteReference(SoOutput *out, SbBool isFromField = FALSE);
   /* Reads the dragger and takes the paths from the two path fields. */
   virtual SbBool readInstance(SoInput *in, unsigned short flags);
 

@@ -159,7 +159,8 @@ void SoShadow::getBoundingBox(SoGetBoundingBoxAction *action) {
   inherited::getBoundingBox(action);
   const SbBox3f mine = action->getXfBoundingBox().project();
   if (!mine.isEmpty()) kept.extendBy(SbXfBox3f(mine));
-  action->getXfBoundingBox().makeEmpty();
-  action->getXfBoundingBox().setTransform(SbMatrix::identity());
-  action->extendBy(kept);
+  // The merged box goes back as it is: extendBy would carry it through the
+  // transformations above the kit once more, moving both the shadow (drawn
+  // in world coordinates) and whatever the action had measured before.
+  action->getXfBoundingBox() = kept;
 }
