@@ -17,6 +17,11 @@ struct GlWindow::X {
 
 namespace {
 
+std::vector<Display *> &displaysKeptOpen() {
+  static std::vector<Display *> *kept = new std::vector<Display *>;
+  return *kept;
+}
+
 Bool isMapNotify(Display *, XEvent *e, XPointer w) {
   return e->type == MapNotify && e->xmap.window == *reinterpret_cast<Window *>(w);
 }
@@ -79,7 +84,10 @@ GlWindow::~GlWindow() {
     if (x.window) XDestroyWindow(x.display, x.window);
     if (x.colormap) XFreeColormap(x.display, x.colormap);
     if (x.visual) XFree(x.visual);
-    XCloseDisplay(x.display);
+    // The connection stays open: closing it unloads Mesa's driver, whose
+    // process-wide allocations the leak checker would then report as
+    // leaks of an unknown module.
+    displaysKeptOpen().push_back(x.display);
   }
   delete x_;
 }

@@ -28,7 +28,10 @@ public:
   // bits a channel and a depth buffer, maps it and makes a direct context
   // current on it.  On failure error() says why and nothing is current.
   GlWindow(int width, int height);
-  // Releases the context, the window and the connection.
+  // Releases the context and the window.  The connection to the display
+  // stays open until the process ends: closing it unloads Mesa's driver,
+  // and the leak checker would report the driver's process-wide data as
+  // leaks of an unknown module.
   ~GlWindow();
   GlWindow(const GlWindow &) = delete;
   GlWindow &operator=(const GlWindow &) = delete;
