@@ -138,6 +138,7 @@ TEST_F(WindowsTest, DynamicMenuWindow) {
   Window menu = getDynamicMenuWindow(dpy, root);
   ASSERT_NE(menu, 0u);
   EXPECT_NE(menu, stale);
+  XSync(dpy, False);
   EXPECT_EQ(peer.read(peer.root(), "_QEL__MENU_WINDOW").items, std::vector<long>{long(menu)});
   x_fixture::Property self = peer.read(menu, "_QEL__MENU_WINDOW");
   EXPECT_EQ(self.type, "WINDOW");
@@ -163,10 +164,14 @@ TEST_F(WindowsTest, DynamicMenuWindow) {
   std::string name(2000, 'm');
   char text[] = "Edit;Run";
   EXPECT_EQ(tellKitbinAboutMenu(dpy, root, &name[0], text), 1);
+  // The library flushes; the server may still serve the peer's connection
+  // first, so wait until it has processed this connection's requests.
+  XSync(dpy, False);
   x_fixture::Property p = peer.read(menu, "_QEL_MENU_" + name);
   EXPECT_EQ(p.type, "STRING");
   EXPECT_EQ(p.bytes, "Edit;Run");
   EXPECT_EQ(tellKitbinAboutMenu(dpy, root, &name[0], nullptr), 1);
+  XSync(dpy, False);
   EXPECT_FALSE(peer.read(menu, "_QEL_MENU_" + name).exists);
 
   // The window outlives the connections of the program that made it.
