@@ -396,10 +396,13 @@ void SoShadow::setDefaultOnNonWritingFields(void) {
   this->shadowXform.setDefault(TRUE);
   this->objectXform.setDefault(TRUE);
   this->shadowedObject.setDefault(TRUE);
-  // The switch's child index follows lightDir and is recomputed after a
-  // read; written, the switch would carry all its children (the shadowed
-  // object and the matrices) into the file with it.
+  // The three inner parts hold only derived state (the switch's child
+  // index follows lightDir, the separators' caching follows pickable), set
+  // again after a read; written, each would carry all its children (the
+  // shadowed object and the matrices) into the file with it.
+  this->topSeparator.setDefault(TRUE);
   this->shadowSwitch.setDefault(TRUE);
+  this->shadowedObjectSep.setDefault(TRUE);
   inherited::setDefaultOnNonWritingFields();
 }
 
@@ -458,6 +461,10 @@ void SoShadow::addWriteReference(SoOutput *out, SbBool isFromField) {
   this->pathToObjectField.setValue(this->objectPath);
   this->pathToTransformField.setValue(this->transformPath);
   this->enableNotify(notifying);
+  // The toolkit marks the parts that are not written only for a kit met
+  // as a node of the graph; a kit written as a field value (the part of a
+  // shadow dragger) would otherwise carry its object and matrices along.
+  this->setDefaultOnNonWritingFields();
   inherited::addWriteReference(out, isFromField);
 }
 

@@ -365,6 +365,9 @@ TEST_F(ShadowDraggerBasics, PathsGoThroughAFileAndReachTheShadow) {
   EXPECT_EQ(d->pathToObjectField.getValue(), nullptr);
   EXPECT_EQ(d->pathToTransformField.getValue(), nullptr);
   EXPECT_NE(text.find("pathToObjectField"), std::string::npos) << text;
+  // The shadow part goes along without its object or matrices.
+  EXPECT_EQ(text.find("MatrixTransform"), std::string::npos) << text;
+  EXPECT_EQ(text.find("DrawStyle"), std::string::npos) << text;
   root->unref();
 
   SoInput in;

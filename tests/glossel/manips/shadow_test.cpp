@@ -710,9 +710,21 @@ TEST_P(ShadowFile, PathsGoThroughTheFileAndTheFieldsStayEmpty) {
     EXPECT_NE(body.find("pathToObjectField"), std::string::npos) << text;
     EXPECT_NE(body.find("pathToTransformField"), std::string::npos) << text;
     EXPECT_NE(body.find("Path {"), std::string::npos) << text;
-    EXPECT_EQ(body.find("shadowedObject"), std::string::npos) << text;
+    EXPECT_EQ(body.find("shadowedObject "), std::string::npos) << text;
     EXPECT_EQ(body.find("MatrixTransform"), std::string::npos) << text;
     EXPECT_EQ(body.find("DrawStyle"), std::string::npos) << text;
+    // Pickable and in object mode (inner parts with changed caching and
+    // the object instanced in the kit): still neither.
+    {
+      FileScene other;
+      other.shadow->pickable = TRUE;
+      other.shadow->renderAsBox = FALSE;
+      const std::string t2 = writeScene(other.root, false);
+      const std::string b2 = t2.substr(t2.find(']', t2.find("fields [")));
+      EXPECT_EQ(b2.find("MatrixTransform"), std::string::npos) << t2;
+      EXPECT_EQ(b2.find("shadowedObject "), std::string::npos) << t2;
+      EXPECT_NE(b2.find("Path {"), std::string::npos) << t2;
+    }
   }
   if (GetParam()) {
     // Coin's binary writer writes every field of an extension node and
