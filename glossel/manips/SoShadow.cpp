@@ -403,6 +403,11 @@ void SoShadow::setDefaultOnNonWritingFields(void) {
   this->topSeparator.setDefault(TRUE);
   this->shadowSwitch.setDefault(TRUE);
   this->shadowedObjectSep.setDefault(TRUE);
+  // Derived from the paths and renderAsBox as well, and often NULL, which
+  // the toolkit's reader does not take back for a part of an extension
+  // kit: rebuilt after a read instead (readInstance).
+  this->shadowedObjectCoords.setDefault(TRUE);
+  this->shadowedObjectXf.setDefault(TRUE);
   inherited::setDefaultOnNonWritingFields();
 }
 
@@ -495,6 +500,9 @@ SbBool SoShadow::readInstance(SoInput *in, unsigned short flags) {
     this->setPaths(this->pathToObjectField.getValue(), this->pathToTransformField.getValue());
     this->pathToObjectField.setValue(NULL);
     this->pathToTransformField.setValue(NULL);
+    // The parts that files leave out: in object mode the coordinates the
+    // object takes from outside are found again now that the path is set.
+    if (!this->renderAsBox.getValue()) this->updateShadowedObjectSubgraph();
   }
   return ok;
 }

@@ -750,6 +750,32 @@ TEST_P(ShadowFile, PathsGoThroughTheFileAndTheFieldsStayEmpty) {
   read->unref();
 }
 
+TEST_F(Shadow, ObjectModeFileFindsTheCoordinatesAgain) {
+  Held<SoSeparator> root(new SoSeparator);
+  SoCoordinate3 *coords = new SoCoordinate3;
+  coords->point.setValue(1, 2, 3);
+  root->addChild(coords);
+  root->addChild(new SoPointSet);
+  SoShadow *s = new SoShadow;
+  s->renderAsBox = FALSE;
+  s->pickable = TRUE;
+  root->addChild(s);
+  s->setPaths(pathTo(root.get(), {root->getChild(1)}), NULL);
+  s->enable();
+  ASSERT_EQ(part<SoNode>(s, "shadowedObjectCoords"), coords);
+  const std::string text = writeScene(root.get(), false);
+  SoNode *read = readScene(text);
+  ASSERT_NE(read, nullptr) << text;
+  read->ref();
+  SoShadow *r = findFirst<SoShadow>(read);
+  ASSERT_NE(r, nullptr);
+  EXPECT_FALSE(r->renderAsBox.getValue());
+  EXPECT_EQ(part<SoNode>(r, "shadowedObject"), findFirst<SoPointSet>(read));
+  EXPECT_EQ(part<SoNode>(r, "shadowedObjectCoords"), findFirst<SoCoordinate3>(read));
+  EXPECT_EQ(part<SoNode>(r, "shadowedObjectXf"), nullptr);
+  read->unref();
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, ShadowFile, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &i) {
                            return std::string(i.param ? "binary" : "ascii");

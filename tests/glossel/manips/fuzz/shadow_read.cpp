@@ -1,7 +1,6 @@
 // Fuzz target: scene files holding shadows, shadow draggers and graph
-// paper, read
-// (their readInstance takes the paths from the path fields), measured,
-// drawn into a pick and written again.  Bad input gets the toolkit's read
+// paper, read (the shadows' readInstance takes the paths from the path
+// fields), measured, picked and written again.  Bad input gets the toolkit's read
 // errors (silenced here), never a crash or a hang.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
