@@ -114,10 +114,37 @@ typedef double v4d __attribute__((vector_size(32)));
 // Forward solve of four full-height segments held interleaved, x[4*k + q]
 // = row jb + k of column q, every column's sums in the form's order.
 template <class Form>
-__attribute__((target_clones("avx2", "default"))) void forward_solve4(double *x, const double *w,
-                                                                      int nb, int jb, int jend) {
+__attribute__((always_inline)) inline void forward_solve4_body(double *x, const double *w, int nb,
+                                                               int jb, int jend) {
   v4d *xv = reinterpret_cast<v4d *>(x);
-  for (int r = jb + 1; r <= jend; ++r) {
+  int r = jb + 1;
+  if (!Form::reversed) {
+    // Four rows at a time: the common prefix of their sums, then the small
+    // triangle among them; each row's terms still in increasing order.
+    for (; r + 3 <= jend; r += 4) {
+      const double *w0 = w + static_cast<std::ptrdiff_t>(r - jb) * nb - jb;
+      const double *w1 = w0 + nb, *w2 = w1 + nb, *w3 = w2 + nb;
+      v4d s0 = xv[r - jb], s1 = xv[r + 1 - jb], s2 = xv[r + 2 - jb], s3 = xv[r + 3 - jb];
+      for (int s = jb; s < r; ++s) {
+        const v4d xs = xv[s - jb];
+        s0 = s0 - w0[s] * xs;
+        s1 = s1 - w1[s] * xs;
+        s2 = s2 - w2[s] * xs;
+        s3 = s3 - w3[s] * xs;
+      }
+      s1 = s1 - w1[r] * s0;
+      s2 = s2 - w2[r] * s0;
+      s3 = s3 - w3[r] * s0;
+      s2 = s2 - w2[r + 1] * s1;
+      s3 = s3 - w3[r + 1] * s1;
+      s3 = s3 - w3[r + 2] * s2;
+      xv[r - jb] = s0;
+      xv[r + 1 - jb] = s1;
+      xv[r + 2 - jb] = s2;
+      xv[r + 3 - jb] = s3;
+    }
+  }
+  for (; r <= jend; ++r) {
     const double *wr = w + static_cast<std::ptrdiff_t>(r - jb) * nb;
     v4d v = xv[r - jb];
     if (!Form::reversed) {
@@ -127,6 +154,26 @@ __attribute__((target_clones("avx2", "default"))) void forward_solve4(double *x,
     }
     xv[r - jb] = v;
   }
+}
+
+template <class Form>
+__attribute__((target("avx2"))) void forward_solve4_avx2(double *x, const double *w, int nb,
+                                                         int jb, int jend) {
+  forward_solve4_body<Form>(x, w, nb, jb, jend);
+}
+
+template <class Form>
+void forward_solve4_plain(double *x, const double *w, int nb, int jb, int jend) {
+  forward_solve4_body<Form>(x, w, nb, jb, jend);
+}
+
+// The widest variant the processor runs; the results are the same.
+template <class Form>
+void forward_solve4(double *x, const double *w, int nb, int jb, int jend) {
+  if (has_avx2())
+    forward_solve4_avx2<Form>(x, w, nb, jb, jend);
+  else
+    forward_solve4_plain<Form>(x, w, nb, jb, jend);
 }
 
 // Band values of four full-height columns (trs4j_ / trs4rj_).
@@ -190,12 +237,14 @@ void band_step(int me, double *a, const int *idiag, double *wbig, double *w2, in
     const int from = phase == 0 ? 1 : pos, to = phase == 0 ? pos - 1 : m;
     int gcol[4], gpos[4], gcnt[4], g = 0;
     for (int c = from; c <= to; ++c) {
-      const int e = list[c];
+      // Other processes rewrite the signs of their own entries meanwhile;
+      // either sign names the same column, and so the same owner.
+      const int e = __atomic_load_n(&list[c], __ATOMIC_RELAXED);
       if (e < 0) {
         const int j = -e;
         if (owner[j - 1] != me) continue;
         one(j, c, ++t, flag);
-        list[c] = j;
+        __atomic_store_n(&list[c], j, __ATOMIC_RELAXED);
       } else if (e > 0 && owner[e - 1] == me) {
         gcol[g] = e;
         gpos[g] = c;

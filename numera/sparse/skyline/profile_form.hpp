@@ -38,6 +38,18 @@ constexpr int kRun = 8;
 // Per-helper argument words of the driver: room for 32 helpers.
 constexpr int kMaxProcs = 33;
 
+// Whether the processor runs AVX2 / AVX-512 (checked once).  The kernels'
+// wider variants give the same results as the plain ones: only the width of the
+// vectors changes, never an entry's order of operations.
+inline bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+inline bool has_avx512() {
+  static const bool yes = __builtin_cpu_supports("avx512f");
+  return yes;
+}
+
 // Ends the program for a process count outside 1 .. 33.
 [[noreturn]] void refuse_process_count(int nproc);
 // Ends the program for a failed work-array allocation.
