@@ -269,8 +269,14 @@ TEST_F(Runtime, ProcessorCountAndNoOps) {
   EXPECT_GE(n, 1);
   EXPECT_LE(n, static_cast<int>(std::thread::hardware_concurrency()));
   parext_();
-  errqel(-1);
-  EXPECT_FALSE(numera_skyline::runtime().exit_signal);  // relcpu_ switched it off
+  relcpu_();  // switches the exit signal off
+  EXPECT_FALSE(numera_skyline::runtime().exit_signal);
+  errqel(1);
+  EXPECT_TRUE(numera_skyline::runtime().exit_signal);
+  errqel(-1);  // negative: no change
+  EXPECT_TRUE(numera_skyline::runtime().exit_signal);
+  errqel(0);
+  EXPECT_FALSE(numera_skyline::runtime().exit_signal);
 }
 
 // The band kernel for four columns refuses a one-row block.
