@@ -6,6 +6,8 @@
 // block, then stores -1 into the helper's spin word with release order; the
 // helper loads it with acquire order, runs the job and stores 1 with
 // release order; a join's acquire load of 1 makes the job's writes visible.
+// Waiters spin briefly with the processor pause, then sleep on the word
+// until the store that changes it wakes them.
 #include <numera/sparse/skyline/skyline.h>
 
 #include "numera/sparse/skyline/runtime_state.hpp"
@@ -51,10 +53,7 @@ void tfork_(const int *id, numera_skyline_job routine, void *w1, void *w2, void 
   ControlBlock &b = r.blocks[i];
   // A job goes to an idle helper only: a busy one finishes first, so the
   // running job's arguments are never overwritten.
-  if (b.id != 0) {
-    unsigned rounds = 0;
-    while (r.tsync[i].value.load(std::memory_order_acquire) != 1) spin_pause(rounds);
-  }
+  if (b.id != 0) word_wait_until(r.tsync[i], 1);
   void *words[20] = {w1,  w2,  w3,  w4,  w5,  w6,  w7,  w8,  w9,  w10,
                      w11, w12, w13, w14, w15, w16, w17, w18, w19, w20};
   b.routine = routine;
@@ -62,7 +61,7 @@ void tfork_(const int *id, numera_skyline_job routine, void *w1, void *w2, void 
   if (b.id == 0) {
     b.id = i;
     b.stop = 0;
-    r.tsync[i].value.store(-1, std::memory_order_release);
+    word_store(r.tsync[i], -1);
     alive.fetch_add(1, std::memory_order_acq_rel);
     const int rc = pthread_create(&r.threads[i], nullptr, helper_main, &b);
     if (rc != 0) {
@@ -73,7 +72,7 @@ void tfork_(const int *id, numera_skyline_job routine, void *w1, void *w2, void 
       std::exit(-1);
     }
   } else {
-    r.tsync[i].value.store(-1, std::memory_order_release);
+    word_store(r.tsync[i], -1);
   }
 }
 
@@ -82,15 +81,14 @@ void forker(void *block) {
   Runtime &r = runtime();
   ControlBlock *b = static_cast<ControlBlock *>(block);
   const int id = b->id;
-  std::atomic<int> &spin = r.tsync[id].value;
+  WaitWord &spin = r.tsync[id];
   for (;;) {
-    unsigned rounds = 0;
-    while (spin.load(std::memory_order_acquire) == 1) spin_pause(rounds);
+    word_wait_while(spin, 1);
     if (b->stop > 0) return;
     void **w = b->args;
     b->routine(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7], w[8], w[9], w[10], w[11], w[12],
                w[13], w[14], w[15], w[16], w[17], w[18], w[19]);
-    spin.store(1, std::memory_order_release);
+    word_store(spin, 1);
   }
 }
 
@@ -98,8 +96,7 @@ void tjoin_(const int *id) {
   using namespace numera_skyline;
   const int i = *id;
   if (i < 0 || i >= kSlots) return;
-  unsigned rounds = 0;
-  while (runtime().tsync[i].value.load(std::memory_order_acquire) != 1) spin_pause(rounds);
+  word_wait_until(runtime().tsync[i], 1);
 }
 
 void ajoin_(void) {

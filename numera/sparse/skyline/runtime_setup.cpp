@@ -108,12 +108,10 @@ void relcpu_(void) {
     ControlBlock &b = r.blocks[i];
     // A helper still busy with a job finishes it first; stopping it in
     // the middle would leave it spinning for a job that never comes.
-    unsigned rounds = 0;
-    if (b.id != 0)
-      while (r.tsync[i].value.load(std::memory_order_acquire) != 1) spin_pause(rounds);
+    if (b.id != 0) word_wait_until(r.tsync[i], 1);
     b.stop = 1;
     if (b.id != 0) {
-      r.tsync[i].value.store(-1, std::memory_order_release);
+      word_store(r.tsync[i], -1);
       started[count++] = i;
     }
     b.id = 0;
@@ -122,7 +120,7 @@ void relcpu_(void) {
     const int i = started[k];
     pthread_join(r.threads[i], nullptr);
     // The helper has ended: its word reads idle again, so joins return.
-    r.tsync[i].value.store(1, std::memory_order_release);
+    word_store(r.tsync[i], 1);
   }
 }
 

@@ -30,9 +30,7 @@ struct ControlBlock {
 static_assert(sizeof(ControlBlock) == 256, "control blocks are 256 bytes");
 
 // Spin word of one helper: 1 idle, -1 job posted.  Line of its own.
-struct alignas(128) SpinWord {
-  std::atomic<int> value{0};
-};
+using SpinWord = WaitWord;
 
 struct Runtime {
   bool set_up = false;  // the arena of the original design: made once

@@ -2,7 +2,10 @@
 // runtime (internal).
 #include "numera/sparse/skyline/sync_primitives.hpp"
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +29,53 @@ void Semaphore::v() {
 }
 
 void sched_yield_now() { sched_yield(); }
+
+namespace {
+
+// Sleeps while *addr == seen (at most a few milliseconds).
+void futex_sleep(std::atomic<int> &word, int seen) {
+  const timespec limit = {0, 4000000};
+  syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAIT_PRIVATE, seen, &limit, nullptr, 0);
+}
+
+void futex_wake_all(std::atomic<int> &word) {
+  syscall(SYS_futex, reinterpret_cast<int *>(&word), FUTEX_WAKE_PRIVATE, 0x7fffffff, nullptr,
+          nullptr, 0);
+}
+
+template <class Done>
+void word_wait(WaitWord &w, Done done) {
+  for (unsigned rounds = 0; rounds < (1u << 12); ++rounds) {
+    if (done(w.value.load(std::memory_order_acquire))) return;
+    __builtin_ia32_pause();
+  }
+  for (;;) {
+    w.sleepers.fetch_add(1, std::memory_order_seq_cst);
+    const int seen = w.value.load(std::memory_order_seq_cst);
+    if (done(seen)) {
+      w.sleepers.fetch_sub(1, std::memory_order_relaxed);
+      return;
+    }
+    futex_sleep(w.value, seen);
+    w.sleepers.fetch_sub(1, std::memory_order_relaxed);
+    if (done(w.value.load(std::memory_order_acquire))) return;
+  }
+}
+
+}  // namespace
+
+void word_store(WaitWord &w, int v) {
+  w.value.store(v, std::memory_order_seq_cst);
+  if (w.sleepers.load(std::memory_order_seq_cst) > 0) futex_wake_all(w.value);
+}
+
+void word_wait_while(WaitWord &w, int v) {
+  word_wait(w, [v](int x) { return x != v; });
+}
+
+void word_wait_until(WaitWord &w, int v) {
+  word_wait(w, [v](int x) { return x == v; });
+}
 
 int processor_count() {
   cpu_set_t set;

@@ -49,11 +49,29 @@ int lock_extra_arenas();
 
 void sched_yield_now();
 
-// Processor pause inside busy-wait loops; after many rounds it also yields
-// the processor so that spinning helpers never starve other work.
+// A word that one thread waits on while another changes it.  Changes are
+// release stores (seq_cst) and waits acquire loads; a waiter spins with
+// the processor pause for a short while, then sleeps on the word until a
+// store wakes it, so helpers that wait long take no processor time.
+struct alignas(128) WaitWord {
+  std::atomic<int> value{0};
+  std::atomic<int> sleepers{0};
+};
+
+// Stores v and wakes the sleepers of the word.
+void word_store(WaitWord &w, int v);
+// Waits while the word holds v / until it holds v.
+void word_wait_while(WaitWord &w, int v);
+void word_wait_until(WaitWord &w, int v);
+
+// Processor pause inside busy-wait loops.  Waits between the steps of a
+// factorisation are short, so the first 2^15 rounds (about a millisecond)
+// only pause: giving the processor up there would cost a scheduler slice
+// at every step on a busy machine.  Longer waits yield now and then, so
+// that an idle spinning helper never starves other work.
 inline void spin_pause(unsigned &rounds) {
   __builtin_ia32_pause();
-  if ((++rounds & 0x3ff) == 0) sched_yield_now();
+  if (++rounds > (1u << 15) && (rounds & 0xff) == 0) sched_yield_now();
 }
 
 // Processors available to this process (affinity mask, else online count).
