@@ -20,8 +20,11 @@
  * - The factorisation works in blocks of 96 columns; later columns' band
  *   and update steps are dealt to the processes in runs of 8 columns.  The
  *   plain-form factor is the same bit for bit for every process count.
- * - nproc may be 1 .. 33.  Outside that range, or on a failed allocation,
- *   the call writes a line on standard error and ends the program.
+ * - nproc may be 1 .. 33.  Outside that range the call writes "tried to
+ *   start too many threads, aborting <nproc-1>" on standard error and ends
+ *   the program with exit(-1); a failed work-array allocation writes
+ *   "couldn't allocate skyline work arrays" and "aborting" the same way.
+ * - n < 1 returns at once.
  * - The routines check no other argument and print nothing, but for the
  *   fatal messages named below.
  */
@@ -128,8 +131,10 @@ NUMERA_API double ddotrv_(const int *n, const double *x, const int *incx, const 
 
 /* ---- helper runtime ----
  * Helpers are threads of the calling process.  Helper ids run 1 .. n; each
- * has a control block and a spin word.  Fatal misuse writes the message
- * named below and ends the program with status 255 (exit(-1)). */
+ * has a control block and a spin word (1 idle, -1 job posted).  Fatal
+ * misuse writes the message named below on standard error and ends the
+ * program with exit(-1) (status 255).  Everything is made at the first
+ * set-up for the largest count, 35 helpers, and kept for the process. */
 
 /* Control blocks of helpers 0 .. n (the first set-up's n), 256 bytes each,
  * contiguous from a 4096-byte boundary.  Layout of one block: bytes 0-3
@@ -138,10 +143,10 @@ NUMERA_API double ddotrv_(const int *n, const double *x, const int *incx, const 
  * each), 176-255 spare.  Null before the first set-up. */
 NUMERA_API extern void *tdata;
 
-/* Sets the runtime up for *n helpers on the first call (failures:
- * "couldn't initiailize thread data" / "couldn't initiailize
- * multi-processing" / "usnewlock", then "aborting"); records *n on every
- * call.  At most the first set-up's count and at most 35 helpers. */
+/* Sets the runtime up on the first call (failures: "couldn't initiailize
+ * thread data" / "couldn't initiailize multi-processing" / "usnewlock",
+ * then "aborting"); records *n (0 .. 35, else the first of those
+ * messages) as the helper count on every call. */
 NUMERA_API void subini_(const int *n);
 /* subini_ with *n + 1 helpers. */
 NUMERA_API void rescpu_(const int *n);
@@ -153,9 +158,10 @@ NUMERA_API void relcpu_(void);
 typedef void (*numera_skyline_job)(void *, void *, void *, void *, void *, void *, void *,
                                    void *, void *, void *, void *, void *, void *, void *,
                                    void *, void *, void *, void *, void *, void *);
-/* Posts routine(w1 .. w20) to idle helper *id, starting its thread if it
- * has none.  *id outside 1 .. the latest helper count writes "tried to
- * start too many threads, aborting <id>" on standard error and ends the
+/* Posts routine(w1 .. w20) to helper *id, starting its thread if it has
+ * none; a busy helper finishes its job first.  *id above the latest
+ * helper count (or negative, or before any set-up) writes "tried to start
+ * too many threads, aborting <id>" on standard error and ends the
  * program. */
 NUMERA_API void tfork_(const int *id, numera_skyline_job routine, void *w1, void *w2, void *w3,
                        void *w4, void *w5, void *w6, void *w7, void *w8, void *w9, void *w10,
@@ -188,7 +194,9 @@ NUMERA_API int newarena(int n);
 NUMERA_API void onlock_(const int *lock);
 NUMERA_API void unlock_(const int *lock);
 
-/* Primes the barrier for *n processes (once). */
+/* Primes the barrier for *n processes (once).  Barrier and event calls
+ * for more than 35 processes write "couldn't initiailize multi-processing"
+ * and "aborting" and end the program. */
 NUMERA_API void barasn_(const int *n);
 /* Barrier of *n processes; *me is the caller's process number (1 .. n). */
 NUMERA_API void barsyn_(const int *n, const int *me);
