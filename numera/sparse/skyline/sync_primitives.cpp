@@ -45,9 +45,9 @@ void futex_wake_all(std::atomic<int> &word) {
 
 template <class Done>
 void word_wait(WaitWord &w, Done done) {
-  // A few hundred microseconds of pauses first: about the serial diagonal
-  // block between two steps, so helpers are usually awake for the next.
-  for (unsigned rounds = 0; rounds < (1u << 13); ++rounds) {
+  // About a millisecond of pauses first: longer than the serial diagonal
+  // block between two steps, so helpers are awake for the next one.
+  for (unsigned rounds = 0; rounds < (1u << 15); ++rounds) {
     if (done(w.value.load(std::memory_order_acquire))) return;
     __builtin_ia32_pause();
   }
