@@ -10,5 +10,6 @@
 #include <numera/fft/fft.h>
 #include <numera/filter/filter.h>
 #include <numera/lu/lu.h>
+#include <numera/sparse/sparse.h>
 
 #endif

@@ -1,0 +1,387 @@
+// Approximate minimum degree ordering on a quotient graph: eliminated nodes
+// become cliques, nodes of equal structure merge into supernodes, covered
+// cliques are absorbed, nodes left with only the new clique are eliminated
+// with the pivot, and dense or deferred nodes are numbered last.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "numera/sparse/engine/engine.hpp"
+
+namespace {
+
+// The ordering's working state (one ordering at a time per process).
+struct AmdState {
+    int n, nfree;
+    int *pointers, *indices, *perm, *invp;
+    int *size, *score, *len, *nel, *weight, *super_next, *super_last;
+    int **list;
+    int *score_head, *score_prev, *score_next;
+    int *hash_head, *hash_next, *mark, *clique;
+    int min_score, clique_len, num_elim;
+} AMD;
+
+bool own_block(int i) {
+    return AMD.list[i] != nullptr && AMD.list[i] != AMD.indices + AMD.pointers[i];
+}
+
+void score_insert(int v, int s) {
+    AMD.score[v] = s;
+    AMD.score_prev[v] = -1;
+    AMD.score_next[v] = AMD.score_head[s];
+    if (AMD.score_head[s] != -1) AMD.score_prev[AMD.score_head[s]] = v;
+    AMD.score_head[s] = v;
+    if (s < AMD.min_score) AMD.min_score = s;
+}
+
+void score_remove(int v) {
+    int s = AMD.score[v];
+    int prev = AMD.score_prev[v], next = AMD.score_next[v];
+    if (prev != -1) AMD.score_next[prev] = next;
+    else AMD.score_head[s] = next;
+    if (next != -1) AMD.score_prev[next] = prev;
+    AMD.score_prev[v] = AMD.score_next[v] = -1;
+}
+
+void KillClique(int e) {
+    if (own_block(e)) free(AMD.list[e]);
+    AMD.list[e] = nullptr;
+    AMD.len[e] = 0;
+    AMD.weight[e] = -2;
+}
+
+// Numbers v and the nodes merged into it; their lists are dropped, but v's.
+void Eliminated(int v) {
+    for (int u = v; u != -1; u = AMD.super_next[u]) {
+        AMD.invp[u] = AMD.num_elim++;
+        if (u != v) AMD.list[u] = nullptr;
+    }
+}
+
+void InitDegrees(int defer) {
+    for (int i = 0; i < AMD.n; i++) {
+        AMD.size[i] = AMD.score[i] = AMD.len[i];
+        if (i >= AMD.nfree) continue;
+        // An isolated node is numbered at once, unless it is deferred:
+        // deferral wins, so deferred nodes always come after the others.
+        if (AMD.len[i] == 0 && i < defer) {
+            Eliminated(i);
+            AMD.weight[i] = 0;
+        } else {
+            score_insert(i, AMD.len[i]);
+        }
+    }
+}
+
+// Sets aside dense and deferred free nodes, numbered last by size.
+// Returns their number, or -1 when scratch memory is short.
+int NukeDense(int defer) {
+    const int n = AMD.n;
+    long long sum = 0;
+    for (int i = 0; i < n; i++) sum += AMD.size[i];
+    long long threshold = 50 * (sum / n);
+    char *aside = static_cast<char *>(calloc(static_cast<std::size_t>(n), 1));
+    int *count = static_cast<int *>(calloc(static_cast<std::size_t>(n) + 1, sizeof(int)));
+    if (aside == nullptr || count == nullptr) {
+        free(aside);
+        free(count);
+        return -1;
+    }
+    int nd = 0;
+    for (int i = 0; i < AMD.nfree; i++) {
+        if (AMD.size[i] > threshold || i >= defer) {
+            aside[i] = 1;
+            nd++;
+        }
+    }
+    if (nd > 0) {
+        for (int i = 0; i < AMD.nfree; i++)
+            if (aside[i]) count[AMD.size[i]]++;
+        int pos = AMD.nfree - nd;
+        for (int s = 0; s <= n; s++) {
+            int c = count[s];
+            count[s] = pos;
+            pos += c;
+        }
+        for (int i = 0; i < AMD.nfree; i++)
+            if (aside[i]) AMD.invp[i] = count[AMD.size[i]]++;
+        for (int i = 0; i < n; i++) {
+            if (aside[i]) {
+                score_remove(i);
+                KillClique(i);
+                continue;
+            }
+            int *l = AMD.list[i];
+            if (l == nullptr) continue;
+            int kept = 0;
+            for (int k = 0; k < AMD.len[i]; k++)
+                if (!aside[l[k]]) l[kept++] = l[k];
+            AMD.len[i] = kept;
+        }
+    }
+    free(aside);
+    free(count);
+    return nd;
+}
+
+void FormNewClique(int p) {
+    AMD.clique_len = 0;
+    AMD.size[p] = 0;
+    AMD.weight[p] = -1;
+    int *lp = AMD.list[p];
+    auto take = [&](int u) {
+        if (AMD.weight[u] > 0) {
+            AMD.clique[AMD.clique_len++] = u;
+            AMD.size[p] += AMD.weight[u];
+            AMD.weight[u] = -AMD.weight[u];
+        }
+    };
+    for (int k = 0; k < AMD.nel[p]; k++) {
+        int e = lp[k];
+        for (int m = 0; m < AMD.len[e]; m++) take(AMD.list[e][m]);
+        KillClique(e);
+    }
+    for (int k = AMD.nel[p]; k < AMD.len[p]; k++) take(lp[k]);
+    for (int k = 0; k < AMD.clique_len; k++)
+        if (AMD.clique[k] < AMD.nfree) score_remove(AMD.clique[k]);
+}
+
+void ComputeCliqueIntersections() {
+    for (int k = 0; k < AMD.clique_len; k++) {
+        int v = AMD.clique[k];
+        int wv = -AMD.weight[v];
+        for (int m = 0; m < AMD.nel[v]; m++) {
+            int e = AMD.list[v][m];
+            if (AMD.weight[e] > 0) {
+                AMD.weight[e] -= wv;
+                if (AMD.weight[e] == 0) KillClique(e);
+            } else if (AMD.weight[e] == -1) {
+                AMD.weight[e] = AMD.size[e] - wv;
+            }
+        }
+    }
+}
+
+void UpdateAndPurge(int p) {
+    const int sp = AMD.size[p];
+    AMD.len[p] = 0;
+    for (int k = 0; k < AMD.clique_len; k++) {
+        int v = AMD.clique[k];
+        if (AMD.len[v] == 0) continue;
+        int wv = -AMD.weight[v];
+        long long bound = static_cast<long long>(AMD.size[v]) + sp - wv;
+        if (bound > AMD.n - AMD.num_elim) bound = AMD.n - AMD.num_elim;
+        long long d = sp - wv;
+        int *l = AMD.list[v];
+        int kept = 0;
+        for (int m = 0; m < AMD.nel[v]; m++) {
+            int e = l[m];
+            if (AMD.weight[e] > 0) {
+                l[kept++] = e;
+                d += AMD.weight[e];
+            }
+        }
+        int cliques = kept;
+        for (int m = AMD.nel[v]; m < AMD.len[v]; m++) {
+            int u = l[m];
+            if (AMD.weight[u] > 0) {
+                l[kept++] = u;
+                d += AMD.weight[u];
+            }
+        }
+        AMD.nel[v] = cliques;
+        AMD.len[v] = kept;
+        AMD.size[v] = static_cast<int>(d);
+        if (kept == 0 && v < AMD.nfree) {
+            Eliminated(v);
+            AMD.weight[v] = 0;
+            continue;
+        }
+        l[AMD.len[v]] = l[AMD.nel[v]];
+        l[AMD.nel[v]] = l[0];
+        l[0] = p;
+        AMD.nel[v]++;
+        AMD.len[v]++;
+        if (bound < AMD.size[v]) AMD.size[v] = static_cast<int>(bound);
+    }
+    for (int k = 0; k < AMD.clique_len; k++) {
+        int v = AMD.clique[k];
+        if (AMD.weight[v] < 0) AMD.weight[v] = -AMD.weight[v];
+        for (int m = 0; m < AMD.nel[v]; m++) AMD.weight[AMD.list[v][m]] = -1;
+    }
+}
+
+bool SameStructure(int u, int v) {
+    for (int m = 0; m < AMD.len[u]; m++) AMD.mark[AMD.list[u][m]] = u;
+    int m = 0;
+    while (m < AMD.len[v] && AMD.mark[AMD.list[v][m]] == u) m++;
+    for (int k = 0; k < AMD.len[u]; k++) AMD.mark[AMD.list[u][k]] = -1;
+    return m == AMD.len[v];
+}
+
+void MergeSupers(int u, int v) {
+    AMD.super_next[AMD.super_last[u]] = v;
+    AMD.super_last[u] = AMD.super_last[v];
+    AMD.weight[u] += AMD.weight[v];
+    AMD.size[u] -= AMD.weight[v];
+    AMD.len[v] = 0;
+    AMD.weight[v] = 0;
+}
+
+void FindSupers() {
+    long long m4 = 4LL * AMD.clique_len;
+    const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
+    if (M == 0) return;
+    for (int h = 0; h < M; h++) AMD.hash_head[h] = -1;
+    for (int k = 0; k < AMD.clique_len; k++) {
+        int v = AMD.clique[k];
+        if (AMD.len[v] == 0) continue;
+        unsigned long long sum = 0;
+        for (int m = 0; m < AMD.len[v]; m++) sum += static_cast<unsigned long long>(AMD.list[v][m]);
+        int h = static_cast<int>(sum % static_cast<unsigned long long>(M));
+        bool merged = false;
+        for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
+            if (AMD.len[u] == AMD.len[v] && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
+                MergeSupers(u, v);
+                merged = true;
+                break;
+            }
+        }
+        if (!merged) {
+            AMD.hash_next[v] = AMD.hash_head[h];
+            AMD.hash_head[h] = v;
+        }
+    }
+}
+
+// Score of a member from its degree bound d and the rest of the clique c;
+// a negative difference (a bound tighter than the clique) counts as 0 and
+// no score exceeds n, the last score list.
+int fill_score(long long d, long long c) {
+    long long x = d * (d - 1) - c * (c - 1);
+    if (x <= 0) return 0;
+    double s = std::floor(std::sqrt(static_cast<double>(x)) + 0.5);
+    return s > AMD.n ? AMD.n : static_cast<int>(s);
+}
+
+bool CompleteElimination(int p) {
+    int kept = 0;
+    long long total = 0;
+    for (int k = 0; k < AMD.clique_len; k++) {
+        int v = AMD.clique[k];
+        if (AMD.len[v] == 0) continue;
+        AMD.clique[kept++] = v;
+        total += AMD.weight[v];
+    }
+    AMD.clique_len = kept;
+    AMD.size[p] = static_cast<int>(total);
+    for (int k = 0; k < kept; k++) {
+        int v = AMD.clique[k];
+        int s = fill_score(AMD.size[v], total - AMD.weight[v]);
+        if (v < AMD.nfree) score_insert(v, s);
+        else AMD.score[v] = s;
+    }
+    int *block = AMD.indices + AMD.pointers[p];
+    if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
+        block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
+        if (block == nullptr) return false;
+    }
+    memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
+    AMD.list[p] = block;
+    AMD.len[p] = kept;
+    AMD.nel[p] = 0;
+    return true;
+}
+
+bool EliminateNode(int p) {
+    Eliminated(p);
+    FormNewClique(p);
+    ComputeCliqueIntersections();
+    UpdateAndPurge(p);
+    FindSupers();
+    return CompleteElimination(p);
+}
+
+int **const kLists[] = {&AMD.size,       &AMD.score,     &AMD.len,        &AMD.nel,
+                        &AMD.weight,     &AMD.super_next, &AMD.super_last, &AMD.hash_head,
+                        &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
+                        &AMD.score_prev, &AMD.score_next};
+
+}  // namespace
+
+void DEZUVE_Nuke(int all) {
+    if (all && AMD.list != nullptr)
+        for (int i = 0; i < AMD.n; i++)
+            if (own_block(i)) free(AMD.list[i]);
+    for (int **p : kLists) {
+        free(*p);
+        *p = nullptr;
+    }
+    free(AMD.list);
+    AMD.list = nullptr;
+}
+
+int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm, int *invp) {
+    AMD.n = n;
+    AMD.nfree = nfree;
+    AMD.pointers = pointers;
+    AMD.indices = indices;
+    AMD.perm = perm;
+    AMD.invp = invp;
+    const std::size_t m = static_cast<std::size_t>(n > 0 ? n : 0);
+    bool ok = true;
+    for (int **p : kLists) {
+        bool wide = p == &AMD.score_head || p == &AMD.score_prev || p == &AMD.score_next;
+        *p = static_cast<int *>(malloc((wide ? m + 1 : m) * sizeof(int)));
+        ok = ok && (*p != nullptr || (!wide && m == 0));
+    }
+    AMD.list = static_cast<int **>(malloc(m * sizeof(int *)));
+    ok = ok && (AMD.list != nullptr || m == 0);
+    if (!ok) {
+        DEZUVE_Nuke(0);
+        return 1;
+    }
+    for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = AMD.score_prev[s] = AMD.score_next[s] = -1;
+    for (int i = 0; i < n; i++) {
+        AMD.nel[i] = 0;
+        AMD.mark[i] = -1;
+        AMD.weight[i] = 1;
+        AMD.super_next[i] = -1;
+        AMD.super_last[i] = i;
+        AMD.len[i] = pointers[i + 1] - pointers[i];
+        AMD.list[i] = indices + pointers[i];
+        invp[i] = -1;
+    }
+    AMD.num_elim = 0;
+    AMD.min_score = 0;
+    if (defer < 0 || defer > nfree) defer = nfree;
+    int nd = 0;
+    if (n > 0) {
+        InitDegrees(defer);
+        nd = NukeDense(defer);
+        if (nd < 0) {
+            DEZUVE_Nuke(1);
+            return 1;
+        }
+    }
+    while (AMD.num_elim < nfree - nd) {
+        while (AMD.min_score <= n && AMD.score_head[AMD.min_score] == -1) AMD.min_score++;
+        if (AMD.min_score > n) {
+            DEZUVE_Nuke(1);
+            numera_sparse::fail("Lost some\n");
+        }
+        int p = AMD.score_head[AMD.min_score];
+        score_remove(p);
+        if (!EliminateNode(p)) {
+            DEZUVE_Nuke(1);
+            numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
+        }
+    }
+    invp[n] = n;
+    for (int i = nfree; i < n; i++) invp[i] = i;
+    DEZUVE_InvertPerm(n, invp, perm);
+    DEZUVE_Nuke(1);
+    return 0;
+}

@@ -1,0 +1,251 @@
+/* libnumera: sparse direct solvers.
+ *
+ * Two engines share one interface.  DEZUVE factors a symmetric matrix as
+ * L*D*L^T from its lower triangle; ZUZEV factors an unsymmetric matrix as
+ * L*D*U on the symmetric pattern of A + A^T.  A system is named by a token
+ * of the caller's choice (at most 20 at a time), preprocessed (structure
+ * check, ordering, analysis), factored, and solved any number of times.
+ *
+ * Matrices are in compressed sparse column form, numbered from 0:
+ * pointers[n + 1] (pointers[0] = 0, non-decreasing), indices[pointers[n]]
+ * row numbers in 0 .. n-1, values[pointers[n]].  DEZUVE takes the lower
+ * triangle with the diagonal; ZUZEV the whole pattern with the rows of each
+ * column in ascending order.  The caller's arrays stay the caller's; the
+ * engine keeps them only during the call that passed them.
+ *
+ * Errors: misuse and invalid input print one line on standard output
+ * (beginning "DEZUVE Error: ") and end the process with exit status 1; no
+ * operation returns a status.  Statistics are printed on standard output for
+ * systems created while DEZUVE_VERBOSE or ZUZEV_VERBOSE is set.  The token
+ * table and the records are unprotected: call from one thread at a time.
+ */
+#ifndef NUMERA_SPARSE_SPARSE_H
+#define NUMERA_SPARSE_SPARSE_H
+
+#include <numera/numera_api.h>
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One system, owned by the token table from its creation until
+ * DEZUVE_Destroy.  Columns are numbered in the new (ordered) numbering
+ * after preprocessing; arrays indexed by column have n + 1 entries, entry n
+ * standing for the virtual root of the elimination forest. */
+typedef struct DEZUVE_System {
+    int token;          /* the caller's token */
+    int state;          /* 0 new, 1 preprocessed, 2 factored */
+    int n;              /* order of the matrix ("A.n") */
+    int nnz;            /* stored entries of the input, pointers[n] ("A.m") */
+    int lnz;            /* values of L, diagonal included ("L.m") */
+    int lind;           /* row indices of the supernodal structure ("L.ind") */
+    int max_update;     /* size of the largest update block */
+    int critical_path;  /* critical-path weight of the elimination tree */
+    double ops;         /* modelled operation count of the factorisation */
+    int lu;             /* 0 for DEZUVE, 1 for ZUZEV */
+    int *pointers;      /* borrowed: the caller's column pointers of this call */
+    int *indices;       /* borrowed: the caller's row indices of this call */
+    double *values;     /* borrowed: the caller's values of this Factor call */
+    int *snode;         /* supernodes: width at a first column, -k at its k-th later column */
+    int *panel;         /* panel partition, encoded as snode */
+    int *mod_count;     /* per panel, supernodes that update it */
+    int *fmod_count;    /* the same, limited to the tasks after the domains */
+    int *parent;        /* elimination tree (during preprocessing) */
+    int *colcount;      /* column counts of L (during preprocessing) */
+    int *child_pointers;/* child lists of the tree, n + 2 entries (during preprocessing) */
+    int *children;      /* child lists (during preprocessing) */
+    int *perm;          /* new position -> input column; perm[n] = n */
+    int *invp;          /* input column -> new position; invp[n] = n */
+    int *chunk;         /* cache-sized column groups */
+    int ntasks;         /* number of tasks */
+    int ndomains;       /* number of domains (the first tasks) */
+    int *task_first;    /* first column of each task */
+    int *task_end;      /* one past the last column of each task */
+    int *adj_pointers;  /* full adjacency, input numbering (during preprocessing) */
+    int *adj_indices;   /* its neighbour lists, 2 * nnz entries allocated */
+    int *lcolptr;       /* position of each column's diagonal in lvalues */
+    int *lindptr;       /* position of each column's row list in lindices */
+    int *lindices;      /* supernodal row lists */
+    double *lvalues;    /* values of L; D (after Factor its reciprocals) on the diagonal */
+    double *uvalues;    /* ZUZEV only: values of U in the layout of L */
+    int cache_size;     /* cache size in 8-byte values (halved for ZUZEV) */
+    int verbose;        /* 1 when statistics are printed */
+    int nthreads;       /* thread count at creation */
+    int block_size;     /* panel block size */
+    int amalgamate;     /* 1: supernode amalgamation runs */
+    int method;         /* ordering method: 0 natural, 1 minimum degree, 2 nested dissection, 10 caller's */
+    int defer;          /* deferral index, -1 for none */
+    int *remaining;     /* working counters of Factor and Solve */
+    int *next_row;      /* working array of Factor and Solve */
+    int *update_link;   /* update lists of Factor and Solve */
+    int next_task;      /* index of the next task to take */
+    int *dense_status;  /* block status words of the dense trailing block (Factor only) */
+    int use_dense;      /* 1 when the last supernode is factored as a dense block */
+    int dense_block;    /* block size of the dense trailing block */
+    int dense_row;      /* block row of the last dense block task taken */
+    int dense_col;      /* block column of that task counter */
+    int unloaded;       /* 1 when the factor values were written to unload_file */
+    int in_memory;      /* 1 when lvalues (and uvalues) are in memory */
+    char unload_file[200]; /* name of the unload file, NUL-terminated */
+} DEZUVE_System;
+
+/* The token table: a pointer to 20 slots, each empty (null) or holding one
+ * record.  Null until the first lookup creates it; never freed. */
+NUMERA_API extern DEZUVE_System **All_Systems;
+
+/* ---- Interface ---- */
+
+/* Checks the structure (no triangle check) and sorts the rows of every
+ * column into ascending order, moving each value with its row; equal rows
+ * keep their order. */
+NUMERA_API void DEZUVE_SortStructure(int n, int *pointers, int *indices, double *values);
+
+/* Sets the ordering method of the token's system (0 natural, 1 approximate
+ * minimum degree, the default, 2 nested dissection, 10 the caller's),
+ * creating the system if there is none. */
+NUMERA_API void DEZUVE_Ordering(int token, int method);
+NUMERA_API void ZUZEV_Ordering(int token, int method);
+
+/* Stores the caller's ordering perm[0 .. n-1] (new position -> input column,
+ * a permutation of 0 .. n-1) and selects method 10, creating the system if
+ * there is none.  Anything but a permutation prints "Bad permutation" and
+ * exits; so does a later Preprocess of another order n. */
+NUMERA_API void DEZUVE_Backdoor_Ordering(int token, int n, int *perm);
+
+/* Sets the deferral index handed to the ordering (-1: none), creating the
+ * system if there is none. */
+NUMERA_API void DEZUVE_Defer(int token, int k);
+NUMERA_API void ZUZEV_Defer(int token, int k);
+
+/* Checks, orders and analyses the structure of a symmetric matrix (its
+ * lower triangle) for L*D*L^T; stores the number of values of L in
+ * *nonzeros and the modelled operation count in *ops. */
+NUMERA_API void DEZUVE_Preprocess(int token, int n, int *pointers, int *indices, int *nonzeros,
+                                  double *ops);
+/* The same for L*D*U on the pattern of A + A^T (rows ascending within each
+ * column); stores twice the counts of L. */
+NUMERA_API void ZUZEV_Preprocess(int token, int n, int *pointers, int *indices, int *nonzeros,
+                                 double *ops);
+
+/* Numeric factorisation of a preprocessed system with the given values of
+ * the preprocessed structure; the engine follows the system. */
+NUMERA_API void DEZUVE_Factor(int token, int n, int *pointers, int *indices, double *values);
+NUMERA_API void ZUZEV_Factor(int token, int n, int *pointers, int *indices, double *values);
+
+/* Writes the factor values to `filename` (mode 0600, under 200 characters)
+ * and releases them from memory; the next Solve reads them back. */
+NUMERA_API void DEZUVE_Unload(int token, char *filename);
+NUMERA_API void ZUZEV_Unload(int token, char *filename);
+
+/* Solves A*x = b with the factor (x and b may be the same array). */
+NUMERA_API void DEZUVE_Solve(int token, double *x, double *b);
+NUMERA_API void ZUZEV_Solve(int token, double *x, double *b);
+
+/* Removes the system and releases everything it holds; the token may then
+ * be used again.  An unload file stays on disk. */
+NUMERA_API void DEZUVE_Destroy(int token);
+NUMERA_API void ZUZEV_Destroy(int token);
+
+/* ---- Service functions ---- */
+
+/* The record of `token`, or null.  The first call creates the table. */
+NUMERA_API DEZUVE_System *WhichSystem(int token);
+/* A new zero-filled record with the defaults, in the first empty slot; with
+ * all 20 slots taken, an error exit. */
+NUMERA_API DEZUVE_System *NewSystem(int token);
+/* Empties the token's slot and returns its record (null when none). */
+NUMERA_API DEZUVE_System *RemoveSystem(int token);
+/* malloc that ends the process with "Error: out of memory" when a non-zero
+ * request fails. */
+NUMERA_API void *smalloc(size_t size);
+/* Wall-clock time in seconds. */
+NUMERA_API double DEZUVE_dclock(void);
+/* q[p[i]] = i for i = 0 .. n (n + 1 entries); p must be a permutation. */
+NUMERA_API void DEZUVE_InvertPerm(int n, int *p, int *q);
+
+/* ---- Phases ---- */
+
+/* Builds the full adjacency adj_pointers/adj_indices (the pattern of
+ * A + A^T without the diagonal, input numbering) from n, nnz, pointers and
+ * indices of the record. */
+NUMERA_API void DEZUVE_FormFull(DEZUVE_System *system);
+NUMERA_API void ZUZEV_A_Plus_AT(DEZUVE_System *system);
+
+/* Fills perm and invp by `method` (10: they already hold the caller's
+ * ordering) and runs DEZUVE_ComputeConciseInfo.  The record's parent,
+ * child_pointers, children, colcount and snode must be allocated. */
+NUMERA_API void DEZUVE_Order(DEZUVE_System *system, int defer, int method);
+
+/* Approximate minimum degree ordering of the graph pointers/indices (the
+ * form of the full adjacency; both arrays are overwritten, pass copies).
+ * Nodes nfree .. n-1 are fixed: never pivots, they keep their positions.
+ * Free nodes from `defer` on (-1: none) and very dense nodes are numbered
+ * after the other free nodes.  Fills perm (position -> node) and invp
+ * (node -> position), n + 1 entries each; returns 0, or 1 when its work
+ * arrays cannot be allocated (nothing written then). */
+NUMERA_API int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm,
+                            int *invp);
+/* Releases the ordering's work arrays; with `all` also the clique lists
+ * that have blocks of their own. */
+NUMERA_API void DEZUVE_Nuke(int all);
+
+/* Elimination tree, its postorder (folded into perm and invp), child lists,
+ * column counts, fundamental supernodes and ops, from the full adjacency and
+ * the ordering of the record. */
+NUMERA_API void DEZUVE_ComputeConciseInfo(DEZUVE_System *system);
+
+/* Child lists of the tree given by parent[0 .. n-1] (roots have parent n):
+ * the children of v are children[child_pointers[v] .. child_pointers[v+1]-1],
+ * ascending; child_pointers has n + 2 entries, children n + 1. */
+NUMERA_API void DEZUVE_ParentToChild(int *child_pointers, int *children, int n, int *parent);
+
+/* Modelled operation count of the supernode partition snode with column
+ * counts colcount, stored through ops. */
+NUMERA_API void DEZUVE_ComputeOps(int n, int *snode, int *colcount, double *ops);
+
+/* Score of a candidate ordering: the sum of the squared column counts of L.
+ * Rewrites perm and invp to their postordered form; returns -1.0 when its
+ * working memory cannot be obtained. */
+NUMERA_API double DEZUVE_Evaluate(int n, int *adj_pointers, int *adj_indices, int *perm,
+                                  int *invp);
+
+/* Merges supernodes with their parents where the operation-count model
+ * says the explicit zeros cost less than the indexing they save, then
+ * renumbers the columns so that supernodes are consecutive again and
+ * rewrites perm, invp, the tree, colcount, snode and ops. */
+NUMERA_API void DEZUVE_Amalgamate(DEZUVE_System *system);
+
+/* Sets critical_path (three times the largest sum of column counts along a
+ * leaf-to-root path) and the panel block_size (100000 for one thread, else
+ * between 24 and 64 by the excess concurrency). */
+NUMERA_API void DEZUVE_ComputeBlockSize(DEZUVE_System *system);
+
+/* Computes lnz and lind and builds lcolptr, lindptr and lindices (the
+ * ascending row list of every supernode) from the supernode partition, the
+ * tree and the full adjacency.  Prints "count vs target" should a list not
+ * reach its column count. */
+NUMERA_API void DEZUVE_SymbolicFactor(DEZUVE_System *system);
+
+/* Lays out the numeric phase for the system's thread count: panel (the
+ * supernodes cut into panels of at most block_size columns), chunk
+ * (cache-sized column groups), the task list (task_first, task_end,
+ * ntasks, ndomains: domains first, then one task per remaining panel),
+ * mod_count and fmod_count (updates each panel receives in the
+ * factorisation and in the forward solve; entry n counts the roots) and
+ * max_update (the largest update buffer, at least n). */
+NUMERA_API void DEZUVE_NumericInitialize(DEZUVE_System *system);
+
+/* Diagnostic: prints "column: " and the first `length` rows of the
+ * column's row list on standard output. */
+NUMERA_API void DumpStruct(DEZUVE_System *system, int column, int length);
+
+/* Size of the processor's level-2 data cache in 8-byte values (reduced to
+ * three quarters above 131072), or 0 where none is reported. */
+NUMERA_API int DEZUVE_cachesize(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,5 @@
+# The unload file reader's fuzz target (included from tests/numera/CMakeLists.txt).
+suite_add_fuzz(sparse_reload
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/reload.cpp
+  LINK numera_static
+  CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/reload_corpus)
