@@ -28,7 +28,11 @@ protected:
   void TearDown() override {
     if (dpy_) XCloseDisplay(dpy_);
   }
-  std::string env() { return peer_.read(peer_.root(), "_QEL_DESKTOP_ENV").bytes; }
+  // The library's requests reach the server before the peer reads.
+  std::string env() {
+    XSync(dpy_, False);
+    return peer_.read(peer_.root(), "_QEL_DESKTOP_ENV").bytes;
+  }
   std::string file() { return read_file(desktopDir() + "/desktopenv"); }
   // The value of name after a shell sources desktopenv.
   std::string sourced(const std::string &name) {
@@ -86,7 +90,7 @@ TEST_F(Environment, FullEnvGoesIntoTheProcess) {
 TEST_F(Environment, UmaskPropertyChecksTypeAndFormat) {
   int mask = 77;
   EXPECT_EQ(desktopSetUmask(dpy_, 18, 1), 1);
-  XFlush(dpy_);
+  XSync(dpy_, False);
   x_fixture::Property p = peer_.read(peer_.root(), "_QEL_DESKTOP_UMASK");
   EXPECT_EQ(p.type, "INTEGER");
   EXPECT_EQ(p.items, std::vector<long>{18});

@@ -91,6 +91,7 @@ protected:
     peer_.set_string(window_, "_QEL_FERND_HOSTNAME", host);
   }
   std::vector<std::string> record() {
+    XSync(dpy_, False);  // the library's requests reach the server first
     return fieldsOf(peer_.read(window_, "_QEL_FERND_COMMAND").bytes);
   }
   // Runs a launch with this process's standard output in a file.
@@ -129,6 +130,7 @@ TEST_F(Launch, OfferedFifoPairCarriesTheOutput) {
   Child guard{pid};
   ASSERT_GT(pid, 0);
   EXPECT_EQ(label, labelCopy);
+  XSync(dpy_, False);
   std::string bytes = peer_.read(window_, "_QEL_FERND_COMMAND").bytes;
   EXPECT_EQ(bytes, label.substr(0, 100) + std::string(1, '\0') + out + std::string(1, '\0') + err +
                        std::string(2, '\0'));

@@ -40,7 +40,11 @@ protected:
     return dpy_;
   }
   Screen *screen() { return DefaultScreenOfDisplay(dpy_); }
-  std::string property() { return peer_.read(peer_.root(), "RESOURCE_MANAGER").bytes; }
+  // The library's requests reach the server before the peer reads.
+  std::string property() {
+    if (dpy_) XSync(dpy_, False);
+    return peer_.read(peer_.root(), "RESOURCE_MANAGER").bytes;
+  }
 
   TempDir home_;
   std::string desktop_;
