@@ -16,7 +16,7 @@ bool inside(const oxImage &im, int x, int y, int nx, int ny) {
          int64_t(y) + ny <= im.getYsize();
 }
 int zoomed(int size, double zoom) {
-  double v = std::floor(size * zoom);
+  double v = std::floor(size * zoom + 1e-6);
   if (v < 1) return 1;
   if (v > double(1 << 28)) return 1 << 28;
   return int(v);
@@ -88,8 +88,12 @@ bool oxRotZoomImg::getTile(int x, int y, int nx, int ny, uint16_t *out) {
           int p, q;
           double t;
           a.interp(k, p, q, t);
-          w.push_back({p, 1 - t});
-          if (q != p && t > 0) w.push_back({q, t});
+          if (q == p) {
+            w.push_back({p, 1.0});  // the last row or column
+          } else {
+            w.push_back({p, 1 - t});
+            if (t > 0) w.push_back({q, t});
+          }
         }
       };
       build(ax, shrinkX, x + i, px);
