@@ -82,9 +82,12 @@ void Vistal::viewFileI(const char *target, const char *path) {
   }
   void *data = nullptr;
   unsigned long length = 0;
-  if (VSreadFile(path, &data, &length))
+  if (VSreadFile(path, &data, &length)) {
     viewData(title, target, data, length);
-  else
+    // No viewer took the buffer (none is configured or loads): it is
+    // dropped here instead of leaking.
+    if (!vm->getCurrentViewer()) XtFree(static_cast<char *>(data));
+  } else
     viewData(title, target, nullptr, 0);
 }
 

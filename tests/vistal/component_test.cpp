@@ -124,6 +124,23 @@ TEST_F(ComponentTest, UnreadableFileGivesNullData) {
   EXPECT_EQ(c.length, 0u);
 }
 
+TEST_F(ComponentTest, FileThatIsNotRegularGivesNullData) {
+  std::string path = tmp.path() + "/pipe.gif";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  make()->viewFile(path.c_str());
+  vistal_test::Call c = lastView();
+  EXPECT_EQ(c.target, "DirType");  // typed as a special file, not a regular one
+  EXPECT_TRUE(c.null_data);
+  EXPECT_EQ(c.length, 0u);
+  EXPECT_EQ(titleText(), "pipe.gif");
+}
+
+TEST_F(ComponentTest, FileShownWithoutAnyViewerIsDropped) {
+  unset("default.viewer");
+  make()->viewFile(file("lost.gif", "bytes").c_str());  // freed, not leaked
+  EXPECT_TRUE(callsOf("", "view").empty());
+}
+
 TEST_F(ComponentTest, DirectoryGetsThePlainTypeNameAndLastComponentTitle) {
   std::string dir = tmp.path() + "/album";
   mkdir(dir.c_str(), 0755);
