@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/batched_lines.hpp"
+#include "numera/fft/plane/batched_lines.hpp"
 
 #include "simd_levels_support.hpp"
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/complex_fused_passes.hpp"
-#include "numera/fft/complex_passes.hpp"
+#include "numera/fft/complex/complex_fused_passes.hpp"
+#include "numera/fft/complex/complex_passes.hpp"
 
 #include "simd_levels_support.hpp"
 

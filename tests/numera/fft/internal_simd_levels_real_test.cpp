@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/real_simd.hpp"
+#include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
 

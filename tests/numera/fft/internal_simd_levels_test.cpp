@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/complex_passes.hpp"
-#include "numera/fft/real_simd.hpp"
+#include "numera/fft/complex/complex_passes.hpp"
+#include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
 

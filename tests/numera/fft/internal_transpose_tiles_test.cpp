@@ -2,8 +2,8 @@
 // exactly the elements a plain element-by-element transpose moves, bit for
 // bit, for every tile shape up to 17 x 17 (whole sub-blocks and every
 // edge) and padded leading dimensions; elements outside the tiles stay.
-#include "numera/fft/simd_dispatch.hpp"
-#include "numera/fft/transpose_tiles.hpp"
+#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/plane/transpose_tiles.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "numera/fft/simd_dispatch.hpp"
+#include "numera/fft/isa/simd_dispatch.hpp"
 
 namespace simd_levels {
 

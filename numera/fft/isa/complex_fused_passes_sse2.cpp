@@ -1,0 +1,33 @@
+// The fused radix-2 ... 5 complex passes in SSE2 vectors (every x86-64
+// processor) and one value at a time.
+#include <immintrin.h>
+
+#include "numera/fft/complex/complex_fused_passes.hpp"
+
+#define NUMERA_SIMD_NS isa_sse2
+#define NUMERA_SIMD_LEVEL 0
+#include "numera/fft/isa/simd_lanes.hpp"
+#include "numera/fft/complex/complex_simd_passes.hpp"
+#include "numera/fft/complex/complex_fused_passes_simd.inc"
+
+namespace numera_fft {
+namespace isa_sse2 {
+
+#include "numera/fft/complex/complex_fused_passes_dispatch.inc"
+
+}  // namespace isa_sse2
+
+namespace isa_scalar {
+
+// Every vector width one value.
+template <typename R> struct FusedLanes {
+  using T = isa_sse2::Scalar<R>;
+  using H = T;
+  using Q = T;
+};
+using isa_sse2::fused_block;
+
+#include "numera/fft/complex/complex_fused_passes_dispatch.inc"
+
+}  // namespace isa_scalar
+}  // namespace numera_fft

@@ -1,0 +1,253 @@
+// Three-dimensional real transforms in C form, packed (sfft3d, dfft3d) and
+// unpacked (sfft3du, dfft3du) spectrum, and their initialisers.  Two
+// strategies, chosen by the work-memory budget:
+//   one pass        the x-y-z drivers (sxyzf_, sxyzb_, sxyzfu_, sxyzbu_ and
+//                   the d twins): a plane pass and a line pass over one
+//                   block of per-thread slices;
+//   plane by plane  the 2-D real transform of every plane (each budgets
+//                   itself), and the z lines through the z-line drivers.
+// Forward runs planes then z lines, backward z lines then planes.  Both
+// strategies run the same 1-D kernels on the same values, so the bits of
+// the result do not depend on the choice.  Leading dimensions are signed
+// distances everywhere.
+#include <numera/fft/fft.h>
+
+#include "platform/mp/mp.hpp"
+#include "numera/fft/tables/argument_checks.hpp"
+#include "numera/fft/volume/fft3d_plans.hpp"
+#include "numera/fft/tables/save_tables.hpp"
+#include "numera/fft/tables/work_budget.hpp"
+#include "numera/fft/tables/work_memory.hpp"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace numera_fft;
+
+namespace {
+
+using idx = std::ptrdiff_t;
+
+template <typename R> struct Ops;
+template <> struct Ops<float> {
+  static constexpr const char *name = "sfft3d";
+  static constexpr const char *packed_init = "sfft3di";
+  static constexpr const char *unpacked_name = "sfft3du";
+  static constexpr const char *unpacked_init = "sfft3dui";
+  // A real table's factor list has room for 13 factors in single precision.
+  static constexpr int max_factors = kMaxRealSingleFactors;
+  static void real_init(const int *n, float *s) { sffti_(n, s); }
+  static void complex_init(const int *n, float *s) { cffti_(n, s); }
+  static int plane(int job, int nx, int ny, float *a, int lda, const float *s) { return sfft2d(job, nx, ny, a, lda, s); }
+  static int plane_u(int job, int nx, int ny, float *a, int lda, const float *s) {
+    return sfft2du(job, nx, ny, a, lda, s);
+  }
+  static void xyz(bool unpacked, bool fwd, const int *nx, const int *ny, const int *nz, float *a, const int *ld1,
+                  const int *ld2, const float *s, float *w) {
+    if (unpacked)
+      (fwd ? sxyzfu_ : sxyzbu_)(nx, ny, nz, a, ld1, ld2, s, w);
+    else
+      (fwd ? sxyzf_ : sxyzb_)(nx, ny, nz, a, ld1, ld2, s, w);
+  }
+  static void real_z(const int *job, const int *nz, const int *ny, float *a, const int *ld1, const int *ld2,
+                     const float *s, float *w) {
+    cszfft_(job, nz, ny, a, ld1, ld2, s, w);
+  }
+  static void complex_z(const int *job, const int *nz, const int *ny, const int *nc, float *a, const int *ld1,
+                        const int *ld2, const float *s, float *w) {
+    cczfft_(job, nz, ny, nc, a, ld1, ld2, s, w);
+  }
+};
+template <> struct Ops<double> {
+  static constexpr const char *name = "dfft3d";
+  static constexpr const char *packed_init = "dfft3di";
+  static constexpr const char *unpacked_name = "dfft3du";
+  static constexpr const char *unpacked_init = "dfft3dui";
+  static constexpr int max_factors = kMaxFactors;
+  static void real_init(const int *n, double *s) { dffti_(n, s); }
+  static void complex_init(const int *n, double *s) { zffti_(n, s); }
+  static int plane(int job, int nx, int ny, double *a, int lda, const double *s) {
+    return dfft2d(job, nx, ny, a, lda, s);
+  }
+  static int plane_u(int job, int nx, int ny, double *a, int lda, const double *s) {
+    return dfft2du(job, nx, ny, a, lda, s);
+  }
+  static void xyz(bool unpacked, bool fwd, const int *nx, const int *ny, const int *nz, double *a, const int *ld1,
+                  const int *ld2, const double *s, double *w) {
+    if (unpacked)
+      (fwd ? dxyzfu_ : dxyzbu_)(nx, ny, nz, a, ld1, ld2, s, w);
+    else
+      (fwd ? dxyzf_ : dxyzb_)(nx, ny, nz, a, ld1, ld2, s, w);
+  }
+  static void real_z(const int *job, const int *nz, const int *ny, double *a, const int *ld1, const int *ld2,
+                     const double *s, double *w) {
+    zdzfft_(job, nz, ny, a, ld1, ld2, s, w);
+  }
+  static void complex_z(const int *job, const int *nz, const int *ny, const int *nc, double *a, const int *ld1,
+                        const int *ld2, const double *s, double *w) {
+    zzzfft_(job, nz, ny, nc, a, ld1, ld2, s, w);
+  }
+};
+
+// Checks shared by both initialisers; true when the table can be built.
+// A real factor list longer than the table's integer room would be left
+// unwritten by the table builder; the complex slots (2n + 30 reals) hold
+// any list.
+template <typename R> bool initialisable(const char *name, bool unpacked, int nx, int ny, int nz) {
+  if (nx < 1 || ny < 1 || nz < 1) {
+    report_bad_lengths(name, true);
+    return false;
+  }
+  const struct { const char *what; int n; } real_lengths[] = {{"nx", nx}, {"ny", ny}, {"nz", nz}};
+  for (int i = 0; i < (unpacked ? 1 : 3); ++i)
+    if (real_factor_count(real_lengths[i].n) > Ops<R>::max_factors) {
+      report_too_many_factors(name, real_lengths[i].what, Ops<R>::max_factors);
+      return false;
+    }
+  return true;
+}
+
+// Packed table (elements): x real at 0, y real at nx + 15, y complex at
+// nx + ny + 30 (2ny + 30), z real at nx + 3ny + 60, z complex at
+// nx + 3ny + nz + 75; room for nx + 3ny + 3nz + 150 when allocated here.
+template <typename R> R *initialise_packed(int nx, int ny, int nz, R *save) {
+  if (!initialisable<R>(Ops<R>::packed_init, false, nx, ny, nz)) return nullptr;
+  const std::size_t x = static_cast<std::size_t>(nx), y = static_cast<std::size_t>(ny),
+                    z = static_cast<std::size_t>(nz);
+  if (!save) {
+    save = static_cast<R *>(allocate((x + 3 * y + 3 * z + 150) * sizeof(R)));
+    if (!save) return nullptr;
+  }
+  R *xr = save, *yr = save + x + 15, *yc = save + x + y + 30, *zr = save + x + 3 * y + 60,
+    *zc = save + x + 3 * y + z + 75;
+  Ops<R>::real_init(&nx, xr);
+  if (ny == nx)
+    std::memcpy(yr, xr, (x + 15) * sizeof(R));
+  else
+    Ops<R>::real_init(&ny, yr);
+  Ops<R>::complex_init(&ny, yc);
+  if (nz == nx) {
+    std::memcpy(zr, xr, (x + 15) * sizeof(R));
+    Ops<R>::complex_init(&nz, zc);
+  } else if (nz == ny) {
+    std::memcpy(zr, yr, (y + 15) * sizeof(R));
+    std::memcpy(zc, yc, (2 * y + 30) * sizeof(R));
+  } else {
+    Ops<R>::real_init(&nz, zr);
+    Ops<R>::complex_init(&nz, zc);
+  }
+  return save;
+}
+
+// Unpacked table: x real at 0, y complex at nx + 15, z complex at
+// nx + 2ny + 45; every one built.
+template <typename R> R *initialise_unpacked(int nx, int ny, int nz, R *save) {
+  if (!initialisable<R>(Ops<R>::unpacked_init, true, nx, ny, nz)) return nullptr;
+  const std::size_t x = static_cast<std::size_t>(nx), y = static_cast<std::size_t>(ny),
+                    z = static_cast<std::size_t>(nz);
+  if (!save) {
+    save = static_cast<R *>(allocate((x + 2 * y + 2 * z + 75) * sizeof(R)));
+    if (!save) return nullptr;
+  }
+  Ops<R>::real_init(&nx, save);
+  Ops<R>::complex_init(&ny, save + x + 15);
+  Ops<R>::complex_init(&nz, save + x + 2 * y + 45);
+  return save;
+}
+
+// Argument checks of the transforms; minus the number that failed.
+template <typename R> int check(bool unpacked, int job, int nx, int ny, int nz, int ld1, int ld2) {
+  const int bad = check_job_lengths(Ops<R>::name, unpacked ? Ops<R>::unpacked_name : Ops<R>::packed_init, job,
+                                    nx, ny, nz);
+  const char *name = unpacked ? Ops<R>::unpacked_name : Ops<R>::name;
+  const long long row = 2 * ((static_cast<long long>(nx) + 2) / 2);  // reals of an unpacked row
+  if (!unpacked)
+    warn_short_leading(name, "LD1", ld1, "NX", nx);
+  else if (std::llabs(static_cast<long long>(ld1)) < row)
+    std::fprintf(stderr, "Warning in \"%s\" for (NX=%d) LD1=%d should be larger than (%d)\n", name, nx, ld1,
+                 static_cast<int>(row));
+  warn_short_leading(name, "LD2", ld2, "NY", ny);
+  return bad;
+}
+
+template <typename R> int planes(bool unpacked, int job, int nx, int ny, int nz, R *array, int ld1, int ld2,
+                                 const R *save) {
+  const idx plane = idx{ld1} * ld2;
+  for (idx z = 0; z < nz; ++z) {
+    R *p = array + z * plane;
+    const int status = unpacked ? Ops<R>::plane_u(job, nx, ny, p, ld1, save) : Ops<R>::plane(job, nx, ny, p, ld1, save);
+    if (status < 0) return status;
+  }
+  return 0;
+}
+
+// Plane by plane; the z-line block is allocated before anything is
+// touched, and a failure of a 2-D call is passed up.
+template <typename R>
+int plane_by_plane(bool unpacked, int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save,
+                   int threads) {
+  const long long elements = real_3d_z_lines(unpacked, nx, ny, nz, threads);
+  R *work = static_cast<R *>(allocate(static_cast<std::size_t>(elements) * sizeof(R)));
+  if (!work) return kNoMemory;
+  int status = 0;
+  if (job == -1) status = planes(unpacked, job, nx, ny, nz, array, ld1, ld2, save);
+  if (status == 0) {
+    const idx x = nx, y = ny, z = nz;
+    if (unpacked) {
+      const int mu = (nx + 2) / 2;
+      Ops<R>::complex_z(&job, &nz, &ny, &mu, array, &ld1, &ld2, save + x + 2 * y + 45, work);
+    } else {
+      const int m = (nx - 1) / 2;
+      const R *zr = save + x + 3 * y + 60;
+      Ops<R>::real_z(&job, &nz, &ny, array, &ld1, &ld2, zr, work);
+      Ops<R>::complex_z(&job, &nz, &ny, &m, array + 1, &ld1, &ld2, zr + z + 15, work);
+      if (nx % 2 == 0) Ops<R>::real_z(&job, &nz, &ny, array + nx - 1, &ld1, &ld2, zr, work);
+    }
+  }
+  if (status == 0 && job != -1) status = planes(unpacked, job, nx, ny, nz, array, ld1, ld2, save);
+  std::free(work);
+  return status;
+}
+
+template <typename R>
+int transform(bool unpacked, int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save) {
+  const int bad = check<R>(unpacked, job, nx, ny, nz, ld1, ld2);
+  if (bad) return bad;
+
+  const int threads = mp_numthreads_();
+  const long long budget = work_budget();
+  const long long need = real_3d_one_pass(unpacked, nx, ny, nz, threads) * static_cast<long long>(sizeof(R));
+  if (need > budget) return plane_by_plane(unpacked, job, nx, ny, nz, array, ld1, ld2, save, threads);
+
+  R *work = static_cast<R *>(allocate(static_cast<std::size_t>(need)));
+  if (!work) return kNoMemory;
+  Ops<R>::xyz(unpacked, job == -1, &nx, &ny, &nz, array, &ld1, &ld2, save, work);
+  std::free(work);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+float *sfft3di(int nx, int ny, int nz, float *save) { return initialise_packed<float>(nx, ny, nz, save); }
+float *sfft3dui(int nx, int ny, int nz, float *save) { return initialise_unpacked<float>(nx, ny, nz, save); }
+double *dfft3di(int nx, int ny, int nz, double *save) { return initialise_packed<double>(nx, ny, nz, save); }
+double *dfft3dui(int nx, int ny, int nz, double *save) { return initialise_unpacked<double>(nx, ny, nz, save); }
+
+int sfft3d(int job, int nx, int ny, int nz, float *array, int ld1, int ld2, const float *save) {
+  return transform<float>(false, job, nx, ny, nz, array, ld1, ld2, save);
+}
+int sfft3du(int job, int nx, int ny, int nz, float *array, int ld1, int ld2, const float *save) {
+  return transform<float>(true, job, nx, ny, nz, array, ld1, ld2, save);
+}
+int dfft3d(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, const double *save) {
+  return transform<double>(false, job, nx, ny, nz, array, ld1, ld2, save);
+}
+int dfft3du(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, const double *save) {
+  return transform<double>(true, job, nx, ny, nz, array, ld1, ld2, save);
+}
+
+}  // extern "C"
