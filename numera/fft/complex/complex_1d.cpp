@@ -1,4 +1,5 @@
-// One-dimensional complex transforms in C form: initialisers that build
+// One-dimensional complex transforms (cfft1di, cfft1d, csfft1d, the z forms
+// and the Fortran-callable forms beside them): initialisers that build
 // (and on request allocate) the save table, and transforms of interleaved
 // and split complex data with a stride.
 #include <numera/fft/fft.h>
@@ -129,6 +130,26 @@ int csfft1d(int job, int n, float *array, int off, int inc, const numera_complex
 }
 int zdfft1d(int job, int n, double *array, int off, int inc, const numera_zomplex *save) {
   return split<double>("zdfft1d", job, n, array, off, inc, real_view(save));
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns; cfft1di_/zfft1di_ hand
+// the caller's table to the builders.
+void cfft1di_(const int *n, numera_complex *save) { cffti_(n, &save->re); }
+void zfft1di_(const int *n, numera_zomplex *save) { zffti_(n, &save->re); }
+int cfft1d_(const int *job, const int *n, numera_complex *array, const int *inc, const numera_complex *save) {
+  return cfft1d(*job, *n, array, *inc, save);
+}
+int zfft1d_(const int *job, const int *n, numera_zomplex *array, const int *inc, const numera_zomplex *save) {
+  return zfft1d(*job, *n, array, *inc, save);
+}
+int csfft1d_(const int *job, const int *n, float *array, const int *off, const int *inc,
+             const numera_complex *save) {
+  return csfft1d(*job, *n, array, *off, *inc, save);
+}
+int zdfft1d_(const int *job, const int *n, double *array, const int *off, const int *inc,
+             const numera_zomplex *save) {
+  return zdfft1d(*job, *n, array, *off, *inc, save);
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
-// The general odd-prime pass and the driver of the complex transforms, the
+// The general odd-prime pass and the driver of the complex transforms, and the
 // run-time choice of the vectorised radix-2 ... 5 passes
-// (complex_radix_passes_*.cpp), and the Fortran-callable passes.
+// (complex_radix_passes_*.cpp).  The Fortran-callable passes over them are in
+// complex_pass_entries.cpp.
 //
 // Every product and sum is written out one at a time in the order the
 // results are defined by (the library is built without contraction), so
@@ -230,34 +231,3 @@ NUMERA_INSTANTIATE(double, false)
 #undef NUMERA_INSTANTIATE
 
 }  // namespace numera_fft
-
-// ---- Fortran-callable passes: inner length counted in reals (mr = 2m) ----
-using namespace numera_fft;
-
-#define NUMERA_PASSES(P, R, F)                                                                 \
-  void P##2_(const int *mr, const int *L, const R *in, R *out, const R *w1) {                  \
-    pass2<R, F>(*mr / 2, *L, in, out, w1);                                                     \
-  }                                                                                            \
-  void P##3_(const int *mr, const int *L, const R *in, R *out, const R *w1, const R *w2) {     \
-    pass3<R, F>(*mr / 2, *L, in, out, w1, w2);                                                 \
-  }                                                                                            \
-  void P##4_(const int *mr, const int *L, const R *in, R *out, const R *w1, const R *w2,       \
-             const R *w3) {                                                                    \
-    pass4<R, F>(*mr / 2, *L, in, out, w1, w2, w3);                                             \
-  }                                                                                            \
-  void P##5_(const int *mr, const int *L, const R *in, R *out, const R *w1, const R *w2,       \
-             const R *w3, const R *w4) {                                                       \
-    pass5<R, F>(*mr / 2, *L, in, out, w1, w2, w3, w4);                                         \
-  }                                                                                            \
-  void P##_(int *nac, const int *mr, const int *p, const int *L, const int *, R *first, R *,   \
-            R *, R *second, R *, const R *w) {                                                 \
-    *nac = pass_general<R, F>(*mr / 2, *p, *L, first, second, w);                              \
-  }
-
-extern "C" {
-NUMERA_PASSES(passf, float, true)
-NUMERA_PASSES(passb, float, false)
-NUMERA_PASSES(zpassf, double, true)
-NUMERA_PASSES(zpassb, double, false)
-}
-#undef NUMERA_PASSES

@@ -1,5 +1,5 @@
-// Two-dimensional complex transforms in C form (cfft2d, zfft2d) and their
-// initialisers.  The rows are transformed in place by the many-vector
+// Two-dimensional complex transforms (cfft2d, zfft2d), their initialisers
+// and the Fortran-callable forms beside them.  The rows are transformed in place by the many-vector
 // driver; the columns are brought into contiguous memory by the tile
 // transposes, in one of four ways chosen by the work-memory budget:
 //   square in place        nx = ny: in-place transpose, columns, transpose
@@ -144,6 +144,19 @@ int cfft2d(int job, int nx, int ny, numera_complex *array, int lda, const numera
 int zfft2d(int job, int nx, int ny, numera_zomplex *array, int lda, const numera_zomplex *save) {
   return transform<double>(job, nx, ny, reinterpret_cast<double *>(array), lda,
                            reinterpret_cast<const double *>(save));
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns.
+numera_complex *cfft2di_(const int *nx, const int *ny, numera_complex *save) { return cfft2di(*nx, *ny, save); }
+numera_zomplex *zfft2di_(const int *nx, const int *ny, numera_zomplex *save) { return zfft2di(*nx, *ny, save); }
+int cfft2d_(const int *job, const int *nx, const int *ny, numera_complex *array, const int *lda,
+            const numera_complex *save) {
+  return cfft2d(*job, *nx, *ny, array, *lda, save);
+}
+int zfft2d_(const int *job, const int *nx, const int *ny, numera_zomplex *array, const int *lda,
+            const numera_zomplex *save) {
+  return zfft2d(*job, *nx, *ny, array, *lda, save);
 }
 
 }  // extern "C"

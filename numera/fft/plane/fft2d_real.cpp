@@ -1,5 +1,6 @@
 // Two-dimensional real transforms in C form, packed (sfft2d, dfft2d) and
-// unpacked (sfft2du, dfft2du) spectrum, and their initialisers.
+// unpacked (sfft2du, dfft2du) spectrum, their initialisers and the
+// Fortran-callable forms beside them.
 //
 // The rows go through the real many-vector driver.  Along y, the packed
 // form transforms the zero-frequency column (and, for even nx, the Nyquist
@@ -225,6 +226,25 @@ int dfft2d(int job, int nx, int ny, double *array, int lda, const double *save) 
 }
 int dfft2du(int job, int nx, int ny, double *array, int lda, const double *save) {
   return unpacked<double>(job, nx, ny, array, lda, save);
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns.
+float *sfft2di_(const int *nx, const int *ny, float *save) { return sfft2di(*nx, *ny, save); }
+float *sfft2dui_(const int *nx, const int *ny, float *save) { return sfft2dui(*nx, *ny, save); }
+double *dfft2di_(const int *nx, const int *ny, double *save) { return dfft2di(*nx, *ny, save); }
+double *dfft2dui_(const int *nx, const int *ny, double *save) { return dfft2dui(*nx, *ny, save); }
+int sfft2d_(const int *job, const int *nx, const int *ny, float *array, const int *lda, const float *save) {
+  return sfft2d(*job, *nx, *ny, array, *lda, save);
+}
+int sfft2du_(const int *job, const int *nx, const int *ny, float *array, const int *lda, const float *save) {
+  return sfft2du(*job, *nx, *ny, array, *lda, save);
+}
+int dfft2d_(const int *job, const int *nx, const int *ny, double *array, const int *lda, const double *save) {
+  return dfft2d(*job, *nx, *ny, array, *lda, save);
+}
+int dfft2du_(const int *job, const int *nx, const int *ny, double *array, const int *lda, const double *save) {
+  return dfft2du(*job, *nx, *ny, array, *lda, save);
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
-// One-dimensional real transforms in C form: the initialisers, which build
+// One-dimensional real transforms (sfft1di, sfft1d, sfft1du, the d forms and
+// the Fortran-callable forms beside them): the initialisers, which build
 // (and on request allocate) the real save table, and the packed (sfft1d,
 // dfft1d) and unpacked (sfft1du, dfft1du) transforms of strided data.  One
 // table serves both spectrum layouts.
@@ -124,6 +125,26 @@ int sfft1du(int job, int n, float *array, int inc, float *save) {
 }
 int dfft1du(int job, int n, double *array, int inc, double *save) {
   return unpacked("dfft1du", job, n, array, inc, save);
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns; the unpacked
+// initialisers build the table both layouts share.
+float *sfft1di_(const int *n, float *save) { return sfft1di(*n, save); }
+float *sfft1dui_(const int *n, float *save) { return sfft1di(*n, save); }
+double *dfft1di_(const int *n, double *save) { return dfft1di(*n, save); }
+double *dfft1dui_(const int *n, double *save) { return dfft1di(*n, save); }
+int sfft1d_(const int *job, const int *n, float *array, const int *inc, float *save) {
+  return sfft1d(*job, *n, array, *inc, save);
+}
+int sfft1du_(const int *job, const int *n, float *array, const int *inc, float *save) {
+  return sfft1du(*job, *n, array, *inc, save);
+}
+int dfft1d_(const int *job, const int *n, double *array, const int *inc, double *save) {
+  return dfft1d(*job, *n, array, *inc, save);
+}
+int dfft1du_(const int *job, const int *n, double *array, const int *inc, double *save) {
+  return dfft1du(*job, *n, array, *inc, save);
 }
 
 }  // extern "C"

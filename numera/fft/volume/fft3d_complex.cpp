@@ -1,5 +1,6 @@
-// Three-dimensional complex transforms in C form (cfft3d, zfft3d) and
-// their initialisers.  Two strategies, chosen by the work-memory budget:
+// Three-dimensional complex transforms (cfft3d, zfft3d), their initialisers
+// and the Fortran-callable forms beside them.  Two strategies, chosen by
+// the work-memory budget:
 //   one pass        the pass driver cxyz_/zxyz_ transforms every plane
 //                   (x and y lines) and then every x-z slice (z lines),
 //                   with per-thread regions of one block of W values;
@@ -152,6 +153,23 @@ int cfft3d(int job, int nx, int ny, int nz, numera_complex *array, int ld1, int 
 int zfft3d(int job, int nx, int ny, int nz, numera_zomplex *array, int ld1, int ld2, const numera_zomplex *save) {
   return transform<double>(job, nx, ny, nz, reinterpret_cast<double *>(array), ld1, ld2,
                            reinterpret_cast<const double *>(save));
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns.
+numera_complex *cfft3di_(const int *nx, const int *ny, const int *nz, numera_complex *save) {
+  return cfft3di(*nx, *ny, *nz, save);
+}
+numera_zomplex *zfft3di_(const int *nx, const int *ny, const int *nz, numera_zomplex *save) {
+  return zfft3di(*nx, *ny, *nz, save);
+}
+int cfft3d_(const int *job, const int *nx, const int *ny, const int *nz, numera_complex *array, const int *ld1,
+            const int *ld2, const numera_complex *save) {
+  return cfft3d(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
+}
+int zfft3d_(const int *job, const int *nx, const int *ny, const int *nz, numera_zomplex *array, const int *ld1,
+            const int *ld2, const numera_zomplex *save) {
+  return zfft3d(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // Three-dimensional real transforms in C form, packed (sfft3d, dfft3d) and
-// unpacked (sfft3du, dfft3du) spectrum, and their initialisers.  Two
+// unpacked (sfft3du, dfft3du) spectrum, their initialisers and the
+// Fortran-callable forms beside them.  Two
 // strategies, chosen by the work-memory budget:
 //   one pass        the x-y-z drivers (sxyzf_, sxyzb_, sxyzfu_, sxyzbu_ and
 //                   the d twins): a plane pass and a line pass over one
@@ -248,6 +249,31 @@ int dfft3d(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, con
 }
 int dfft3du(int job, int nx, int ny, int nz, double *array, int ld1, int ld2, const double *save) {
   return transform<double>(true, job, nx, ny, nz, array, ld1, ld2, save);
+}
+
+// The Fortran-callable forms: each reads its scalars through their
+// references and returns what the C form returns.
+float *sfft3di_(const int *nx, const int *ny, const int *nz, float *save) { return sfft3di(*nx, *ny, *nz, save); }
+float *sfft3dui_(const int *nx, const int *ny, const int *nz, float *save) { return sfft3dui(*nx, *ny, *nz, save); }
+double *dfft3di_(const int *nx, const int *ny, const int *nz, double *save) { return dfft3di(*nx, *ny, *nz, save); }
+double *dfft3dui_(const int *nx, const int *ny, const int *nz, double *save) {
+  return dfft3dui(*nx, *ny, *nz, save);
+}
+int sfft3d_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1, const int *ld2,
+            const float *save) {
+  return sfft3d(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
+}
+int sfft3du_(const int *job, const int *nx, const int *ny, const int *nz, float *array, const int *ld1,
+             const int *ld2, const float *save) {
+  return sfft3du(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
+}
+int dfft3d_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+            const int *ld2, const double *save) {
+  return dfft3d(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
+}
+int dfft3du_(const int *job, const int *nx, const int *ny, const int *nz, double *array, const int *ld1,
+             const int *ld2, const double *save) {
+  return dfft3du(*job, *nx, *ny, *nz, array, *ld1, *ld2, save);
 }
 
 }  // extern "C"
