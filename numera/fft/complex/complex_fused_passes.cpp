@@ -11,11 +11,11 @@
 namespace numera_fft {
 
 template <typename R, bool Fwd>
-void fused_block_at(Isa isa, int s, const int *p, long me, long L, const R *in, R *out, const R *const *w) {
+void fused_block_at(Level isa, int s, const int *p, long me, long L, const R *in, R *out, const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
-    case Isa::avx2: isa_avx2::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
-    case Isa::sse2: isa_sse2::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
+    case Level::avx512: isa_avx512::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
+    case Level::avx2: isa_avx2::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
+    case Level::sse2: isa_sse2::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
     default: isa_scalar::complex_fused<R, Fwd>(s, p, me, L, in, out, w); break;
   }
 }
@@ -33,12 +33,12 @@ constexpr long kPlanPoints = 16;
 bool small_radix(int p) { return p >= 2 && p <= 5; }
 
 // Complex values in the widest vector of a level.
-template <typename R> long lanes_of(Isa isa) {
+template <typename R> long lanes_of(Level isa) {
   const long per16 = 16 / static_cast<long>(sizeof(R));  // complex values in 32 bytes
   switch (isa) {
-    case Isa::avx512: return 4 * per16;
-    case Isa::avx2: return 2 * per16;
-    case Isa::sse2: return per16;
+    case Level::avx512: return 4 * per16;
+    case Level::avx2: return 2 * per16;
+    case Level::sse2: return per16;
     default: return 1;
   }
 }
@@ -99,7 +99,7 @@ void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int
 }  // namespace
 
 template <typename R, bool Fwd>
-void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+void complex_fused_transform_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   if (nf > kMaxPasses) {
     complex_transform_at<R, Fwd>(isa, n, c, work, tw, factors);
@@ -166,7 +166,7 @@ constexpr long kFusedFromBytes = 256 * 1024;
 // vector): with whole groups per vector that pass and the copy cost less
 // than the block.  Returns false (nothing done) for other factor lists.
 template <typename R, bool Fwd>
-bool plain_small_radices(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   const int *f = factors + 2;
   if (nf < 3 || nf % 2 == 0) return false;
@@ -203,7 +203,7 @@ bool plain_small_radices(Isa isa, long n, R *c, R *work, const R *tw, const int 
 }
 
 template <typename R, bool Fwd>
-void complex_transform_sized_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+void complex_transform_sized_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   if (n * 2 * static_cast<long>(sizeof(R)) >= kFusedFromBytes)
     complex_fused_transform_at<R, Fwd>(isa, n, c, work, tw, factors);
   else if (!plain_small_radices<R, Fwd>(isa, n, c, work, tw, factors))
@@ -212,14 +212,14 @@ void complex_transform_sized_at(Isa isa, long n, R *c, R *work, const R *tw, con
 
 template <typename R, bool Fwd>
 void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *factors) {
-  complex_transform_sized_at<R, Fwd>(detected_isa(), n, c, work, tw, factors);
+  complex_transform_sized_at<R, Fwd>(detected_level(), n, c, work, tw, factors);
 }
 
 #define NUMERA_INSTANTIATE(R, F)                                                                         \
-  template void fused_block_at<R, F>(Isa, int, const int *, long, long, const R *, R *, const R *const *); \
-  template void complex_fused_transform_at<R, F>(Isa, long, R *, R *, const R *, const int *);           \
+  template void fused_block_at<R, F>(Level, int, const int *, long, long, const R *, R *, const R *const *); \
+  template void complex_fused_transform_at<R, F>(Level, long, R *, R *, const R *, const int *);           \
   template void complex_transform_sized<R, F>(long, R *, R *, const R *, const int *);                   \
-  template void complex_transform_sized_at<R, F>(Isa, long, R *, R *, const R *, const int *);
+  template void complex_transform_sized_at<R, F>(Level, long, R *, R *, const R *, const int *);
 NUMERA_INSTANTIATE(float, true)
 NUMERA_INSTANTIATE(float, false)
 NUMERA_INSTANTIATE(double, true)

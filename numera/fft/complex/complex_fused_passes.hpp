@@ -16,7 +16,7 @@
 #ifndef NUMERA_FFT_COMPLEX_FUSED_PASSES_HPP
 #define NUMERA_FFT_COMPLEX_FUSED_PASSES_HPP
 
-#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 
 namespace numera_fft {
 
@@ -40,14 +40,14 @@ NUMERA_DECLARE_FUSED(isa_avx512)
 #undef NUMERA_DECLARE_FUSED
 
 template <typename R, bool Fwd>
-void fused_block_at(Isa isa, int s, const int *p, long me, long L, const R *in, R *out, const R *const *w);
+void fused_block_at(Level isa, int s, const int *p, long me, long L, const R *in, R *out, const R *const *w);
 
 // The whole transform (as complex_transform_at) with consecutive radix-2
 // ... 5 passes run in fused blocks, chosen so that the sweeps through
 // memory are few and the result ends in c without a final copy where
 // possible.
 template <typename R, bool Fwd>
-void complex_fused_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
+void complex_fused_transform_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors);
 
 // The transform at the processor's level: fused blocks for lengths whose
 // data spill out of the second-level cache, the plain passes otherwise.
@@ -56,7 +56,7 @@ void complex_transform_sized(long n, R *c, R *work, const R *tw, const int *fact
 
 // The same at the given instruction-set level.
 template <typename R, bool Fwd>
-void complex_transform_sized_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
+void complex_transform_sized_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors);
 
 }  // namespace numera_fft
 

@@ -34,11 +34,11 @@ inline void put(R *o, R dr, R di, const R *w) {
 }  // namespace
 
 template <typename R, bool Fwd>
-void radix_pass_at(Isa isa, int p, long m, long L, const R *in, R *out, const R *const *w) {
+void radix_pass_at(Level isa, int p, long m, long L, const R *in, R *out, const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
-    case Isa::avx2: isa_avx2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
-    case Isa::sse2: isa_sse2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    case Level::avx512: isa_avx512::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    case Level::avx2: isa_avx2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
+    case Level::sse2: isa_sse2::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
     default: isa_scalar::complex_radix<R, Fwd>(p, m, L, in, out, w); break;
   }
 }
@@ -46,23 +46,23 @@ void radix_pass_at(Isa isa, int p, long m, long L, const R *in, R *out, const R 
 template <typename R, bool Fwd>
 void pass2(long m, long L, const R *in, R *out, const R *w1) {
   const R *w[] = {w1};
-  radix_pass_at<R, Fwd>(detected_isa(), 2, m, L, in, out, w);
+  radix_pass_at<R, Fwd>(detected_level(), 2, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass3(long m, long L, const R *in, R *out, const R *w1, const R *w2) {
   const R *w[] = {w1, w2};
-  radix_pass_at<R, Fwd>(detected_isa(), 3, m, L, in, out, w);
+  radix_pass_at<R, Fwd>(detected_level(), 3, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass4(long m, long L, const R *in, R *out, const R *w1, const R *w2, const R *w3) {
   const R *w[] = {w1, w2, w3};
-  radix_pass_at<R, Fwd>(detected_isa(), 4, m, L, in, out, w);
+  radix_pass_at<R, Fwd>(detected_level(), 4, m, L, in, out, w);
 }
 template <typename R, bool Fwd>
 void pass5(long m, long L, const R *in, R *out, const R *w1, const R *w2, const R *w3,
            const R *w4) {
   const R *w[] = {w1, w2, w3, w4};
-  radix_pass_at<R, Fwd>(detected_isa(), 5, m, L, in, out, w);
+  radix_pass_at<R, Fwd>(detected_level(), 5, m, L, in, out, w);
 }
 
 // The p-point transforms are formed from the sums and differences of
@@ -188,7 +188,7 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w) {
 // Walks the factors in table order, ping-ponging between c and work; one
 // final copy when the result ends in work.
 template <typename R, bool Fwd>
-void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors) {
+void complex_transform_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   long L = 1;
   long iw = 0;  // complex values
@@ -222,8 +222,8 @@ void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int
   template void pass5<R, F>(long, long, const R *, R *, const R *, const R *, const R *,      \
                             const R *);                                                       \
   template int pass_general<R, F>(long, int, long, R *, R *, const R *);                     \
-  template void complex_transform_at<R, F>(Isa, long, R *, R *, const R *, const int *);     \
-  template void radix_pass_at<R, F>(Isa, int, long, long, const R *, R *, const R *const *);
+  template void complex_transform_at<R, F>(Level, long, R *, R *, const R *, const int *);     \
+  template void radix_pass_at<R, F>(Level, int, long, long, const R *, R *, const R *const *);
 NUMERA_INSTANTIATE(float, true)
 NUMERA_INSTANTIATE(float, false)
 NUMERA_INSTANTIATE(double, true)

@@ -9,7 +9,7 @@
 #ifndef NUMERA_FFT_COMPLEX_PASSES_HPP
 #define NUMERA_FFT_COMPLEX_PASSES_HPP
 
-#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 
 namespace numera_fft {
 
@@ -27,7 +27,7 @@ NUMERA_DECLARE_RADIX(isa_avx512)
 #undef NUMERA_DECLARE_RADIX
 
 template <typename R, bool Fwd>
-void radix_pass_at(Isa isa, int p, long m, long L, const R *in, R *out, const R *const *w);
+void radix_pass_at(Level isa, int p, long m, long L, const R *in, R *out, const R *const *w);
 
 template <typename R, bool Fwd>
 void pass2(long m, long L, const R *in, R *out, const R *w1);
@@ -49,7 +49,7 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w);
 // radix passes at the given instruction-set level (the kernels' entries
 // choose the driver by size: complex_transform_sized).
 template <typename R, bool Fwd>
-void complex_transform_at(Isa isa, long n, R *c, R *work, const R *tw, const int *factors);
+void complex_transform_at(Level isa, long n, R *c, R *work, const R *tw, const int *factors);
 
 }  // namespace numera_fft
 

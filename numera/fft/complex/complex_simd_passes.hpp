@@ -200,14 +200,14 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
 // Two vectors of H (the next narrower lane type) as one of T: the reals
 // of lo, then those of hi, in memory order (T's lanes see them as
 // T::loadr would see 2 * H::lanes consecutive reals).
-#if NUMERA_SIMD_LEVEL >= 3
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX512
 inline __m512d join_halves(__m256d lo, __m256d hi) { return _mm512_insertf64x4(_mm512_castpd256_pd512(lo), hi, 1); }
 inline __m512 join_halves(__m256 lo, __m256 hi) {
   return _mm512_castpd_ps(
       _mm512_insertf64x4(_mm512_castpd256_pd512(_mm256_castps_pd(lo)), _mm256_castps_pd(hi), 1));
 }
 #endif
-#if NUMERA_SIMD_LEVEL >= 2
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 inline __m256d join_halves(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1); }
 inline __m256 join_halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
 #endif

@@ -1,15 +1,11 @@
 // The batched-lines engine in AVX2 vectors (run only where the processor
 // has AVX2; chosen at run time).
-#include <immintrin.h>
-
 #include "numera/fft/plane/batched_lines.hpp"
 
 #include <cstring>
 #include <type_traits>
 
-#pragma GCC target("avx2")
-#define NUMERA_SIMD_NS isa_avx2
-#define NUMERA_SIMD_LEVEL 2
+#include "numera/fft/isa/level_avx2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 

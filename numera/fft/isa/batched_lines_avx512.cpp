@@ -1,26 +1,17 @@
 // The batched-lines engine in AVX-512 vectors (run only where the
 // processor has AVX-512F; chosen at run time).
-// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector,
-// which -Wuninitialized reports at every use; the warning is about the
-// compiler's own header, not this code.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-
 #include "numera/fft/plane/batched_lines.hpp"
 
 #include <cstring>
 #include <type_traits>
 
-#pragma GCC target("avx512f")
+#include "numera/fft/isa/level_avx512.hpp"
 // AVX-512F brings FMA, and the auto-vectoriser turns the one-line
 // (scalar) stages into fused multiply-add-subtract rotations, which
 // -ffp-contract=off does not stop.  Every product and sum here must stay
 // separate, and the vectors are written out by hand anyway, so the
 // auto-vectoriser is off in this file.
 #pragma GCC optimize("no-tree-vectorize")
-#define NUMERA_SIMD_NS isa_avx512
-#define NUMERA_SIMD_LEVEL 3
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 

@@ -1,14 +1,11 @@
 // The batched-lines engine in SSE2 vectors (every x86-64 processor) and
 // one line at a time (the level the others are tested against).
-#include <immintrin.h>
-
 #include "numera/fft/plane/batched_lines.hpp"
 
 #include <cstring>
 #include <type_traits>
 
-#define NUMERA_SIMD_NS isa_sse2
-#define NUMERA_SIMD_LEVEL 0
+#include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 

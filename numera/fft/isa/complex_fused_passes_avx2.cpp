@@ -1,12 +1,8 @@
 // The fused radix-2 ... 5 complex passes in AVX2 vectors (run only where
 // the processor has AVX2; chosen at run time).
-#include <immintrin.h>
-
 #include "numera/fft/complex/complex_fused_passes.hpp"
 
-#pragma GCC target("avx2")
-#define NUMERA_SIMD_NS isa_avx2
-#define NUMERA_SIMD_LEVEL 2
+#include "numera/fft/isa/level_avx2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 #include "numera/fft/complex/complex_fused_passes_simd.inc"
@@ -14,7 +10,7 @@
 namespace numera_fft {
 namespace isa_avx2 {
 
-#include "numera/fft/complex/complex_fused_passes_dispatch.inc"
+#include "numera/fft/complex/complex_fused_passes_per_level.inc"
 
 }  // namespace isa_avx2
 }  // namespace numera_fft

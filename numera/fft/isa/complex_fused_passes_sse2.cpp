@@ -1,11 +1,8 @@
 // The fused radix-2 ... 5 complex passes in SSE2 vectors (every x86-64
 // processor) and one value at a time.
-#include <immintrin.h>
-
 #include "numera/fft/complex/complex_fused_passes.hpp"
 
-#define NUMERA_SIMD_NS isa_sse2
-#define NUMERA_SIMD_LEVEL 0
+#include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 #include "numera/fft/complex/complex_fused_passes_simd.inc"
@@ -13,7 +10,7 @@
 namespace numera_fft {
 namespace isa_sse2 {
 
-#include "numera/fft/complex/complex_fused_passes_dispatch.inc"
+#include "numera/fft/complex/complex_fused_passes_per_level.inc"
 
 }  // namespace isa_sse2
 
@@ -27,7 +24,7 @@ template <typename R> struct FusedLanes {
 };
 using isa_sse2::fused_block;
 
-#include "numera/fft/complex/complex_fused_passes_dispatch.inc"
+#include "numera/fft/complex/complex_fused_passes_per_level.inc"
 
 }  // namespace isa_scalar
 }  // namespace numera_fft

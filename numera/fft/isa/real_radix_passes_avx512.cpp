@@ -1,24 +1,15 @@
 // The inner loops of the real radix-2 ... 5 passes in AVX-512 vectors
 // (run only where the processor has AVX-512F; chosen at run time).
-// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector,
-// which -Wuninitialized reports at every use; the warning is about the
-// compiler's own header, not this code.
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <immintrin.h>
-
 #include "numera/fft/real/real_simd.hpp"
 
-#pragma GCC target("avx512f")
-#define NUMERA_SIMD_NS isa_avx512
-#define NUMERA_SIMD_LEVEL 3
+#include "numera/fft/isa/level_avx512.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/real/real_simd_passes.hpp"
 
 namespace numera_fft {
 namespace isa_avx512 {
 
-#include "numera/fft/real/real_radix_dispatch.inc"
+#include "numera/fft/real/real_radix_per_level.inc"
 
 }  // namespace isa_avx512
 }  // namespace numera_fft

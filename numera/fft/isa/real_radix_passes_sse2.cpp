@@ -1,19 +1,16 @@
 // The inner loops of the real radix-2 ... 5 passes in SSE2 vectors (every
 // x86-64 processor) and one value at a time (the reference the vector
 // forms are tested against).
-#include <immintrin.h>
-
 #include "numera/fft/real/real_simd.hpp"
 
-#define NUMERA_SIMD_NS isa_sse2
-#define NUMERA_SIMD_LEVEL 0
+#include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
 #include "numera/fft/real/real_simd_passes.hpp"
 
 namespace numera_fft {
 namespace isa_sse2 {
 
-#include "numera/fft/real/real_radix_dispatch.inc"
+#include "numera/fft/real/real_radix_per_level.inc"
 
 }  // namespace isa_sse2
 
@@ -33,7 +30,7 @@ using isa_sse2::real_backward_pairs;
 using isa_sse2::real_forward_pairs;
 using isa_sse2::real_groups_m1;
 
-#include "numera/fft/real/real_radix_dispatch.inc"
+#include "numera/fft/real/real_radix_per_level.inc"
 
 }  // namespace isa_scalar
 }  // namespace numera_fft

@@ -20,15 +20,19 @@
 // every load and store of one type uses the same order, so a lane always
 // pairs the data, twiddles and results of one value.
 //
-// The including file defines NUMERA_SIMD_NS (the namespace the types go
-// into, one per instruction set) and NUMERA_SIMD_LEVEL (0 SSE2, 2 AVX2,
-// 3 AVX-512; a level also gets the narrower types), after any
+// The including file opens its level first (level_sse2.hpp,
+// level_avx2.hpp, level_avx512.hpp), which defines NUMERA_SIMD_NS (the
+// namespace the types go into, isa_<level>) and NUMERA_SIMD_LEVEL (the
+// level's number, PLATFORM_ISA_SSE2 ... PLATFORM_ISA_AVX512, the values of
+// platform_isa::Level; a level also gets the narrower types) after the
 // `#pragma GCC target` it needs.
 #ifndef NUMERA_SIMD_NS
-#error "define NUMERA_SIMD_NS before including simd_lanes.hpp"
+#error "include numera/fft/isa/level_<level>.hpp before simd_lanes.hpp"
 #endif
 
 #include <immintrin.h>
+
+#include "platform/isa/isa.hpp"
 
 namespace numera_fft {
 namespace NUMERA_SIMD_NS {
@@ -55,7 +59,7 @@ template <typename R> struct Scalar {
   static void store_rev(R *p, V re, V im) { store(p, re, im); }
 };
 
-#if NUMERA_SIMD_LEVEL >= 0
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_SSE2
 struct Sse2Double {
   using Real = double;
   using V = __m128d;
@@ -125,7 +129,7 @@ struct Sse2Float {
 };
 #endif
 
-#if NUMERA_SIMD_LEVEL >= 2
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 // Lanes hold values 0, 2, 1, 3 (in-lane unpacks of two 256-bit rows).
 struct Avx2Double {
   using Real = double;
@@ -214,7 +218,7 @@ struct Avx2Float {
 };
 #endif
 
-#if NUMERA_SIMD_LEVEL >= 3
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX512
 // Lanes hold values 0, 4, 1, 5, 2, 6, 3, 7.
 struct Avx512Double {
   using Real = double;
@@ -325,7 +329,7 @@ struct Avx512Float {
 // The vector widths the passes of this instruction-set level use: T the
 // widest, H and Q the next two narrower ones, for runs too short for T.
 template <typename R> struct Lanes;
-#if NUMERA_SIMD_LEVEL >= 3
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX512
 template <> struct Lanes<float> {
   using T = Avx512Float;
   using H = Avx2Float;
@@ -336,7 +340,7 @@ template <> struct Lanes<double> {
   using H = Avx2Double;
   using Q = Sse2Double;
 };
-#elif NUMERA_SIMD_LEVEL >= 2
+#elif NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 template <> struct Lanes<float> {
   using T = Avx2Float;
   using H = Sse2Float;

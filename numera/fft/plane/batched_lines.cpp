@@ -33,15 +33,15 @@ template <typename R> bool batched_lines_supported(int n, const R *save) {
 }
 
 template <typename R, bool Fwd>
-bool batched_lines_at(Isa isa, int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save,
+bool batched_lines_at(Level isa, int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save,
                       R *work, std::ptrdiff_t work_reals) {
   if (n <= 1 || count < 1) return true;
   if (!batched_lines_supported(n, save) || !disjoint(n, count, ls, es)) return false;
   const int *f = factor_list(n, save);
   switch (isa) {
-    case Isa::avx512: return isa_avx512::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
-    case Isa::avx2: return isa_avx2::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
-    case Isa::sse2: return isa_sse2::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
+    case Level::avx512: return isa_avx512::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
+    case Level::avx2: return isa_avx2::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
+    case Level::sse2: return isa_sse2::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
     default: return isa_scalar::batched_lines<R, Fwd>(n, count, a, ls, es, save, f, work, work_reals);
   }
 }
@@ -49,14 +49,14 @@ bool batched_lines_at(Isa isa, int n, long count, R *a, std::ptrdiff_t ls, std::
 template <typename R, bool Fwd>
 bool batched_lines(int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save, R *work,
                    std::ptrdiff_t work_reals) {
-  static const Isa isa = detected_isa();
+  static const Level isa = detected_level();
   return batched_lines_at<R, Fwd>(isa, n, count, a, ls, es, save, work, work_reals);
 }
 
 template bool batched_lines_supported<float>(int, const float *);
 template bool batched_lines_supported<double>(int, const double *);
 #define NUMERA_INSTANTIATE(R, F)                                                                          \
-  template bool batched_lines_at<R, F>(Isa, int, long, R *, std::ptrdiff_t, std::ptrdiff_t, const R *, R *, \
+  template bool batched_lines_at<R, F>(Level, int, long, R *, std::ptrdiff_t, std::ptrdiff_t, const R *, R *, \
                                        std::ptrdiff_t);                                                   \
   template bool batched_lines<R, F>(int, long, R *, std::ptrdiff_t, std::ptrdiff_t, const R *, R *,       \
                                     std::ptrdiff_t);

@@ -31,7 +31,7 @@
 #ifndef NUMERA_FFT_BATCHED_LINES_HPP
 #define NUMERA_FFT_BATCHED_LINES_HPP
 
-#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 
 #include <cstddef>
 
@@ -50,10 +50,10 @@ template <typename R, bool Fwd>
 bool batched_lines(int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save, R *work,
                    std::ptrdiff_t work_reals);
 
-// The same at a given instruction-set level (tests; Isa::scalar runs one
+// The same at a given instruction-set level (tests; Level::scalar runs one
 // lane at a time).
 template <typename R, bool Fwd>
-bool batched_lines_at(Isa isa, int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save,
+bool batched_lines_at(Level isa, int n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *save,
                       R *work, std::ptrdiff_t work_reals);
 
 // Job form: job == -1 forward, otherwise backward.

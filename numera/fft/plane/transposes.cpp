@@ -10,7 +10,7 @@
 // dimensions are used with their sign.  Elements are moved as raw bytes:
 // nothing is computed, so every bit pattern survives.
 #include "numera/fft/fft.h"
-#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
 #include "platform/mp/mp.hpp"
 
@@ -20,8 +20,8 @@ namespace numera_fft {
 
 template <typename R>
 const TileKernels<R> &pick(const TileKernels<R> &sse2, const TileKernels<R> &avx2, const TileKernels<R> &avx512) {
-  const Isa isa = detected_isa();
-  return isa == Isa::avx512 ? avx512 : isa == Isa::avx2 ? avx2 : sse2;
+  const Level isa = detected_level();
+  return isa == Level::avx512 ? avx512 : isa == Level::avx2 ? avx2 : sse2;
 }
 
 const TileKernels<float> &tile_kernels_float() {

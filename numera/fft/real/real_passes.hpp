@@ -95,7 +95,7 @@ template <typename R, bool Final>
 void radf2(idx m, idx L, const R *in, R *out, const R *w1) {
   NUMERA_RF_VIEWS(2);
   if (!Final && m == 1 && L >= 2) {
-    real_forward_m1_at<R>(detected_isa(), 2, L, in, out);
+    real_forward_m1_at<R>(detected_level(), 2, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -105,7 +105,7 @@ void radf2(idx m, idx L, const R *in, R *out, const R *w1) {
   if (m > 1) {
     if (m > 2) {
       const R *w[] = {w1};
-      real_forward_inner_at<R, Final>(detected_isa(), 2, m, L, in, out, w);
+      real_forward_inner_at<R, Final>(detected_level(), 2, m, L, in, out, w);
     }
     if (m % 2 == 0) {
       for (idx k = 1; k <= L; ++k) {
@@ -122,7 +122,7 @@ void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(3);
   if (!Final && m == 1 && L >= 2) {
-    real_forward_m1_at<R>(detected_isa(), 3, L, in, out);
+    real_forward_m1_at<R>(detected_level(), 3, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -133,7 +133,7 @@ void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   }
   if (m > 1) {
     const R *w[] = {w1, w2};
-    real_forward_inner_at<R, Final>(detected_isa(), 3, m, L, in, out, w);
+    real_forward_inner_at<R, Final>(detected_level(), 3, m, L, in, out, w);
   }
   final_zeros<R, Final>(3 * m, false, out);
 }
@@ -143,12 +143,12 @@ void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(4);
   if (!Final && m == 1 && L >= 2) {
-    real_forward_m1_at<R>(detected_isa(), 4, L, in, out);
+    real_forward_m1_at<R>(detected_level(), 4, L, in, out);
     return;
   }
   if (!Final && m == 4 && L >= 4) {
     const R *w[] = {w1, w2, w3};
-    real_forward4_m4_at<R>(detected_isa(), L, in, out, w);
+    real_forward4_m4_at<R>(detected_level(), L, in, out, w);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -162,7 +162,7 @@ void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   if (m > 1) {
     if (m > 2) {
       const R *w[] = {w1, w2, w3};
-      real_forward_inner_at<R, Final>(detected_isa(), 4, m, L, in, out, w);
+      real_forward_inner_at<R, Final>(detected_level(), 4, m, L, in, out, w);
     }
     if (m % 2 == 0) {
       for (idx k = 1; k <= L; ++k) {
@@ -183,7 +183,7 @@ void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   using C = RealConst<R>;
   NUMERA_RF_VIEWS(5);
   if (!Final && m == 1 && L >= 2) {
-    real_forward_m1_at<R>(detected_isa(), 5, L, in, out);
+    real_forward_m1_at<R>(detected_level(), 5, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -199,7 +199,7 @@ void radf5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   }
   if (m > 1) {
     const R *w[] = {w1, w2, w3, w4};
-    real_forward_inner_at<R, Final>(detected_isa(), 5, m, L, in, out, w);
+    real_forward_inner_at<R, Final>(detected_level(), 5, m, L, in, out, w);
   }
   final_zeros<R, Final>(5 * m, false, out);
 }
@@ -350,7 +350,7 @@ template <typename R, bool First>
 void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
   NUMERA_RB_VIEWS(2);
   if (!First && m == 1 && L >= 2) {
-    real_backward_m1_at<R>(detected_isa(), 2, L, in, out);
+    real_backward_m1_at<R>(detected_level(), 2, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -360,7 +360,7 @@ void radb2(idx m, idx L, const R *in, R *out, const R *w1) {
   if (m == 1) return;
   if (m > 2) {
     const R *w[] = {w1};
-    real_backward_inner_at<R, First>(detected_isa(), 2, m, L, in, out, w);
+    real_backward_inner_at<R, First>(detected_level(), 2, m, L, in, out, w);
   }
   if (m % 2 != 0) return;
   for (idx k = 1; k <= L; ++k) {
@@ -374,7 +374,7 @@ void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(3);
   if (!First && m == 1 && L >= 2) {
-    real_backward_m1_at<R>(detected_isa(), 3, L, in, out);
+    real_backward_m1_at<R>(detected_level(), 3, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -388,7 +388,7 @@ void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   if (m == 1) return;
   {
     const R *w[] = {w1, w2};
-    real_backward_inner_at<R, First>(detected_isa(), 3, m, L, in, out, w);
+    real_backward_inner_at<R, First>(detected_level(), 3, m, L, in, out, w);
   }
 }
 
@@ -397,12 +397,12 @@ void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(4);
   if (!First && m == 1 && L >= 2) {
-    real_backward_m1_at<R>(detected_isa(), 4, L, in, out);
+    real_backward_m1_at<R>(detected_level(), 4, L, in, out);
     return;
   }
   if (!First && m == 4 && L >= 4) {
     const R *w[] = {w1, w2, w3};
-    real_backward4_m4_at<R>(detected_isa(), L, in, out, w);
+    real_backward4_m4_at<R>(detected_level(), L, in, out, w);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -418,7 +418,7 @@ void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   if (m == 1) return;
   if (m > 2) {
     const R *w[] = {w1, w2, w3};
-    real_backward_inner_at<R, First>(detected_isa(), 4, m, L, in, out, w);
+    real_backward_inner_at<R, First>(detected_level(), 4, m, L, in, out, w);
   }
   if (m % 2 != 0) return;
   for (idx k = 1; k <= L; ++k) {
@@ -438,7 +438,7 @@ void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   using C = RealConst<R>;
   NUMERA_RB_VIEWS(5);
   if (!First && m == 1 && L >= 2) {
-    real_backward_m1_at<R>(detected_isa(), 5, L, in, out);
+    real_backward_m1_at<R>(detected_level(), 5, L, in, out);
     return;
   }
   for (idx k = 1; k <= L; ++k) {
@@ -459,7 +459,7 @@ void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
   if (m == 1) return;
   {
     const R *w[] = {w1, w2, w3, w4};
-    real_backward_inner_at<R, First>(detected_isa(), 5, m, L, in, out, w);
+    real_backward_inner_at<R, First>(detected_level(), 5, m, L, in, out, w);
   }
 }
 #undef NUMERA_RB_VIEWS

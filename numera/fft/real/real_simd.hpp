@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "numera/fft/isa/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 
 namespace numera_fft {
 
@@ -40,42 +40,42 @@ NUMERA_DECLARE_REAL_INNER(isa_avx512)
 #undef NUMERA_DECLARE_REAL_INNER
 
 template <typename R, bool Final>
-void real_forward_inner_at(Isa isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
+void real_forward_inner_at(Level isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
                            const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
-    case Isa::avx2: isa_avx2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
-    case Isa::sse2: isa_sse2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    case Level::avx512: isa_avx512::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
     default: isa_scalar::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
   }
 }
 
 template <typename R, bool First>
-void real_backward_inner_at(Isa isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
+void real_backward_inner_at(Level isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
                             const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_backward_inner<R, First>(p, m, L, in, out, w); break;
-    case Isa::avx2: isa_avx2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
-    case Isa::sse2: isa_sse2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    case Level::avx512: isa_avx512::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
     default: isa_scalar::real_backward_inner<R, First>(p, m, L, in, out, w); break;
   }
 }
 
 // A whole special pass with m = 1 (and L >= 2, so neither the final nor
 // the first form): its only step, over all groups.
-template <typename R> void real_forward_m1_at(Isa isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+template <typename R> void real_forward_m1_at(Level isa, int p, std::ptrdiff_t L, const R *in, R *out) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_forward_m1<R>(p, L, in, out); break;
-    case Isa::avx2: isa_avx2::real_forward_m1<R>(p, L, in, out); break;
-    case Isa::sse2: isa_sse2::real_forward_m1<R>(p, L, in, out); break;
+    case Level::avx512: isa_avx512::real_forward_m1<R>(p, L, in, out); break;
+    case Level::avx2: isa_avx2::real_forward_m1<R>(p, L, in, out); break;
+    case Level::sse2: isa_sse2::real_forward_m1<R>(p, L, in, out); break;
     default: isa_scalar::real_forward_m1<R>(p, L, in, out); break;
   }
 }
-template <typename R> void real_backward_m1_at(Isa isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+template <typename R> void real_backward_m1_at(Level isa, int p, std::ptrdiff_t L, const R *in, R *out) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_backward_m1<R>(p, L, in, out); break;
-    case Isa::avx2: isa_avx2::real_backward_m1<R>(p, L, in, out); break;
-    case Isa::sse2: isa_sse2::real_backward_m1<R>(p, L, in, out); break;
+    case Level::avx512: isa_avx512::real_backward_m1<R>(p, L, in, out); break;
+    case Level::avx2: isa_avx2::real_backward_m1<R>(p, L, in, out); break;
+    case Level::sse2: isa_sse2::real_backward_m1<R>(p, L, in, out); break;
     default: isa_scalar::real_backward_m1<R>(p, L, in, out); break;
   }
 }
@@ -84,20 +84,20 @@ template <typename R> void real_backward_m1_at(Isa isa, int p, std::ptrdiff_t L,
 // nor the first form), every group's butterflies in one go; w[j]: twiddle
 // sub-block j + 1.
 template <typename R>
-void real_forward4_m4_at(Isa isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+void real_forward4_m4_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_forward4_m4<R>(L, in, out, w); break;
-    case Isa::avx2: isa_avx2::real_forward4_m4<R>(L, in, out, w); break;
-    case Isa::sse2: isa_sse2::real_forward4_m4<R>(L, in, out, w); break;
+    case Level::avx512: isa_avx512::real_forward4_m4<R>(L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_forward4_m4<R>(L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_forward4_m4<R>(L, in, out, w); break;
     default: isa_scalar::real_forward4_m4<R>(L, in, out, w); break;
   }
 }
 template <typename R>
-void real_backward4_m4_at(Isa isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+void real_backward4_m4_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
   switch (isa) {
-    case Isa::avx512: isa_avx512::real_backward4_m4<R>(L, in, out, w); break;
-    case Isa::avx2: isa_avx2::real_backward4_m4<R>(L, in, out, w); break;
-    case Isa::sse2: isa_sse2::real_backward4_m4<R>(L, in, out, w); break;
+    case Level::avx512: isa_avx512::real_backward4_m4<R>(L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_backward4_m4<R>(L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_backward4_m4<R>(L, in, out, w); break;
     default: isa_scalar::real_backward4_m4<R>(L, in, out, w); break;
   }
 }

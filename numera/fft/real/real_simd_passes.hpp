@@ -400,7 +400,7 @@ struct Group2Double {
     _mm_storeu_pd(p + s + 2, _mm_unpackhi_pd(y[2], y[3]));
   }
 };
-#if NUMERA_SIMD_LEVEL >= 2
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 // Eight groups: the 4x4 transposes of Group4Float in both 128-bit halves,
 // groups 0 ... 3 in the low half and 4 ... 7 in the high one.
 struct Group8Float {
@@ -466,7 +466,7 @@ struct Group4Double {
 
 // G: the group type of this level; G2 a narrower one for fewer groups.
 template <typename R> struct Group4Of;
-#if NUMERA_SIMD_LEVEL >= 2
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 template <> struct Group4Of<float> {
   using G = Group8Float;
   using G2 = Group4Float;
@@ -654,7 +654,7 @@ template <int N, int S, int P> struct WeaveTable {
 template <class T> struct WeaveOps {
   static constexpr bool on = false;
 };
-#if NUMERA_SIMD_LEVEL >= 2
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
 struct Weave256 {
   static constexpr bool on = true;
   static constexpr int N = 8;
@@ -675,7 +675,7 @@ template <> struct WeaveOps<Avx2Double> : Weave256 {
   static __m256d out(F v) { return _mm256_castps_pd(v); }
 };
 #endif
-#if NUMERA_SIMD_LEVEL >= 3
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX512
 struct Weave512 {
   static constexpr bool on = true;
   static constexpr int N = 16;

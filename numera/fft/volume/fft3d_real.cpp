@@ -1,7 +1,7 @@
 // Three-dimensional real transforms in C form, packed (sfft3d, dfft3d) and
 // unpacked (sfft3du, dfft3du) spectrum, their initialisers and the
-// Fortran-callable forms beside them.  Two
-// strategies, chosen by the work-memory budget:
+// Fortran-callable forms beside them.  Two strategies, chosen by the
+// work-memory budget:
 //   one pass        the x-y-z drivers (sxyzf_, sxyzb_, sxyzfu_, sxyzbu_ and
 //                   the d twins): a plane pass and a line pass over one
 //                   block of per-thread slices;

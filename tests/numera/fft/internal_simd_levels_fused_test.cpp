@@ -19,9 +19,9 @@
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> all_levels() { return simd_levels::levels(Isa::scalar); }
+std::vector<Level> all_levels() { return simd_levels::levels(Level::scalar); }
 using simd_levels::data;
 
 template <typename R> void init(int n, R *save);
@@ -37,8 +37,8 @@ template <typename R, bool Fwd> void fused_transforms_agree() {
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
     const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
     std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
-    numera_fft::complex_transform_at<R, Fwd>(Isa::scalar, n, want.data(), work.data(), save.data(), factors);
-    for (Isa isa : all_levels()) {
+    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
+    for (Level isa : all_levels()) {
       std::vector<R> got = x;
       numera_fft::complex_fused_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
       EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
@@ -83,13 +83,13 @@ template <typename R, bool Fwd> void block_agrees(const std::vector<int> &p, lon
     l = L;
     for (std::size_t i = 0; i < p.size(); ++i) {
       m /= p[i];
-      numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p[i], m, l, cur, oth, ws.data() + 4 * i);
+      numera_fft::radix_pass_at<R, Fwd>(Level::scalar, p[i], m, l, cur, oth, ws.data() + 4 * i);
       std::swap(cur, oth);
       l *= p[i];
     }
     want.assign(cur, cur + len);
   }
-  for (Isa isa : all_levels()) {
+  for (Level isa : all_levels()) {
     std::vector<R> got(len, static_cast<R>(7));
     numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, in.data(), got.data(),
                                        ws.data());

@@ -17,9 +17,9 @@
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> levels() { return simd_levels::levels(); }
+std::vector<Level> levels() { return simd_levels::levels(); }
 using simd_levels::data;
 
 template <typename R> void init(int n, R *save);
@@ -34,8 +34,8 @@ template <typename R, bool Fwd> void complex_levels_agree() {
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
     const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
     std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
-    numera_fft::complex_transform_at<R, Fwd>(Isa::scalar, n, want.data(), work.data(), save.data(), factors);
-    for (Isa isa : levels()) {
+    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
+    for (Level isa : levels()) {
       std::vector<R> got = x;
       numera_fft::complex_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
       EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
@@ -64,8 +64,8 @@ template <typename R, bool Fwd> void radix_passes_agree() {
         const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>(4 * m), static_cast<unsigned>(m + 7));
         const R *w[] = {tw.data(), tw.data() + 2 * m, tw.data() + 4 * m, tw.data() + 6 * m};
         std::vector<R> want(count);
-        numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p, m, L, in.data(), want.data(), w);
-        for (Isa isa : levels()) {
+        numera_fft::radix_pass_at<R, Fwd>(Level::scalar, p, m, L, in.data(), want.data(), w);
+        for (Level isa : levels()) {
           std::vector<R> got(count);
           numera_fft::radix_pass_at<R, Fwd>(isa, p, m, L, in.data(), got.data(), w);
           EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * count), 0)
@@ -95,7 +95,7 @@ template <typename R, bool Flag> void real_levels_agree() {
         const R *w[] = {tw[0].data(), p > 2 ? tw[1].data() : nullptr, p > 3 ? tw[2].data() : nullptr,
                         p > 4 ? tw[3].data() : nullptr};
         for (bool forward : {true, false}) {
-          auto run = [&](Isa isa) {
+          auto run = [&](Level isa) {
             std::vector<R> out(len, static_cast<R>(7));
             if (forward)
               numera_fft::real_forward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
@@ -103,8 +103,8 @@ template <typename R, bool Flag> void real_levels_agree() {
               numera_fft::real_backward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
             return out;
           };
-          const std::vector<R> want = run(Isa::scalar);
-          for (Isa isa : levels()) {
+          const std::vector<R> want = run(Level::scalar);
+          for (Level isa : levels()) {
             const std::vector<R> got = run(isa);
             EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
                 << "p = " << p << ", m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
@@ -121,7 +121,7 @@ template <typename R> void real_groups_agree() {
       const std::size_t len = static_cast<std::size_t>(p * L);
       const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L));
       for (bool forward : {true, false}) {
-        auto run = [&](Isa isa) {
+        auto run = [&](Level isa) {
           std::vector<R> out(len, static_cast<R>(7));
           if (forward)
             numera_fft::real_forward_m1_at<R>(isa, p, L, in.data(), out.data());
@@ -129,8 +129,8 @@ template <typename R> void real_groups_agree() {
             numera_fft::real_backward_m1_at<R>(isa, p, L, in.data(), out.data());
           return out;
         };
-        const std::vector<R> want = run(Isa::scalar);
-        for (Isa isa : levels())
+        const std::vector<R> want = run(Level::scalar);
+        for (Level isa : levels())
           EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
               << "p = " << p << ", L = " << L << ", level " << static_cast<int>(isa)
               << (forward ? ", forward" : ", backward");

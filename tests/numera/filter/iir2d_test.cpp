@@ -1,7 +1,7 @@
 // 2-D all-pole filter: the worked examples through every form, the single-
 // thread form and the wavefront form each bit-equal to a naive filter in its
 // order of summation, the wavefront independent of the thread count and
-// close to the single-thread form, the dispatch by thread count, and a zero
+// close to the single-thread form, the choice by thread count, and a zero
 // leading coefficient.
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -22,11 +22,11 @@ template <typename E> class Iir2d : public ::testing::Test {
 typedef ::testing::Types<float, double, numera_complex, numera_zomplex> AllTypes;
 TYPED_TEST_SUITE(Iir2d, AllTypes);
 
-enum Form { kDispatch, kSingle, kWavefront };
+enum Form { kChosen, kSingle, kWavefront };
 
 template <typename E> void run(Form f, const Array2<E> &x, const Array2<E> &a, Array2<E> &y) {
   typedef Routines<E> R;
-  auto fn = f == kDispatch ? R::iir2d : f == kSingle ? R::one_iir2d : R::para_iir2d;
+  auto fn = f == kChosen ? R::iir2d : f == kSingle ? R::one_iir2d : R::para_iir2d;
   fn(x.p(), &x.inc, &x.ld, &x.i0, &x.n, &x.j0, &x.m, a.p(), &a.inc, &a.ld, &a.i0, &a.n, &a.j0, &a.m, y.p(), &y.inc,
      &y.ld, &y.i0, &y.n, &y.j0, &y.m);
 }
@@ -45,7 +45,7 @@ std::vector<double> example_lines() { return {1, 0.5, 0.25, 0.5, 0.5, 0.375, 0.2
 
 TYPED_TEST(Iir2d, WorkedExamplesInEveryForm) {
   typedef TypeParam E;
-  for (Form f : {kDispatch, kSingle, kWavefront})
+  for (Form f : {kChosen, kSingle, kWavefront})
     for (int t : {1, 4}) {
       omp_set_num_threads(t);
       // The example itself, and shifted by one in the first index of x and a.
@@ -79,7 +79,7 @@ TYPED_TEST(Iir2d, WorkedExamplesInEveryForm) {
 // my = 0 leaves y untouched; past the end of x the free response goes on.
 TYPED_TEST(Iir2d, CopyOnlyEmptyAndFreeResponse) {
   typedef TypeParam E;
-  for (Form f : {kDispatch, kSingle, kWavefront})
+  for (Form f : {kChosen, kSingle, kWavefront})
     for (int t : {1, 3}) {
       omp_set_num_threads(t);
       const Array2<E> x(1, 4, 0, 4, 0, 3, 11);
@@ -144,8 +144,8 @@ TYPED_TEST(Iir2d, FormsFollowTheirOrderAndTheWavefrontIgnoresThreads) {
     Array2<E> single = y0, one_thread = y0;
     run(kSingle, x, a, single);
     EXPECT_TRUE(same_bits(single.buf, want_lines.buf)) << "single-thread form, case " << (&c - kCases);
-    run(kDispatch, x, a, one_thread);
-    EXPECT_TRUE(same_bits(one_thread.buf, want_lines.buf)) << "dispatch with one thread";
+    run(kChosen, x, a, one_thread);
+    EXPECT_TRUE(same_bits(one_thread.buf, want_lines.buf)) << "chosen form with one thread";
 
     for (int t : {1, 2, 3, 8, 15}) {
       omp_set_num_threads(t);
@@ -153,9 +153,9 @@ TYPED_TEST(Iir2d, FormsFollowTheirOrderAndTheWavefrontIgnoresThreads) {
       run(kWavefront, x, a, wave);
       EXPECT_TRUE(same_bits(wave.buf, want_wave.buf)) << "wavefront, case " << (&c - kCases) << " threads " << t;
       if (t == 2 || t == 8) {
-        Array2<E> dispatched = y0;
-        run(kDispatch, x, a, dispatched);
-        EXPECT_TRUE(same_bits(dispatched.buf, want_wave.buf)) << "dispatch with " << t << " threads";
+        Array2<E> chosen = y0;
+        run(kChosen, x, a, chosen);
+        EXPECT_TRUE(same_bits(chosen.buf, want_wave.buf)) << "chosen form with " << t << " threads";
       }
     }
     for (long j = single.j0; j <= single.je(); ++j)
@@ -177,7 +177,7 @@ TYPED_TEST(Iir2d, ZeroLeadingCoefficientTakesTheSingleThreadForm) {
   for (int t : {1, 2, 8}) {
     omp_set_num_threads(t);
     Array2<E> y = make<E>(c.y, 93);
-    run(kDispatch, x, a, y);
+    run(kChosen, x, a, y);
     EXPECT_TRUE(same_bits(y.buf, want.buf)) << "threads " << t;
     for (const E &e : y.buf) ASSERT_TRUE(El<E>::finite(e));
   }

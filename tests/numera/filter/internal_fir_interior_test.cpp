@@ -14,7 +14,7 @@
 
 namespace {
 
-using numera_filter::FirIsa;
+using platform_isa::Level;
 using numera_filter::InteriorFir;
 
 template <typename T> void plain(const InteriorFir<T> &f) {
@@ -41,8 +41,8 @@ TYPED_TEST(FirInterior, EveryInstructionSetMatchesThePlainLoop) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> u(-4, 4);
   const T nan = std::numeric_limits<T>::quiet_NaN();
-  for (FirIsa isa : {FirIsa::Sse2, FirIsa::Avx2, FirIsa::Avx512}) {
-    if (!numera_filter::fir_isa_available(isa)) continue;
+  for (Level isa : {Level::sse2, Level::avx2, Level::avx512}) {
+    if (!platform_isa::level_runs(isa)) continue;
     for (int c = 0; c < 300; ++c) {
       const std::ptrdiff_t n = std::uniform_int_distribution<int>(0, 300)(rng);
       const std::ptrdiff_t nh = std::uniform_int_distribution<int>(1, 40)(rng);
@@ -61,8 +61,8 @@ TYPED_TEST(FirInterior, EveryInstructionSetMatchesThePlainLoop) {
       const T *h0 = hstep > 0 ? h.data() + (nh - 1) * hstep : h.data();
       T *yw = ystep < 0 ? want.data() + ny - 1 : want.data(), *yg = ystep < 0 ? got.data() + ny - 1 : got.data();
       plain(InteriorFir<T>{x.data(), h0, hstep, nh, yw, ystep, n, alpha, beta});
-      numera_filter::fir_interior(InteriorFir<T>{x.data(), h0, hstep, nh, yg, ystep, n, alpha, beta}, isa);
-      ASSERT_TRUE(same_bits(got, want)) << "isa " << int(isa) << " case " << c << ": n " << n << " nh " << nh
+      numera_filter::fir_interior_at(isa, InteriorFir<T>{x.data(), h0, hstep, nh, yg, ystep, n, alpha, beta});
+      ASSERT_TRUE(same_bits(got, want)) << "level " << platform_isa::level_name(isa) << " case " << c << ": n " << n << " nh " << nh
                                         << " hstep " << hstep << " ystep " << ystep;
     }
   }
@@ -74,8 +74,8 @@ TYPED_TEST(FirInterior, OutputOverItsOwnInput) {
   typedef TypeParam T;
   std::mt19937 rng(8);
   std::uniform_real_distribution<double> u(-4, 4);
-  for (FirIsa isa : {FirIsa::Sse2, FirIsa::Avx2, FirIsa::Avx512}) {
-    if (!numera_filter::fir_isa_available(isa)) continue;
+  for (Level isa : {Level::sse2, Level::avx2, Level::avx512}) {
+    if (!platform_isa::level_runs(isa)) continue;
     for (std::ptrdiff_t n : {1, 37, 128, 300}) {
       for (std::ptrdiff_t nh : {1, 5, 33}) {
         for (std::ptrdiff_t d : {0, 2}) {
@@ -84,10 +84,10 @@ TYPED_TEST(FirInterior, OutputOverItsOwnInput) {
           for (T &e : x) e = T(u(rng));
           std::vector<T> want = x, got = x, in = x;
           plain(InteriorFir<T>{in.data(), h.data() + nh - 1, 1, nh, want.data() + nh - 1 + d, 1, n, T(1.5), T(0.5)});
-          numera_filter::fir_interior(
-              InteriorFir<T>{got.data(), h.data() + nh - 1, 1, nh, got.data() + nh - 1 + d, 1, n, T(1.5), T(0.5)},
-              isa);
-          ASSERT_TRUE(same_bits(got, want)) << "isa " << int(isa) << " n " << n << " nh " << nh << " d " << d;
+          numera_filter::fir_interior_at(
+              isa, InteriorFir<T>{got.data(), h.data() + nh - 1, 1, nh, got.data() + nh - 1 + d, 1, n, T(1.5), T(0.5)});
+          ASSERT_TRUE(same_bits(got, want))
+              << "level " << platform_isa::level_name(isa) << " n " << n << " nh " << nh << " d " << d;
         }
       }
     }
