@@ -15,27 +15,13 @@
 // and with narrower lanes and Scalar<R> (one value at a time) for what is
 // left over.
 #ifndef NUMERA_SIMD_NS
-#error "define NUMERA_SIMD_NS before including complex_simd_passes.hpp"
+#error "include numera/fft/isa/level_<level>.hpp before complex_simd_passes.hpp"
 #endif
+
+#include "numera/fft/pass_constants.hpp"
 
 namespace numera_fft {
 namespace NUMERA_SIMD_NS {
-
-template <typename R> struct Decimals;
-template <> struct Decimals<float> {
-  static constexpr float sin60 = 0.866025403784439f;
-  static constexpr float cos72 = 0.309016994374947f;
-  static constexpr float sin72 = 0.951056516295154f;
-  static constexpr float mcos144 = 0.809016994374947f;  // -cos 144
-  static constexpr float sin144 = 0.587785252292473f;
-};
-template <> struct Decimals<double> {
-  static constexpr double sin60 = 0.866025403784439;
-  static constexpr double cos72 = 0.309016994374947;
-  static constexpr double sin72 = 0.951056516295154;
-  static constexpr double mcos144 = 0.809016994374947;
-  static constexpr double sin144 = 0.587785252292473;
-};
 
 // (dr, di) into (yr, yi), rotated by (wr, wi) when Rot: the forward
 // transform multiplies by the conjugate twiddle, the backward one by it.
@@ -74,7 +60,7 @@ template <class T, bool Fwd> struct Butterfly3 {
   using R = typename T::Real;
   template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
     const V taur = T::set1(static_cast<R>(-0.5));
-    const V taui = T::set1(Fwd ? -Decimals<R>::sin60 : Decimals<R>::sin60);
+    const V taui = T::set1(Fwd ? -PassConstants<R>::sin60 : PassConstants<R>::sin60);
     const V tr2 = ar[1] + ar[2];
     const V cr2 = ar[0] + taur * tr2;
     yr[0] = ar[0] + tr2;
@@ -123,7 +109,7 @@ template <class T, bool Fwd> struct Butterfly5 {
   using V = typename T::V;
   using R = typename T::Real;
   template <bool Rot> static void run(const V *ar, const V *ai, const V *wr, const V *wi, V *yr, V *yi) {
-    using C = Decimals<R>;
+    using C = PassConstants<R>;
     const V tr11 = T::set1(C::cos72), tr12 = T::set1(-C::mcos144);
     const V ti11 = T::set1(Fwd ? -C::sin72 : C::sin72);
     const V ti12 = T::set1(Fwd ? -C::sin144 : C::sin144);

@@ -19,39 +19,24 @@
 #include <cmath>
 #include <cstddef>
 
+#include "numera/fft/pass_constants.hpp"
 #include "numera/fft/real/real_simd.hpp"
 
 namespace numera_fft {
 
 using idx = std::ptrdiff_t;
 
-// The pass constants: the values nearest to fixed decimals, in each
-// precision (not the correctly rounded trigonometric values).
+// The pass constants (pass_constants.hpp) and the twiddles of the general
+// pass, in each precision.
 template <typename R> struct RealConst;
-template <> struct RealConst<double> {
-  static constexpr double taur = -0.5;
-  static constexpr double taui = 0.866025403784439;
-  static constexpr double hsqt2 = 0.7071067811865475;
-  static constexpr double sqrt2 = 1.414213562373095;
-  static constexpr double tr11 = 0.309016994374947;
-  static constexpr double ti11 = 0.951056516295154;
-  static constexpr double tr12 = -0.809016994374947;
-  static constexpr double ti12 = 0.587785252292473;
+template <> struct RealConst<double> : PassConstants<double> {
   static constexpr double tpi = 6.28318530717959;
   // 2pi/p with p taken through single precision (exact for any factor).
   static double angle(int p) { return tpi / static_cast<double>(static_cast<float>(p)); }
   static double cos_of(double x) { return std::cos(x); }
   static double sin_of(double x) { return std::sin(x); }
 };
-template <> struct RealConst<float> {
-  static constexpr float taur = -0.5f;
-  static constexpr float taui = 0.866025403784439f;
-  static constexpr float hsqt2 = 0.7071067811865475f;
-  static constexpr float sqrt2 = 1.414213562373095f;
-  static constexpr float tr11 = 0.309016994374947f;
-  static constexpr float ti11 = 0.951056516295154f;
-  static constexpr float tr12 = -0.809016994374947f;
-  static constexpr float ti12 = 0.587785252292473f;
+template <> struct RealConst<float> : PassConstants<float> {
   static constexpr float tpi = 6.28318530717959f;
   static float angle(int p) { return tpi / static_cast<float>(p); }
   static float cos_of(float x) { return cosf(x); }

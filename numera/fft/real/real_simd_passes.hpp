@@ -9,25 +9,13 @@
 // (AlongK: strided loads and stores), and the formulas are those of the
 // scalar passes, operation for operation.
 #ifndef NUMERA_SIMD_NS
-#error "define NUMERA_SIMD_NS before including real_simd_passes.hpp"
+#error "include numera/fft/isa/level_<level>.hpp before real_simd_passes.hpp"
 #endif
+
+#include "numera/fft/pass_constants.hpp"
 
 namespace numera_fft {
 namespace NUMERA_SIMD_NS {
-
-template <typename R> struct RealDecimals;
-template <> struct RealDecimals<double> {
-  static constexpr double taur = -0.5, taui = 0.866025403784439;
-  static constexpr double tr11 = 0.309016994374947, ti11 = 0.951056516295154;
-  static constexpr double tr12 = -0.809016994374947, ti12 = 0.587785252292473;
-  static constexpr double hsqt2 = 0.7071067811865475, sqrt2 = 1.414213562373095;
-};
-template <> struct RealDecimals<float> {
-  static constexpr float taur = -0.5f, taui = 0.866025403784439f;
-  static constexpr float tr11 = 0.309016994374947f, ti11 = 0.951056516295154f;
-  static constexpr float tr12 = -0.809016994374947f, ti12 = 0.587785252292473f;
-  static constexpr float hsqt2 = 0.7071067811865475f, sqrt2 = 1.414213562373095f;
-};
 
 using sidx = std::ptrdiff_t;
 
@@ -106,7 +94,7 @@ template <typename R, bool Final> struct ForwardInner {
   template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
     using T = typename Pol::T;
     using V = typename T::V;
-    using C = RealDecimals<R>;
+    using C = PassConstants<R>;
     const V taur = T::set1(C::taur), taui = T::set1(C::taui);
     V ar, ai, xr, xi, c, s, dr2, di2, dr3, di3;
     pol.ld(a(k, 1), t, ar, ai);
@@ -158,7 +146,7 @@ template <typename R, bool Final> struct ForwardInner {
   template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
     using T = typename Pol::T;
     using V = typename T::V;
-    using C = RealDecimals<R>;
+    using C = PassConstants<R>;
     const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
     V ar, ai, xr, xi, c, s, dr[4], di[4];
     pol.ld(a(k, 1), t, ar, ai);
@@ -219,7 +207,7 @@ template <typename R, bool First> struct BackwardInner {
   template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
     using T = typename Pol::T;
     using V = typename T::V;
-    using C = RealDecimals<R>;
+    using C = PassConstants<R>;
     const V taur = T::set1(C::taur), taui = T::set1(C::taui);
     V ar, ai, xr, xi, yr, yi, c, s;
     pol.ld(a(1, k, 3), t, ar, ai);
@@ -276,7 +264,7 @@ template <typename R, bool First> struct BackwardInner {
   template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
     using T = typename Pol::T;
     using V = typename T::V;
-    using C = RealDecimals<R>;
+    using C = PassConstants<R>;
     const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
     V a1r, a1i, a3r, a3i, a5r, a5i, m2r, m2i, m4r, m4i, c, s;
     pol.ld(a(1, k, 5), t, a1r, a1i);
@@ -491,7 +479,7 @@ template <> struct Group4Of<double> {
 template <class G, typename R>
 inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
   using V = typename G::V;
-  using C = RealDecimals<R>;
+  using C = PassConstants<R>;
   const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
   V a[5][4];  // a[j][i - 1] = A(i, k, j)
   for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
@@ -543,7 +531,7 @@ inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w)
 template <class G, typename R>
 inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
   using V = typename G::V;
-  using C = RealDecimals<R>;
+  using C = PassConstants<R>;
   const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
   V a[5][4];  // a[j][i - 1] = A(i, j, k)
   for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
@@ -738,7 +726,7 @@ template <class T, int P>
 inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
   using V = typename T::V;
   using R = typename T::Real;
-  using C = RealDecimals<R>;
+  using C = PassConstants<R>;
   V a[P + 1], y[P];
   for (int j = 1; j <= P; ++j) a[j] = T::loadr(in + k0 + L * (j - 1));
   if (P == 2) {
@@ -775,7 +763,7 @@ template <class T, int P>
 inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
   using V = typename T::V;
   using R = typename T::Real;
-  using C = RealDecimals<R>;
+  using C = PassConstants<R>;
   V x[P + 1], b[P];  // x[j] = A(1, j, k), j = 1 ... P
   load_interleaved<T, P>(in + P * k0, x + 1);
   if (P == 2) {
