@@ -8,22 +8,11 @@
 #include "numera/fft/tables/work_memory.hpp"
 
 #include <cstdlib>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  static void init(const int *n, float *s) { cffti_(n, s); }
-  static void fwd(const int *n, float *c, const float *s, float *w) { cfftf_(n, c, s, w); }
-  static void bwd(const int *n, float *c, const float *s, float *w) { cfftb_(n, c, s, w); }
-};
-template <> struct Kernels<double> {
-  static void init(const int *n, double *s) { zffti_(n, s); }
-  static void fwd(const int *n, double *c, const double *s, double *w) { zfftf_(n, c, s, w); }
-  static void bwd(const int *n, double *c, const double *s, double *w) { zfftb_(n, c, s, w); }
-};
 
 // save: n + 15 complex values.
 template <typename R>
@@ -36,16 +25,16 @@ R *initialise(const char *routine, int n, R *save) {
     save = static_cast<R *>(allocate(sizeof(R) * 2 * (static_cast<std::size_t>(n) + 15)));
     if (!save) return nullptr;
   }
-  Kernels<R>::init(&n, save);
+  Prec<R>::complex_init(&n, save);
   return save;
 }
 
 template <typename R>
 void run(int job, const int *n, R *data, const R *save, R *work) {
   if (job == -1)
-    Kernels<R>::fwd(n, data, save, work);
+    Prec<R>::complex_forward(n, data, save, work);
   else
-    Kernels<R>::bwd(n, data, save, work);
+    Prec<R>::complex_backward(n, data, save, work);
 }
 
 // Interleaved data: value j at complex element j * inc.  With inc > 1 the

@@ -6,7 +6,8 @@
 
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
-#include "numera/fft/plane/fft2d_kernels.hpp"
+#include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +36,7 @@ template <typename R> void real_column(int job, int ny, R *col, idx ld, const R 
   const idx n = ny;
   R *data = room + n;
   for (idx y = 0; y < n; ++y) data[y] = col[y * ld];
-  Kernels<R>::real(job, &ny, data, table, room);
+  (job == -1 ? Prec<R>::real_forward : Prec<R>::real_backward)(&ny, data, table, room);
   for (idx y = 0; y < n; ++y) col[y * ld] = data[y];
 }
 
@@ -111,7 +112,7 @@ void sub_block(const ColumnPass<R> &c, long s, long w, R *region, idx ldw, R *sl
     if (y + kTile < n) prefetch_runs(src + (y + kTile) * ld, ld, std::min(kTile, n - y - kTile), bytes);
     move(w, h, src + y * ld, ld, region + 2 * y, ldw);
   }
-  for (long v = 0; v < w; ++v) Kernels<R>::complex(c.job, &c.ny, region + v * ldw, c.table, slice);
+  for (long v = 0; v < w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.ny, region + v * ldw, c.table, slice);
   for (idx y = 0; y < n; y += kTile) {
     const idx h = std::min(kTile, n - y);
     move(h, w, region + 2 * y, ldw, src + y * ld, ld);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
@@ -31,24 +32,8 @@ namespace {
 
 using idx = std::ptrdiff_t;
 
-template <typename R> struct Ops;
-template <> struct Ops<float> {
-  using C = numera_complex;
-  static void init(const int *n, float *s) { cffti_(n, s); }
-  static void many(const int *job, const int *n, const int *m, float *a, const int *lda, const float *s, float *w) {
-    const int one = 1;
-    cmp1dfft_(job, n, m, a, &one, lda, s, w);
-  }
-};
-template <> struct Ops<double> {
-  using C = numera_zomplex;
-  static void init(const int *n, double *s) { zffti_(n, s); }
-  static void many(const int *job, const int *n, const int *m, double *a, const int *lda, const double *s,
-                   double *w) {
-    const int one = 1;
-    zmp1dfft_(job, n, m, a, &one, lda, s, w);
-  }
-};
+// The unit vector increment the many-vector drivers take by reference.
+const int one = 1;
 
 // Table: the 1-D table for nx (nx + 15 complex values), then the one for ny.
 template <typename R> R *initialise(int nx, int ny, R *save) {
@@ -61,12 +46,12 @@ template <typename R> R *initialise(int nx, int ny, R *save) {
     save = static_cast<R *>(allocate(reals * sizeof(R)));
     if (!save) return nullptr;
   }
-  Ops<R>::init(&nx, save);
+  Prec<R>::complex_init(&nx, save);
   R *second = save + 2 * (static_cast<idx>(nx) + 15);
   if (ny == nx)
     std::memcpy(second, save, 2 * (static_cast<std::size_t>(nx) + 15) * sizeof(R));
   else
-    Ops<R>::init(&ny, second);
+    Prec<R>::complex_init(&ny, second);
   return save;
 }
 
@@ -110,16 +95,16 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
 
   switch (plan.strategy) {
     case ComplexStrategy::square_in_place:
-      Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work);
+      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
       square(job, nx, array, lda, ytab, work);
       break;
     case ComplexStrategy::transposed_copy:
-      Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work + 2 * plan.copy);
+      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work + 2 * plan.copy);
       columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy);
       break;
     case ComplexStrategy::column_blocks:
     case ComplexStrategy::minimal_column_blocks:
-      Ops<R>::many(&job, &nx, &ny, array, &lda, xtab, work);
+      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
       columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
       break;
   }

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
@@ -34,44 +35,8 @@ namespace {
 
 using idx = std::ptrdiff_t;
 
-template <typename R> struct Ops;
-template <> struct Ops<float> {
-  static constexpr const char *init_name = "sfft2di";
-  static constexpr const char *packed_name = "sfft2d";
-  static constexpr const char *unpacked_name = "sfft2du";
-  // The factor lists of the y tables (real and complex) have room for 13
-  // factors in single precision.
-  static constexpr int max_factors = kMaxRealSingleFactors;
-  static void real_init(const int *n, float *s) { sffti_(n, s); }
-  static void complex_init(const int *n, float *s) { cffti_(n, s); }
-  static void rows(const int *job, const int *n, const int *m, float *a, const int *lda, const float *s, float *w) {
-    const int one = 1;
-    smp1dfft_(job, n, m, a, &one, lda, s, w);
-  }
-  static void rows_u(const int *job, const int *n, const int *m, float *a, const int *lda, const float *s,
-                     float *w) {
-    const int one = 1;
-    smp1dfftu_(job, n, m, a, &one, lda, s, w);
-  }
-};
-template <> struct Ops<double> {
-  static constexpr const char *init_name = "dfft2di";
-  static constexpr const char *packed_name = "dfft2d";
-  static constexpr const char *unpacked_name = "dfft2du";
-  static constexpr int max_factors = kMaxFactors;
-  static void real_init(const int *n, double *s) { dffti_(n, s); }
-  static void complex_init(const int *n, double *s) { zffti_(n, s); }
-  static void rows(const int *job, const int *n, const int *m, double *a, const int *lda, const double *s,
-                   double *w) {
-    const int one = 1;
-    dmp1dfft_(job, n, m, a, &one, lda, s, w);
-  }
-  static void rows_u(const int *job, const int *n, const int *m, double *a, const int *lda, const double *s,
-                     double *w) {
-    const int one = 1;
-    dmp1dfftu_(job, n, m, a, &one, lda, s, w);
-  }
-};
+// The unit vector increment the many-vector drivers take by reference.
+const int one = 1;
 
 int complex_factor_count(int n) {
   int f[kMaxFactors];
@@ -80,19 +45,19 @@ int complex_factor_count(int n) {
 
 // Checks shared by both initialisers; true when the table can be built.
 template <typename R> bool initialisable(int nx, int ny) {
-  const char *name = Ops<R>::init_name;
+  const char *name = Prec<R>::real_2d_init_name;
   if (nx < 1 || ny < 1) {
     report_bad_lengths(name, false);
     return false;
   }
   // A factor list longer than the table's integer room would be left
   // unwritten (x) or written past the y tables.
-  if (real_factor_count(nx) > Ops<R>::max_factors) {
-    report_too_many_factors(name, "nx", Ops<R>::max_factors);
+  if (real_factor_count(nx) > Prec<R>::max_real_factors) {
+    report_too_many_factors(name, "nx", Prec<R>::max_real_factors);
     return false;
   }
-  if (complex_factor_count(ny) > Ops<R>::max_factors) {
-    report_too_many_factors(name, "ny", Ops<R>::max_factors);
+  if (complex_factor_count(ny) > Prec<R>::max_real_factors) {
+    report_too_many_factors(name, "ny", Prec<R>::max_real_factors);
     return false;
   }
   return true;
@@ -107,12 +72,12 @@ template <typename R> R *initialise_packed(int nx, int ny, R *save) {
     save = static_cast<R *>(allocate((x + 3 * y + 45) * sizeof(R)));
     if (!save) return nullptr;
   }
-  Ops<R>::real_init(&nx, save);
+  Prec<R>::real_init(&nx, save);
   if (ny == nx)
     std::memcpy(save + x + 15, save, (x + 15) * sizeof(R));
   else
-    Ops<R>::real_init(&ny, save + x + 15);
-  Ops<R>::complex_init(&ny, save + x + y + 30);
+    Prec<R>::real_init(&ny, save + x + 15);
+  Prec<R>::complex_init(&ny, save + x + y + 30);
   return save;
 }
 
@@ -124,8 +89,8 @@ template <typename R> R *initialise_unpacked(int nx, int ny, R *save) {
     save = static_cast<R *>(allocate((x + 2 * y + 30) * sizeof(R)));
     if (!save) return nullptr;
   }
-  Ops<R>::real_init(&nx, save);
-  Ops<R>::complex_init(&ny, save + x + 15);
+  Prec<R>::real_init(&nx, save);
+  Prec<R>::complex_init(&ny, save + x + 15);
   return save;
 }
 
@@ -156,7 +121,7 @@ void y_pass(int job, int ny, R *array, int lda, idx offset, const R *ytab, R *wo
 }
 
 template <typename R> int packed(int job, int nx, int ny, R *array, int lda, const R *save) {
-  const char *name = Ops<R>::packed_name;
+  const char *name = Prec<R>::real_2d_name;
   const int bad = check_job_lengths(name, name, job, nx, ny);
   warn_short_leading(name, "LDA", lda, "NX", nx);
   if (bad) return bad;
@@ -175,16 +140,16 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
   const R *yreal = save + nx + 15;
   const R *ycomplex = save + static_cast<idx>(nx) + ny + 30;
 
-  if (job == -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  if (job == -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
   y_pass(job, ny, array, lda, 1, ycomplex, work, plan, array, nx % 2 == 0 ? array + nx - 1 : nullptr, column, yreal);
-  if (job != -1) Ops<R>::rows(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  if (job != -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
   std::free(column);
   std::free(work);
   return 0;
 }
 
 template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, const R *save) {
-  const char *name = Ops<R>::unpacked_name;
+  const char *name = Prec<R>::real_2d_unpacked_name;
   const int bad = check_job_lengths(name, name, job, nx, ny);
   const long long row = 2 * ((static_cast<long long>(nx) + 2) / 2);
   if (std::llabs(static_cast<long long>(lda)) < row)
@@ -199,9 +164,9 @@ template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, c
   const R *xtab = save;
   const R *ycomplex = save + nx + 15;
 
-  if (job == -1) Ops<R>::rows_u(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  if (job == -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
   y_pass<R>(job, ny, array, lda, 0, ycomplex, work, plan, nullptr, nullptr, nullptr, nullptr);
-  if (job != -1) Ops<R>::rows_u(&job, &nx, &ny, array, &lda, xtab, work + plan.x_work);
+  if (job != -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
   std::free(work);
   return 0;
 }

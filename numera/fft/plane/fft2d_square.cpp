@@ -29,7 +29,8 @@
 #include "numera/fft/plane/fft2d_columns.hpp"
 
 #include "platform/mp/mp.hpp"
-#include "numera/fft/plane/fft2d_kernels.hpp"
+#include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <immintrin.h>
 
@@ -118,7 +119,7 @@ template <typename R> void body(long, long, long, long, void *ctx) {
     publish(l, s, 1);
     wait_below(l, s, 1);
     const idx w = std::min(kTile, static_cast<idx>(c.n) - i);
-    for (idx v = i; v < i + w; ++v) Kernels<R>::complex(c.job, &c.n, c.a + v * c.ld, c.table, scratch);
+    for (idx v = i; v < i + w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.n, c.a + v * c.ld, c.table, scratch);
     publish(l, s, 2);
     wait_below(l, s, 2);
     phase3(c, k, i);

@@ -12,29 +12,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  // The factor list of a single-precision table has room for 13 factors.
-  static constexpr int max_factors = kMaxRealSingleFactors;
-  static void init(const int *n, float *s) { sffti_(n, s); }
-  static void fwd(const int *n, float *r, const float *s, float *w) { sfftf_(n, r, s, w); }
-  static void bwd(const int *n, float *r, const float *s, float *w) { sfftb_(n, r, s, w); }
-  static void fwdu(const int *n, float *r, const float *s, float *w) { sfftfu_(n, r, s, w); }
-  static void bwdu(const int *n, float *r, const float *s, float *w) { sfftbu_(n, r, s, w); }
-};
-template <> struct Kernels<double> {
-  static constexpr int max_factors = kMaxFactors;
-  static void init(const int *n, double *s) { dffti_(n, s); }
-  static void fwd(const int *n, double *r, const double *s, double *w) { dfftf_(n, r, s, w); }
-  static void bwd(const int *n, double *r, const double *s, double *w) { dfftb_(n, r, s, w); }
-  static void fwdu(const int *n, double *r, const double *s, double *w) { dfftfu_(n, r, s, w); }
-  static void bwdu(const int *n, double *r, const double *s, double *w) { dfftbu_(n, r, s, w); }
-};
 
 // save: n + 15 reals.
 template <typename R>
@@ -45,16 +27,16 @@ R *initialise(const char *routine, int n, R *save) {
   }
   // A factor list that does not fit the table is refused before anything
   // is allocated or written.
-  if (real_factor_count(n) > Kernels<R>::max_factors) {
+  if (real_factor_count(n) > Prec<R>::max_real_factors) {
     std::fprintf(stderr, "Error in \"%s\" \n\"n\" should have at most %d factors\n", routine,
-                 Kernels<R>::max_factors);
+                 Prec<R>::max_real_factors);
     return nullptr;
   }
   if (!save) {
     save = static_cast<R *>(allocate(sizeof(R) * (static_cast<std::size_t>(n) + 15)));
     if (!save) return nullptr;
   }
-  Kernels<R>::init(&n, save);
+  Prec<R>::real_init(&n, save);
   return save;
 }
 
@@ -72,9 +54,9 @@ int packed(const char *routine, int job, int n, R *array, int inc, const R *save
   if (inc != 1)
     for (std::size_t j = 0; j < len; ++j) data[j] = array[j * step];
   if (job == -1)
-    Kernels<R>::fwd(&n, data, save, block);
+    Prec<R>::real_forward(&n, data, save, block);
   else
-    Kernels<R>::bwd(&n, data, save, block);
+    Prec<R>::real_backward(&n, data, save, block);
   if (inc != 1)
     for (std::size_t j = 0; j < len; ++j) array[j * step] = data[j];
   std::free(block);
@@ -98,9 +80,9 @@ int unpacked(const char *routine, int job, int n, R *array, int inc, const R *sa
   if (inc != 1)
     for (std::size_t j = 0; j < gather; ++j) data[j] = array[j * step];
   if (job == -1)
-    Kernels<R>::fwdu(&n, data, save, block);
+    Prec<R>::real_forward_unpacked(&n, data, save, block);
   else
-    Kernels<R>::bwdu(&n, data, save, block);
+    Prec<R>::real_backward_unpacked(&n, data, save, block);
   if (inc != 1)
     for (std::size_t j = 0; j < scatter; ++j) array[j * step] = data[j];
   std::free(block);

@@ -22,44 +22,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
 
 using idx = std::ptrdiff_t;
-
-template <typename R> struct Ops;
-template <> struct Ops<float> {
-  using C = numera_complex;
-  static void init(const int *n, float *s) { cffti_(n, s); }
-  static int plane(int job, int nx, int ny, float *a, int lda, const float *s) {
-    return cfft2d(job, nx, ny, reinterpret_cast<C *>(a), lda, reinterpret_cast<const C *>(s));
-  }
-  static void xyz(const int *job, const int *nx, const int *ny, const int *nz, float *a, const int *ld1,
-                  const int *ld2, const float *s, float *w) {
-    cxyz_(job, nx, ny, nz, a, ld1, ld2, s, w);
-  }
-  static void lines(const int *job, const int *n, const int *m, float *a, const int *inc, const int *lda,
-                    const float *s, float *w) {
-    cmp1dfft_(job, n, m, a, inc, lda, s, w);
-  }
-};
-template <> struct Ops<double> {
-  using C = numera_zomplex;
-  static void init(const int *n, double *s) { zffti_(n, s); }
-  static int plane(int job, int nx, int ny, double *a, int lda, const double *s) {
-    return zfft2d(job, nx, ny, reinterpret_cast<C *>(a), lda, reinterpret_cast<const C *>(s));
-  }
-  static void xyz(const int *job, const int *nx, const int *ny, const int *nz, double *a, const int *ld1,
-                  const int *ld2, const double *s, double *w) {
-    zxyz_(job, nx, ny, nz, a, ld1, ld2, s, w);
-  }
-  static void lines(const int *job, const int *n, const int *m, double *a, const int *inc, const int *lda,
-                    const double *s, double *w) {
-    zmp1dfft_(job, n, m, a, inc, lda, s, w);
-  }
-};
 
 // Table: 1-D tables for nx, ny, nz in slots of n + 15 complex values; a
 // slot whose length equals an earlier one is a byte copy of it.
@@ -75,17 +44,17 @@ template <typename R> R *initialise(int nx, int ny, int nz, R *save) {
     if (!save) return nullptr;
   }
   R *sx = save, *sy = save + 2 * (x + 15), *sz = save + 2 * (x + y + 30);
-  Ops<R>::init(&nx, sx);
+  Prec<R>::complex_init(&nx, sx);
   if (ny == nx)
     std::memcpy(sy, sx, 2 * (x + 15) * sizeof(R));
   else
-    Ops<R>::init(&ny, sy);
+    Prec<R>::complex_init(&ny, sy);
   if (nz == nx)
     std::memcpy(sz, sx, 2 * (x + 15) * sizeof(R));
   else if (nz == ny)
     std::memcpy(sz, sy, 2 * (y + 15) * sizeof(R));
   else
-    Ops<R>::init(&nz, sz);
+    Prec<R>::complex_init(&nz, sz);
   return save;
 }
 
@@ -98,7 +67,7 @@ int plane_by_plane(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, 
   if (!work) return kNoMemory;
   const idx plane = idx{ld1} * ld2;  // complex values
   for (idx z = 0; z < nz; ++z) {
-    const int status = Ops<R>::plane(job, nx, ny, array + 2 * z * plane, ld1, save);
+    const int status = Prec<R>::complex_2d(job, nx, ny, array + 2 * z * plane, ld1, save);
     if (status < 0) {
       std::free(work);
       return status;
@@ -110,7 +79,7 @@ int plane_by_plane(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, 
     // end, so it is handed the far end: element l stays at l*plane.
     const int inc = static_cast<int>(plane);
     const idx start = plane < 0 ? (idx{nz} - 1) * plane : 0;
-    for (idx x = 0; x < nx; ++x) Ops<R>::lines(&job, &nz, &ny, array + 2 * (x + start), &inc, &ld1, ztab, work);
+    for (idx x = 0; x < nx; ++x) Prec<R>::complex_many(&job, &nz, &ny, array + 2 * (x + start), &inc, &ld1, ztab, work);
   } else {
     complex_z_lines(job, nz, ny, nx, array, 2 * idx{ld1}, 2 * plane, ztab, work);
   }
@@ -131,7 +100,7 @@ template <typename R> int transform(int job, int nx, int ny, int nz, R *array, i
 
   R *work = static_cast<R *>(allocate(static_cast<std::size_t>(bytes)));
   if (!work) return kNoMemory;
-  Ops<R>::xyz(&job, &nx, &ny, &nz, array, &ld1, &ld2, save, work);
+  Prec<R>::complex_xyz(&job, &nx, &ny, &nz, array, &ld1, &ld2, save, work);
   std::free(work);
   return 0;
 }

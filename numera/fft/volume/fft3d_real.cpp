@@ -24,73 +24,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
 
 using idx = std::ptrdiff_t;
-
-template <typename R> struct Ops;
-template <> struct Ops<float> {
-  static constexpr const char *name = "sfft3d";
-  static constexpr const char *packed_init = "sfft3di";
-  static constexpr const char *unpacked_name = "sfft3du";
-  static constexpr const char *unpacked_init = "sfft3dui";
-  // A real table's factor list has room for 13 factors in single precision.
-  static constexpr int max_factors = kMaxRealSingleFactors;
-  static void real_init(const int *n, float *s) { sffti_(n, s); }
-  static void complex_init(const int *n, float *s) { cffti_(n, s); }
-  static int plane(int job, int nx, int ny, float *a, int lda, const float *s) { return sfft2d(job, nx, ny, a, lda, s); }
-  static int plane_u(int job, int nx, int ny, float *a, int lda, const float *s) {
-    return sfft2du(job, nx, ny, a, lda, s);
-  }
-  static void xyz(bool unpacked, bool fwd, const int *nx, const int *ny, const int *nz, float *a, const int *ld1,
-                  const int *ld2, const float *s, float *w) {
-    if (unpacked)
-      (fwd ? sxyzfu_ : sxyzbu_)(nx, ny, nz, a, ld1, ld2, s, w);
-    else
-      (fwd ? sxyzf_ : sxyzb_)(nx, ny, nz, a, ld1, ld2, s, w);
-  }
-  static void real_z(const int *job, const int *nz, const int *ny, float *a, const int *ld1, const int *ld2,
-                     const float *s, float *w) {
-    cszfft_(job, nz, ny, a, ld1, ld2, s, w);
-  }
-  static void complex_z(const int *job, const int *nz, const int *ny, const int *nc, float *a, const int *ld1,
-                        const int *ld2, const float *s, float *w) {
-    cczfft_(job, nz, ny, nc, a, ld1, ld2, s, w);
-  }
-};
-template <> struct Ops<double> {
-  static constexpr const char *name = "dfft3d";
-  static constexpr const char *packed_init = "dfft3di";
-  static constexpr const char *unpacked_name = "dfft3du";
-  static constexpr const char *unpacked_init = "dfft3dui";
-  static constexpr int max_factors = kMaxFactors;
-  static void real_init(const int *n, double *s) { dffti_(n, s); }
-  static void complex_init(const int *n, double *s) { zffti_(n, s); }
-  static int plane(int job, int nx, int ny, double *a, int lda, const double *s) {
-    return dfft2d(job, nx, ny, a, lda, s);
-  }
-  static int plane_u(int job, int nx, int ny, double *a, int lda, const double *s) {
-    return dfft2du(job, nx, ny, a, lda, s);
-  }
-  static void xyz(bool unpacked, bool fwd, const int *nx, const int *ny, const int *nz, double *a, const int *ld1,
-                  const int *ld2, const double *s, double *w) {
-    if (unpacked)
-      (fwd ? dxyzfu_ : dxyzbu_)(nx, ny, nz, a, ld1, ld2, s, w);
-    else
-      (fwd ? dxyzf_ : dxyzb_)(nx, ny, nz, a, ld1, ld2, s, w);
-  }
-  static void real_z(const int *job, const int *nz, const int *ny, double *a, const int *ld1, const int *ld2,
-                     const double *s, double *w) {
-    zdzfft_(job, nz, ny, a, ld1, ld2, s, w);
-  }
-  static void complex_z(const int *job, const int *nz, const int *ny, const int *nc, double *a, const int *ld1,
-                        const int *ld2, const double *s, double *w) {
-    zzzfft_(job, nz, ny, nc, a, ld1, ld2, s, w);
-  }
-};
 
 // Checks shared by both initialisers; true when the table can be built.
 // A real factor list longer than the table's integer room would be left
@@ -103,8 +43,8 @@ template <typename R> bool initialisable(const char *name, bool unpacked, int nx
   }
   const struct { const char *what; int n; } real_lengths[] = {{"nx", nx}, {"ny", ny}, {"nz", nz}};
   for (int i = 0; i < (unpacked ? 1 : 3); ++i)
-    if (real_factor_count(real_lengths[i].n) > Ops<R>::max_factors) {
-      report_too_many_factors(name, real_lengths[i].what, Ops<R>::max_factors);
+    if (real_factor_count(real_lengths[i].n) > Prec<R>::max_real_factors) {
+      report_too_many_factors(name, real_lengths[i].what, Prec<R>::max_real_factors);
       return false;
     }
   return true;
@@ -114,7 +54,7 @@ template <typename R> bool initialisable(const char *name, bool unpacked, int nx
 // nx + ny + 30 (2ny + 30), z real at nx + 3ny + 60, z complex at
 // nx + 3ny + nz + 75; room for nx + 3ny + 3nz + 150 when allocated here.
 template <typename R> R *initialise_packed(int nx, int ny, int nz, R *save) {
-  if (!initialisable<R>(Ops<R>::packed_init, false, nx, ny, nz)) return nullptr;
+  if (!initialisable<R>(Prec<R>::real_3d_init_name, false, nx, ny, nz)) return nullptr;
   const std::size_t x = static_cast<std::size_t>(nx), y = static_cast<std::size_t>(ny),
                     z = static_cast<std::size_t>(nz);
   if (!save) {
@@ -123,21 +63,21 @@ template <typename R> R *initialise_packed(int nx, int ny, int nz, R *save) {
   }
   R *xr = save, *yr = save + x + 15, *yc = save + x + y + 30, *zr = save + x + 3 * y + 60,
     *zc = save + x + 3 * y + z + 75;
-  Ops<R>::real_init(&nx, xr);
+  Prec<R>::real_init(&nx, xr);
   if (ny == nx)
     std::memcpy(yr, xr, (x + 15) * sizeof(R));
   else
-    Ops<R>::real_init(&ny, yr);
-  Ops<R>::complex_init(&ny, yc);
+    Prec<R>::real_init(&ny, yr);
+  Prec<R>::complex_init(&ny, yc);
   if (nz == nx) {
     std::memcpy(zr, xr, (x + 15) * sizeof(R));
-    Ops<R>::complex_init(&nz, zc);
+    Prec<R>::complex_init(&nz, zc);
   } else if (nz == ny) {
     std::memcpy(zr, yr, (y + 15) * sizeof(R));
     std::memcpy(zc, yc, (2 * y + 30) * sizeof(R));
   } else {
-    Ops<R>::real_init(&nz, zr);
-    Ops<R>::complex_init(&nz, zc);
+    Prec<R>::real_init(&nz, zr);
+    Prec<R>::complex_init(&nz, zc);
   }
   return save;
 }
@@ -145,24 +85,24 @@ template <typename R> R *initialise_packed(int nx, int ny, int nz, R *save) {
 // Unpacked table: x real at 0, y complex at nx + 15, z complex at
 // nx + 2ny + 45; every one built.
 template <typename R> R *initialise_unpacked(int nx, int ny, int nz, R *save) {
-  if (!initialisable<R>(Ops<R>::unpacked_init, true, nx, ny, nz)) return nullptr;
+  if (!initialisable<R>(Prec<R>::real_3d_unpacked_init_name, true, nx, ny, nz)) return nullptr;
   const std::size_t x = static_cast<std::size_t>(nx), y = static_cast<std::size_t>(ny),
                     z = static_cast<std::size_t>(nz);
   if (!save) {
     save = static_cast<R *>(allocate((x + 2 * y + 2 * z + 75) * sizeof(R)));
     if (!save) return nullptr;
   }
-  Ops<R>::real_init(&nx, save);
-  Ops<R>::complex_init(&ny, save + x + 15);
-  Ops<R>::complex_init(&nz, save + x + 2 * y + 45);
+  Prec<R>::real_init(&nx, save);
+  Prec<R>::complex_init(&ny, save + x + 15);
+  Prec<R>::complex_init(&nz, save + x + 2 * y + 45);
   return save;
 }
 
 // Argument checks of the transforms; minus the number that failed.
 template <typename R> int check(bool unpacked, int job, int nx, int ny, int nz, int ld1, int ld2) {
-  const int bad = check_job_lengths(Ops<R>::name, unpacked ? Ops<R>::unpacked_name : Ops<R>::packed_init, job,
+  const int bad = check_job_lengths(Prec<R>::real_3d_name, unpacked ? Prec<R>::real_3d_unpacked_name : Prec<R>::real_3d_init_name, job,
                                     nx, ny, nz);
-  const char *name = unpacked ? Ops<R>::unpacked_name : Ops<R>::name;
+  const char *name = unpacked ? Prec<R>::real_3d_unpacked_name : Prec<R>::real_3d_name;
   const long long row = 2 * ((static_cast<long long>(nx) + 2) / 2);  // reals of an unpacked row
   if (!unpacked)
     warn_short_leading(name, "LD1", ld1, "NX", nx);
@@ -178,7 +118,7 @@ template <typename R> int planes(bool unpacked, int job, int nx, int ny, int nz,
   const idx plane = idx{ld1} * ld2;
   for (idx z = 0; z < nz; ++z) {
     R *p = array + z * plane;
-    const int status = unpacked ? Ops<R>::plane_u(job, nx, ny, p, ld1, save) : Ops<R>::plane(job, nx, ny, p, ld1, save);
+    const int status = unpacked ? Prec<R>::real_2d_unpacked(job, nx, ny, p, ld1, save) : Prec<R>::real_2d(job, nx, ny, p, ld1, save);
     if (status < 0) return status;
   }
   return 0;
@@ -198,13 +138,13 @@ int plane_by_plane(bool unpacked, int job, int nx, int ny, int nz, R *array, int
     const idx x = nx, y = ny, z = nz;
     if (unpacked) {
       const int mu = (nx + 2) / 2;
-      Ops<R>::complex_z(&job, &nz, &ny, &mu, array, &ld1, &ld2, save + x + 2 * y + 45, work);
+      Prec<R>::complex_z(&job, &nz, &ny, &mu, array, &ld1, &ld2, save + x + 2 * y + 45, work);
     } else {
       const int m = (nx - 1) / 2;
       const R *zr = save + x + 3 * y + 60;
-      Ops<R>::real_z(&job, &nz, &ny, array, &ld1, &ld2, zr, work);
-      Ops<R>::complex_z(&job, &nz, &ny, &m, array + 1, &ld1, &ld2, zr + z + 15, work);
-      if (nx % 2 == 0) Ops<R>::real_z(&job, &nz, &ny, array + nx - 1, &ld1, &ld2, zr, work);
+      Prec<R>::real_z(&job, &nz, &ny, array, &ld1, &ld2, zr, work);
+      Prec<R>::complex_z(&job, &nz, &ny, &m, array + 1, &ld1, &ld2, zr + z + 15, work);
+      if (nx % 2 == 0) Prec<R>::real_z(&job, &nz, &ny, array + nx - 1, &ld1, &ld2, zr, work);
     }
   }
   if (status == 0 && job != -1) status = planes(unpacked, job, nx, ny, nz, array, ld1, ld2, save);
@@ -224,7 +164,7 @@ int transform(bool unpacked, int job, int nx, int ny, int nz, R *array, int ld1,
 
   R *work = static_cast<R *>(allocate(static_cast<std::size_t>(need)));
   if (!work) return kNoMemory;
-  Ops<R>::xyz(unpacked, job == -1, &nx, &ny, &nz, array, &ld1, &ld2, save, work);
+  Prec<R>::real_xyz(unpacked, job == -1, &nx, &ny, &nz, array, &ld1, &ld2, save, work);
   std::free(work);
   return 0;
 }

@@ -12,24 +12,11 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include "numera/fft/precision.hpp"
 
 namespace numera_fft {
 
 using idx = std::ptrdiff_t;
-
-template <typename R> struct Transposes;
-template <> struct Transposes<float> {
-  static void rect(const int *m, const int *n, const float *a, const int *lda, float *b, const int *ldb) {
-    csrectrans_(m, n, a, lda, b, ldb);
-  }
-  static void square(const int *n, float *a, const int *lda) { csqrtrans_(n, a, lda); }
-};
-template <> struct Transposes<double> {
-  static void rect(const int *m, const int *n, const double *a, const int *lda, double *b, const int *ldb) {
-    zdrectrans_(m, n, a, lda, b, ldb);
-  }
-  static void square(const int *n, double *a, const int *lda) { zsqrtrans_(n, a, lda); }
-};
 
 inline bool fits_int(idx v) { return v >= INT_MIN && v <= INT_MAX; }
 
@@ -37,7 +24,7 @@ inline bool fits_int(idx v) { return v >= INT_MIN && v <= INT_MAX; }
 template <typename R> void transpose_out(int m, int n, const R *a, idx lda, R *b, idx ldb) {
   if (fits_int(lda) && fits_int(ldb)) {
     const int la = static_cast<int>(lda), lb = static_cast<int>(ldb);
-    Transposes<R>::rect(&m, &n, a, &la, b, &lb);
+    Prec<R>::rect_transpose(&m, &n, a, &la, b, &lb);
     return;
   }
   for (idx j = 0; j < n; ++j)
@@ -48,7 +35,7 @@ template <typename R> void transpose_out(int m, int n, const R *a, idx lda, R *b
 template <typename R> void transpose_square(int n, R *a, idx lda) {
   if (fits_int(lda / 2)) {
     const int l = static_cast<int>(lda / 2);
-    Transposes<R>::square(&n, a, &l);
+    Prec<R>::square_transpose(&n, a, &l);
     return;
   }
   for (idx j = 1; j < n; ++j)

@@ -18,20 +18,11 @@
 #include "numera/fft/volume/fft3d_transposes.hpp"
 
 #include <cstddef>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  static void fwd(const int *n, float *c, const float *s, float *w) { cfftf_(n, c, s, w); }
-  static void bwd(const int *n, float *c, const float *s, float *w) { cfftb_(n, c, s, w); }
-};
-template <> struct Kernels<double> {
-  static void fwd(const int *n, double *c, const double *s, double *w) { zfftf_(n, c, s, w); }
-  static void bwd(const int *n, double *c, const double *s, double *w) { zfftb_(n, c, s, w); }
-};
 
 // Everything below counts reals: complex offsets are doubled.
 template <typename R> struct Xyz {
@@ -108,7 +99,7 @@ template <typename R> void row_body(long first, long count, long, long thread_wo
 template <typename R>
 void xyz(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save, R *work) {
   const idx x = nx, y = ny;
-  Xyz<R> c{job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, job == -1,
+  Xyz<R> c{job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward, job == -1,
            nx, ny, nz, array, 2 * idx{ld1}, 2 * idx{ld1} * ld2,
            save, save + 2 * (x + 15), save + 2 * (x + y + 30), work};
   if (nz > 0) __mp_simple_sched_(1, nz, 1, plane_body<R>, &c);
@@ -165,7 +156,7 @@ void zlines(int job, int nz, int ny, int nc, R *array, idx row, idx plane, const
   int nt = mp_numthreads_();
   if (nt > ny) nt = ny;
   if (nt <= 0) return;
-  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Kernels<R>::fwd : Kernels<R>::bwd, job == -1, array, save,
+  ZLoop<R> c{{nz, ny, nc, nt, row, plane}, job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward, job == -1, array, save,
              work};
   __mp_simple_sched_(1, nt, 1, zline_body<R>, &c);
 }

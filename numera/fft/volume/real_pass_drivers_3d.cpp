@@ -20,28 +20,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
 namespace {
-
-template <typename R> struct Kernels;
-template <> struct Kernels<float> {
-  static void rf(const int *n, float *a, const float *s, float *w) { sfftf_(n, a, s, w); }
-  static void rb(const int *n, float *a, const float *s, float *w) { sfftb_(n, a, s, w); }
-  static void ruf(const int *n, float *a, const float *s, float *w) { sfftfu_(n, a, s, w); }
-  static void rub(const int *n, float *a, const float *s, float *w) { sfftbu_(n, a, s, w); }
-  static void cf(const int *n, float *a, const float *s, float *w) { cfftf_(n, a, s, w); }
-  static void cb(const int *n, float *a, const float *s, float *w) { cfftb_(n, a, s, w); }
-};
-template <> struct Kernels<double> {
-  static void rf(const int *n, double *a, const double *s, double *w) { dfftf_(n, a, s, w); }
-  static void rb(const int *n, double *a, const double *s, double *w) { dfftb_(n, a, s, w); }
-  static void ruf(const int *n, double *a, const double *s, double *w) { dfftfu_(n, a, s, w); }
-  static void rub(const int *n, double *a, const double *s, double *w) { dfftbu_(n, a, s, w); }
-  static void cf(const int *n, double *a, const double *s, double *w) { zfftf_(n, a, s, w); }
-  static void cb(const int *n, double *a, const double *s, double *w) { zfftb_(n, a, s, w); }
-};
 
 template <typename R> using Kernel = void (*)(const int *, R *, const R *, R *);
 
@@ -106,8 +89,8 @@ template <typename R> void packed_plane_body(long first, long count, long, long 
   const idx area = (nx + 1) * (ny + 1);
   R *buf = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *scratch = buf + (m > 0 ? 2 * m * ny : ny);
-  const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
-  const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
+  const Kernel<R> real = c.forward ? Prec<R>::real_forward : Prec<R>::real_backward;
+  const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * s.plane;
     if (c.forward)
@@ -128,8 +111,8 @@ template <typename R> void packed_line_body(long first, long count, long, long t
   R *buf = c.work + static_cast<idx>(thread_word & 0xff) * f * nz;
   const idx area = f * nz;
   R *scratch = buf + (m > 0 ? 2 * m * nz : 2 * nz);
-  const Kernel<R> real = c.forward ? Kernels<R>::rf : Kernels<R>::rb;
-  const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
+  const Kernel<R> real = c.forward ? Prec<R>::real_forward : Prec<R>::real_backward;
+  const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long j = first; j < first + count; ++j) {
     R *line = c.array + (j - 1) * s.row;  // (1, j, 1)
     if (j == 1 || (j == ny && ny % 2 == 0)) {
@@ -152,8 +135,8 @@ template <typename R> void unpacked_plane_body(long first, long count, long, lon
   const idx area = 2 * ny * (m + 1);
   R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *buf = scratch + 2 * ny;
-  const Kernel<R> real = c.forward ? Kernels<R>::ruf : Kernels<R>::rub;
-  const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
+  const Kernel<R> real = c.forward ? Prec<R>::real_forward_unpacked : Prec<R>::real_backward_unpacked;
+  const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * s.plane;
     if (c.forward)
@@ -171,7 +154,7 @@ template <typename R> void unpacked_line_body(long first, long count, long, long
   const idx area = 2 * nz * (m + 1);
   R *scratch = c.work + static_cast<idx>(thread_word & 0xff) * area;
   R *buf = scratch + 2 * nz;
-  const Kernel<R> cplx = c.forward ? Kernels<R>::cf : Kernels<R>::cb;
+  const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long j = first; j < first + count; ++j)
     complex_lines(c.forward, cplx, s.nz, s.m, c.array + (j - 1) * s.row, s.plane, c.zc, buf, scratch, scratch,
                   area);
@@ -243,7 +226,7 @@ void packed_zlines(int job, int nz, int ny, R *array, int ld1, int ld2, const R 
   const int chunks = std::min(groups, mp_numthreads_());
   const bool fwd = job == -1;
   Groups<R> c{nz, ny, groups, chunks, idx{ld1}, idx{ld1} * ld2,
-              fwd ? Kernels<R>::rf : Kernels<R>::rb, fwd ? Kernels<R>::cf : Kernels<R>::cb,
+              fwd ? Prec<R>::real_forward : Prec<R>::real_backward, fwd ? Prec<R>::complex_forward : Prec<R>::complex_backward,
               array, save, save + idx{nz} + 15, work};
   __mp_simple_sched_(1, chunks, 1, group_body<R>, &c);
 }
