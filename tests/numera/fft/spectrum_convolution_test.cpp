@@ -2,11 +2,11 @@
 // product, the backward transform of it scaled by 1/N equals the direct
 // circular convolution of x and h (computed in long double), for complex,
 // split, packed and unpacked real data in one and two dimensions.
-#include "fft/prod_convolution.hpp"
+#include "fft/spectrum_convolution.hpp"
 
 namespace {
 
-using namespace prod_convolution;
+using namespace spectrum_convolution;
 
 template <typename R> std::vector<Layout<R>> layouts_1d(int n) {
   using A = Api<R>;

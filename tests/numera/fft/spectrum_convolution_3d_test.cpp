@@ -1,11 +1,11 @@
 // The convolution theorem end to end in three dimensions: complex, packed
 // and unpacked real data, forward transforms, product, scaled backward
 // transform against a direct circular convolution in long double.
-#include "fft/prod_convolution.hpp"
+#include "fft/spectrum_convolution.hpp"
 
 namespace {
 
-using namespace prod_convolution;
+using namespace spectrum_convolution;
 
 template <typename R> struct Api3;
 template <> struct Api3<float> {

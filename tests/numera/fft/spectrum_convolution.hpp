@@ -2,8 +2,8 @@
 // scalings of one precision behind one name, the storage layouts of the
 // data, and the check itself against a direct circular convolution in long
 // double.
-#ifndef NUMERA_TESTS_FFT_PROD_CONVOLUTION_HPP
-#define NUMERA_TESTS_FFT_PROD_CONVOLUTION_HPP
+#ifndef NUMERA_TESTS_FFT_SPECTRUM_CONVOLUTION_HPP
+#define NUMERA_TESTS_FFT_SPECTRUM_CONVOLUTION_HPP
 
 #include <numera/fft/fft.h>
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace prod_convolution {
+namespace spectrum_convolution {
 
 using LComplex = std::complex<long double>;
 
@@ -150,6 +150,6 @@ template <typename R> void check_theorem(const Layout<R> &l, unsigned seed) {
   EXPECT_LE(worst, Api<R>::tol * points * std::max<long double>(largest, 1));
 }
 
-}  // namespace prod_convolution
+}  // namespace spectrum_convolution
 
 #endif
