@@ -13,6 +13,8 @@ source folders, scanned recursively (.c .cc .cpp .h .hpp .inc).
               in ';', not a call), or a variable defined without 'extern'
   cxx NAME    a function definition "NAME(...) ... {" (any overload)
   class NAME  the class body "class ... NAME ... {"
+  dep NAME    skipped: it comes from an outside archive linked in, with no
+              source here
 
 Comments and string literals are blanked out first, so a commented-out
 definition does not count.  Prints every name without a definition and
@@ -99,7 +101,7 @@ def main():
     with open(sys.argv[1]) as f:
         for line in f:
             parts = line.split()
-            if len(parts) == 2:
+            if len(parts) == 2 and parts[0] != "dep":
                 entries.append((parts[0], parts[1]))
     texts = list(sources(sys.argv[2:]))
     functions = set()
