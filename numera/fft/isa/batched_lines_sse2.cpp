@@ -7,6 +7,7 @@
 
 #include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
+#include "numera/fft/isa/level_scalar.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 
 namespace numera_fft {
@@ -24,16 +25,10 @@ bool batched_lines(long n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t e
 
 namespace isa_scalar {
 
-template <typename R> struct OneLane {
-  using T = isa_sse2::Scalar<R>;
-  using H = T;
-  using Q = T;
-};
-
 template <typename R, bool Fwd>
 bool batched_lines(long n, long count, R *a, std::ptrdiff_t ls, std::ptrdiff_t es, const R *tw,
                    const int *factors, R *work, std::ptrdiff_t work_reals) {
-  return isa_sse2::BatchedLines<OneLane<R>, Fwd>::run(n, count, a, ls, es, tw, factors, work, work_reals);
+  return isa_sse2::BatchedLines<Lanes<R>, Fwd>::run(n, count, a, ls, es, tw, factors, work, work_reals);
 }
 
 }  // namespace isa_scalar

@@ -4,6 +4,7 @@
 
 #include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
+#include "numera/fft/isa/level_scalar.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 #include "numera/fft/complex/complex_fused_passes_simd.inc"
 
@@ -16,12 +17,6 @@ namespace isa_sse2 {
 
 namespace isa_scalar {
 
-// Every vector width one value.
-template <typename R> struct FusedLanes {
-  using T = isa_sse2::Scalar<R>;
-  using H = T;
-  using Q = T;
-};
 using isa_sse2::fused_block;
 
 #include "numera/fft/complex/complex_fused_passes_per_level.inc"

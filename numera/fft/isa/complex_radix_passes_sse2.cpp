@@ -5,6 +5,7 @@
 
 #include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
+#include "numera/fft/isa/level_scalar.hpp"
 #include "numera/fft/complex/complex_simd_passes.hpp"
 
 namespace numera_fft {
@@ -16,11 +17,6 @@ namespace isa_sse2 {
 
 namespace isa_scalar {
 
-template <typename R> struct Lanes {
-  using T = isa_sse2::Scalar<R>;
-  using H = T;
-  using Q = T;
-};
 using isa_sse2::Butterfly2;
 using isa_sse2::Butterfly3;
 using isa_sse2::Butterfly4;

@@ -5,6 +5,7 @@
 
 #include "numera/fft/isa/level_sse2.hpp"
 #include "numera/fft/isa/simd_lanes.hpp"
+#include "numera/fft/isa/level_scalar.hpp"
 #include "numera/fft/real/real_simd_passes.hpp"
 
 namespace numera_fft {
@@ -16,11 +17,6 @@ namespace isa_sse2 {
 
 namespace isa_scalar {
 
-template <typename R> struct Lanes {
-  using T = isa_sse2::Scalar<R>;
-  using H = T;
-  using Q = T;
-};
 template <typename R> struct Group4Of {
   using G = isa_sse2::Group1<R>;
   using G2 = G;
