@@ -1,5 +1,5 @@
 // Batched complex lines: the length check and the run-time choice of the
-// instruction-set level (batched_lines_<isa>.cpp).
+// instruction-set level (isa/batched_lines_<level>.cpp).
 #include "numera/fft/plane/batched_lines.hpp"
 
 namespace numera_fft {

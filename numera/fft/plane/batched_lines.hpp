@@ -64,7 +64,7 @@ inline bool batched_lines_job(int job, int n, long count, R *a, std::ptrdiff_t l
                    : batched_lines<R, false>(n, count, a, ls, es, save, work, work_reals);
 }
 
-// Per-level engines (batched_lines_engine.hpp in batched_lines_<isa>.cpp)
+// Per-level engines (batched_lines_engine.hpp in isa/batched_lines_<level>.cpp)
 // on the table's twiddles and factor list; they assume a supported length
 // n > 1 and return false only when no scratch fits one line.
 #define NUMERA_DECLARE_BATCHED(NS)                                                                         \

@@ -1,5 +1,5 @@
 // Body of the batched-lines engine (batched_lines.hpp) over the lane types
-// of one instruction-set level; included by batched_lines_<isa>.cpp after
+// of one instruction-set level; included by isa/batched_lines_<level>.cpp after
 // simd_lanes.hpp and complex_simd_passes.hpp, inside the level's
 // namespace.  Ln: a lane table like Lanes<R> (T widest, H, Q narrower).
 //
