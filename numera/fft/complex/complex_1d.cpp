@@ -6,9 +6,9 @@
 
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/tables/work_memory.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <cstdlib>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

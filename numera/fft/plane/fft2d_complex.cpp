@@ -19,12 +19,12 @@
 #include "numera/fft/plane/fft2d_plans.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

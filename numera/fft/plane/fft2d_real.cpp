@@ -21,13 +21,13 @@
 #include "numera/fft/tables/save_tables.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

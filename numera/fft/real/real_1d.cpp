@@ -8,11 +8,11 @@
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/tables/save_tables.hpp"
 #include "numera/fft/tables/work_memory.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

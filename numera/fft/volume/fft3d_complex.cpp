@@ -17,12 +17,12 @@
 #include "numera/fft/volume/fft3d_plans.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

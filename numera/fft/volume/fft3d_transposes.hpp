@@ -9,10 +9,11 @@
 
 #include <numera/fft/fft.h>
 
+#include "numera/fft/precision.hpp"
+
 #include <climits>
 #include <cstddef>
 #include <cstring>
-#include "numera/fft/precision.hpp"
 
 namespace numera_fft {
 

@@ -16,9 +16,9 @@
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <cstddef>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 

@@ -17,10 +17,10 @@
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
+#include "numera/fft/precision.hpp"
 
 #include <algorithm>
 #include <cstddef>
-#include "numera/fft/precision.hpp"
 
 using namespace numera_fft;
 
