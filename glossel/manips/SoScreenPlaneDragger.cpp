@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "glossel/manips/dragger_restart.hpp"
+#include "glossel/manips/matrix_translation.hpp"
 #include "glossel/manips/type_registration.hpp"
 
 SO_KIT_SOURCE(SoScreenPlaneDragger);
@@ -150,10 +151,7 @@ void SoScreenPlaneDragger::fieldSensorCB(void *data, SoSensor *) {
 
 void SoScreenPlaneDragger::valueChangedCB(void *, SoDragger *dragger) {
   SoScreenPlaneDragger *d = static_cast<SoScreenPlaneDragger *>(dragger);
-  SbMatrix m = d->getMotionMatrix();
-  SbVec3f t, s;
-  SbRotation r, so;
-  SoDragger::getTransformFast(m, t, r, s, so);
+  const SbVec3f t = glossel_manips::matrixTranslation(d->getMotionMatrix());
   d->translationSensor->detach();
   if (d->translation.getValue() != t) d->translation.setValue(t);
   d->translationSensor->attach(&d->translation);
