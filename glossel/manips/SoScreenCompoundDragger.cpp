@@ -1,14 +1,17 @@
 // SoScreenCompoundDragger: the screen-plane and uniform scale draggers in
 // one.  Defines SoScreenCompoundDragger::initClass, the constructor and
-// destructor, geomBuffer, valueChangedCB, fieldSensorCB, setUpConnections
-// and setDefaultOnNonWritingFields.
+// destructor, geomBuffer, valueChangedCB, fieldSensorCB, setUpConnections,
+// setDefaultOnNonWritingFields and write.
 #include "glossel/manips/SoScreenCompoundDragger.h"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SbRotation.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/draggers/SoScaleUniformDragger.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
+#include "glossel/manips/part_defaults.hpp"
 #include "glossel/manips/type_registration.hpp"
 
 SO_KIT_SOURCE(SoScreenCompoundDragger);
@@ -22,7 +25,8 @@ const int SoScreenCompoundDragger::geomBufferSize =
     static_cast<int>(sizeof(SoScreenCompoundDragger::geomBuffer));
 
 void SoScreenCompoundDragger::initClass(void) {
-  if (SoScreenPlaneDragger::getClassTypeId() == SoType::badType()) SoScreenPlaneDragger::initClass();
+  if (SoScreenPlaneDragger::getClassTypeId() == SoType::badType())
+    SoScreenPlaneDragger::initClass();
   if (SoScreenCompoundDragger::classTypeId != SoType::badType()) return;
   GLOSSEL_MANIPS_REGISTER_KIT(SoScreenCompoundDragger, SoDragger, "ScreenCompoundDragger");
 }
@@ -74,22 +78,35 @@ SbBool SoScreenCompoundDragger::setUpConnections(SbBool onOff, SbBool doItAlways
   if (onOff) {
     SoInteractionKit::setUpConnections(TRUE, FALSE);
     if (plane) {
-      plane->setPartAsDefault("translator", "screenCompoundTranslatorTranslator");
-      plane->setPartAsDefault("translatorActive", "screenCompoundTranslatorTranslatorActive");
-      plane->setPartAsDefault("feedback", "screenCompoundTranslatorFeedback");
-      plane->setPartAsDefault("feedbackActive", "screenCompoundTranslatorFeedbackActive");
-      plane->setPartAsDefault("inOutFeedback", "screenCompoundTranslatorInOutFeedback");
-      plane->setPartAsDefault("xAxisFeedback", "screenCompoundTranslatorXAxisFeedback");
-      plane->setPartAsDefault("yAxisFeedback", "screenCompoundTranslatorYAxisFeedback");
-      plane->setPartAsDefault("xAxisSelectFeedback", "screenCompoundTranslatorXAxisSelectFeedback");
-      plane->setPartAsDefault("yAxisSelectFeedback", "screenCompoundTranslatorYAxisSelectFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "translator",
+                                                "screenCompoundTranslatorTranslator");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "translatorActive",
+                                                "screenCompoundTranslatorTranslatorActive");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "feedback",
+                                                "screenCompoundTranslatorFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "feedbackActive",
+                                                "screenCompoundTranslatorFeedbackActive");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "inOutFeedback",
+                                                "screenCompoundTranslatorInOutFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "xAxisFeedback",
+                                                "screenCompoundTranslatorXAxisFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "yAxisFeedback",
+                                                "screenCompoundTranslatorYAxisFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "xAxisSelectFeedback",
+                                                "screenCompoundTranslatorXAxisSelectFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(plane, "yAxisSelectFeedback",
+                                                "screenCompoundTranslatorYAxisSelectFeedback");
       this->registerChildDragger(plane);
     }
     if (scale) {
-      scale->setPartAsDefault("scaler", "screenCompoundScalerScaler");
-      scale->setPartAsDefault("scalerActive", "screenCompoundScalerScalerActive");
-      scale->setPartAsDefault("feedback", "screenCompoundScalerFeedback");
-      scale->setPartAsDefault("feedbackActive", "screenCompoundScalerFeedbackActive");
+      glossel_manips::setPartAsDefaultIfDefault(scale, "scaler",
+                                                "screenCompoundScalerScaler");
+      glossel_manips::setPartAsDefaultIfDefault(scale, "scalerActive",
+                                                "screenCompoundScalerScalerActive");
+      glossel_manips::setPartAsDefaultIfDefault(scale, "feedback",
+                                                "screenCompoundScalerFeedback");
+      glossel_manips::setPartAsDefaultIfDefault(scale, "feedbackActive",
+                                                "screenCompoundScalerFeedbackActive");
       this->registerChildDragger(scale);
     }
     SoScreenCompoundDragger::fieldSensorCB(this, NULL);
@@ -133,4 +150,12 @@ void SoScreenCompoundDragger::setDefaultOnNonWritingFields(void) {
   this->screenPlane.setDefault(TRUE);
   this->scaler.setDefault(TRUE);
   inherited::setDefaultOnNonWritingFields();
+}
+
+void SoScreenCompoundDragger::write(SoWriteAction *action) {
+  if (action->getOutput()->getStage() == SoOutput::WRITE) {
+    this->screenPlane.setDefault(TRUE);
+    this->scaler.setDefault(TRUE);
+  }
+  inherited::write(action);
 }

@@ -30,6 +30,7 @@
 
 class SoFieldSensor;
 class SoSensor;
+class SoWriteAction;
 
 class GLOSSEL_API SoScreenCompoundDragger : public SoDragger {
   typedef SoDragger inherited;
@@ -73,6 +74,11 @@ public:
   /* Marks screenPlane and scaler default, so that scene files do not
    * carry the children, then SoDragger's. */
   virtual void setDefaultOnNonWritingFields(void);
+  /* Writes the dragger without its children: Coin's kit writer marks a
+   * part written again when the part's own parts hold anything to write
+   * (the screen-plane dragger's highlight colour does), so screenPlane and
+   * scaler are marked default once more for the writing stage. */
+  virtual void write(SoWriteAction *action);
 
 protected:
   virtual ~SoScreenCompoundDragger(void);

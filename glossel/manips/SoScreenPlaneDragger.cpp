@@ -22,6 +22,7 @@
 
 #include "glossel/manips/dragger_restart.hpp"
 #include "glossel/manips/matrix_translation.hpp"
+#include "glossel/manips/part_defaults.hpp"
 #include "glossel/manips/type_registration.hpp"
 
 SO_KIT_SOURCE(SoScreenPlaneDragger);
@@ -74,15 +75,18 @@ SoScreenPlaneDragger::SoScreenPlaneDragger(void) {
 
   SO_KIT_INIT_INSTANCE();
 
-  this->setPartAsDefault("translator", "screenPlaneTranslator");
-  this->setPartAsDefault("translatorActive", "screenPlaneTranslatorActive");
-  this->setPartAsDefault("feedback", "screenPlaneFeedback");
-  this->setPartAsDefault("feedbackActive", "screenPlaneFeedbackActive");
-  this->setPartAsDefault("xAxisFeedback", "screenPlaneXAxisFeedback");
-  this->setPartAsDefault("yAxisFeedback", "screenPlaneYAxisFeedback");
-  this->setPartAsDefault("xAxisSelectFeedback", "screenPlaneXAxisSelectFeedback");
-  this->setPartAsDefault("yAxisSelectFeedback", "screenPlaneYAxisSelectFeedback");
-  this->setPartAsDefault("inOutFeedback", "screenPlaneInOutFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "translator", "screenPlaneTranslator");
+  glossel_manips::setPartAsDefaultIfDefault(this, "translatorActive",
+                                            "screenPlaneTranslatorActive");
+  glossel_manips::setPartAsDefaultIfDefault(this, "feedback", "screenPlaneFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "feedbackActive", "screenPlaneFeedbackActive");
+  glossel_manips::setPartAsDefaultIfDefault(this, "xAxisFeedback", "screenPlaneXAxisFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "yAxisFeedback", "screenPlaneYAxisFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "xAxisSelectFeedback",
+                                            "screenPlaneXAxisSelectFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "yAxisSelectFeedback",
+                                            "screenPlaneYAxisSelectFeedback");
+  glossel_manips::setPartAsDefaultIfDefault(this, "inOutFeedback", "screenPlaneInOutFeedback");
 
   SoLocateHighlight *hilite =
       static_cast<SoLocateHighlight *>(this->getAnyPart("translatorHilite", TRUE, FALSE, FALSE));
@@ -242,7 +246,9 @@ void SoScreenPlaneDragger::dragStart(void) {
   this->constraintAxis = -1;
   const SbVec3f start = this->getWorldStartingPoint();
   this->restartPoint = start;
-  this->screenPlaneProjector->setPlane(SbPlane(-this->getViewVolume().getProjectionDirection(), start));
+  // The plane facing the viewer through the starting point.
+  const SbVec3f towardsViewer = -this->getViewVolume().getProjectionDirection();
+  this->screenPlaneProjector->setPlane(SbPlane(towardsViewer, start));
 }
 
 void SoScreenPlaneDragger::drag(void) {

@@ -291,7 +291,8 @@ TEST_F(ScreenPlaneBasics, AReadPartKeepsItsReplacement) {
   EXPECT_NE(tr, SoNode::getByName("screenPlaneTranslator"));
   ASSERT_EQ(tr->getNumChildren(), 1);
   EXPECT_TRUE(tr->getChild(0)->isOfType(SoCube::getClassTypeId()));
-  EXPECT_EQ(partOf<SoNode>(d, "translatorActive"), SoNode::getByName("screenPlaneTranslatorActive"));
+  EXPECT_EQ(partOf<SoNode>(d, "translatorActive"),
+            SoNode::getByName("screenPlaneTranslatorActive"));
   EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
   root->unref();
 }
@@ -450,10 +451,12 @@ TEST_P(ScreenPlaneDrag, ControlMovesInAndOutAsComputedIndependently) {
       const double dist = std::sqrt(ex * ex + ey * ey + ez * ez);
       if (c.towardsEye) {
         amount = std::max(amount, -dist);
-        want.setValue(static_cast<float>(ex / dist * amount), static_cast<float>(ey / dist * amount),
+        want.setValue(static_cast<float>(ex / dist * amount),
+                      static_cast<float>(ey / dist * amount),
                       static_cast<float>(ez / dist * amount));
       } else {
-        amount = std::max(amount, -(static_cast<double>(kEye[2]) - start[2]));  // to the eye plane at most
+        // To the eye plane at most.
+        amount = std::max(amount, -(static_cast<double>(kEye[2]) - start[2]));
         want.setValue(0, 0, static_cast<float>(-amount));
       }
     } else {
