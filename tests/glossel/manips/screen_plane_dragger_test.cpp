@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -351,6 +352,29 @@ TEST_P(ScreenPlaneDrag, FreeMotionFollowsThePointerInThePlaneFacingTheViewer) {
   EXPECT_EQ(finishes, 1);
   EXPECT_EQ(rowOf(dragger), kIdle);
   EXPECT_EQ(h.action().getGrabber(), nullptr);
+}
+
+TEST_P(ScreenPlaneDrag, UnderATransformTheTranslationIsInLocalSpace) {
+  // Scaled by 2 and turned a quarter about z: a world motion m shows in
+  // the dragger's space as m turned back and halved.
+  SoTransform *xf = new SoTransform;
+  xf->scaleFactor.setValue(2, 2, 2);
+  xf->rotation.setValue(SbVec3f(0, 0, 1), static_cast<float>(M_PI / 2));
+  h.scene()->insertChild(xf, 0);
+  h.press(p0);
+  ASSERT_EQ(starts, 1);
+  EXPECT_NEAR(std::fabs(start[0]) + std::fabs(start[1]) + std::fabs(start[2]), 2.5f, 1e-3f);
+  for (SbVec2s px : {from(20, 5), from(-30, 40)}) {
+    h.move(px);
+    const SbVec3f m = hit(px) - start;
+    expectNear(t(), SbVec3f(m[1] / 2, -m[0] / 2, m[2] / 2));
+    // The octahedron's centre follows the pointer in world space.
+    SbVec3f centre;
+    SbMatrix local = dragger->getLocalToWorldMatrix();
+    local.multVecMatrix(SbVec3f(0, 0, 0), centre);
+    expectNear(centre, m, 5e-4f);
+  }
+  h.release(from(-30, 40));
 }
 
 TEST_P(ScreenPlaneDrag, FeedbackRotationFollowsTheScreen) {
