@@ -106,6 +106,7 @@ SoScreenPlaneDragger::SoScreenPlaneDragger(void) {
       static_cast<SoAntiSquish *>(this->getAnyPart("axisFeedbackAntiSquish", TRUE, FALSE, FALSE));
   if (squish) squish->sizing.setValue(SoAntiSquish::AVERAGE_DIMENSION);
 
+  this->restartPoint.setValue(0.0f, 0.0f, 0.0f);
   this->constraintAxis = -1;
   this->shiftDownAtStart = FALSE;
   this->ctrlDownAtStart = FALSE;
