@@ -134,6 +134,7 @@ struct Got {
   wire::Bytes message;  // the data of a single-fragment message
   wire::Header header;
   int ttl = -1;
+  in_addr to{};  // the address the datagram was sent to
 };
 
 // A fake server on a fixed port of every address.  `script` answers each
@@ -148,6 +149,7 @@ struct Peer {
   Peer(unsigned short port, FakeClock *c) : sock(port, true), clock(c) {
     int one = 1;
     setsockopt(sock.fd, IPPROTO_IP, IP_RECVTTL, &one, sizeof one);
+    setsockopt(sock.fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
     if (clock) clock->pumps.push_back([this] { pump(); });
   }
   bool ok() const { return sock.fd >= 0; }
@@ -185,6 +187,10 @@ struct Peer {
           int ttl;
           memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
           g.ttl = ttl;
+        } else if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+          in_pktinfo info;
+          memcpy(&info, CMSG_DATA(c), sizeof info);
+          g.to = info.ipi_addr;
         }
       g.datagram.assign(buf, buf + n);
       if (n > 16) g.message.assign(buf + 16, buf + n);
