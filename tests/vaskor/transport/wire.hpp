@@ -42,6 +42,11 @@ inline Bytes int_value(int32_t v) {
   return uint_value(0x03, static_cast<uint32_t>(v));
 }
 
+// Fixed-size body: tag and the two bytes.
+inline Bytes ushort_value(uint16_t v) {
+  return {0x42, static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
+}
+
 inline Bytes uint32(uint32_t v) { return uint_value(0x43, v); }
 inline Bytes time_value(uint32_t v) { return uint_value(0x0c, v); }
 
