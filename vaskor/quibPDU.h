@@ -544,8 +544,8 @@ public:
 
 // ---- Transactions ----
 
-// One request waiting for its answer.
-class VASKOR_API quibPendingRequest {
+// One request waiting for its answer (a plain record).
+class quibPendingRequest {
 public:
   // Where the request went.
   struct sockaddr_in destination;
