@@ -59,11 +59,14 @@ struct Text {
 void append_attr(quibList *list, const char *aid, quibType *value) {
   if (!value) return;
   quibAid id(aid);
-  quibAttribute *a = new (std::nothrow) quibAttribute(&id, value);
-  if (a)
-    list->append(static_cast<quibType *>(a));
-  else
+  // The attribute takes `value` itself (its value constructor would copy).
+  quibAttribute *a = new (std::nothrow) quibAttribute(&id);
+  if (!a) {
     delete value;
+    return;
+  }
+  a->value = value;
+  list->append(static_cast<quibType *>(a));
 }
 
 // The value of an unsigned integer argument; false for any other class.

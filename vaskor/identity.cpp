@@ -110,11 +110,9 @@ int localPrincipalSearch(quibTransactionHandler *th, int fd, long uid, quibOid *
   quibList *filter = new (std::nothrow) quibList();
   if (!filter) return quibInternalError;
   quibAid userAttr("59.110.2");
-  quibInt *value = new (std::nothrow) quibInt(static_cast<int>(uid));
-  quibAttributeValueOp *match =
-      value ? new (std::nothrow) quibAttributeValueOp(&userAttr, value, 1) : nullptr;
+  quibInt value(static_cast<int>(uid));
+  quibAttributeValueOp *match = new (std::nothrow) quibAttributeValueOp(&userAttr, &value, 1);
   if (!match) {
-    delete value;
     delete filter;
     return quibInternalError;
   }

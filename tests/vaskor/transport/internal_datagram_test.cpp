@@ -331,7 +331,8 @@ TEST(MessageSend, GrowsTheEncodeBuffer) {
   quibList *attrs = new quibList();
   std::string text(3000, 'q');
   quibAid a("1.2.3");
-  attrs->append(static_cast<quibType *>(new quibAttribute(&a, new quibString(text.c_str()))));
+  quibString value(text.c_str());
+  attrs->append(static_cast<quibType *>(new quibAttribute(&a, &value)));
   quibOid o("1.2.3.4");
   quibSetPDU pdu(o, attrs);
   sockaddr_in to = net::loopback(peer.port);

@@ -104,7 +104,8 @@ TEST_F(Query, GetAnswerWithFewerAttributesLeavesTheOthers) {
   quibList attrs;
   char a1[] = "1.1.1", a2[] = "1.1.2";
   quibAppendAttr(&attrs, a1, nullptr);
-  quibAppendAttr(&attrs, a2, new quibInt(99));
+  quibInt ninetyNine(99);
+  quibAppendAttr(&attrs, a2, &ninetyNine);
   EXPECT_EQ(0, h->get(&local, object, attrs, nullptr));
   EXPECT_EQ("3", text(static_cast<quibAttribute *>(element(attrs, 0))->value));
   EXPECT_EQ("99", text(static_cast<quibAttribute *>(element(attrs, 1))->value));
