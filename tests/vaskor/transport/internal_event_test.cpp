@@ -1,5 +1,6 @@
 // The event handler: registrations with the fake object server, notices
 // from a raw peer, and lease renewal (own network namespace).
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,32 @@ TEST_F(Events, OpenGivesTheSocketOfPort) {
   socklen_t len = sizeof me;
   ASSERT_EQ(0, getsockname(fd, reinterpret_cast<sockaddr *>(&me), &len));
   EXPECT_EQ(ntohs(me.sin_port), h->port.value);
+}
+
+TEST_F(Events, OpenNeverHandsOutDescriptor10) {
+  // Make 10 the lowest free descriptor (one inherited there is put back
+  // afterwards).
+  int saved = fcntl(10, F_DUPFD, 100);
+  if (saved >= 0) close(10);
+  std::vector<int> held;
+  int d;
+  while ((d = dup(2)) >= 0 && d < 10) held.push_back(d);
+  if (d >= 0) close(d);
+  int fd = h->open();
+  for (int f : held) close(f);
+  bool tenFree = fcntl(10, F_GETFD) == -1;
+  if (saved >= 0) {
+    dup2(saved, 10);
+    close(saved);
+  }
+  ASSERT_EQ(10, d) << "10 was not the lowest free descriptor";
+  ASSERT_GT(fd, 10);
+  EXPECT_EQ(fd, h->messages->fd);
+  sockaddr_in me;
+  socklen_t len = sizeof me;
+  ASSERT_EQ(0, getsockname(fd, reinterpret_cast<sockaddr *>(&me), &len));
+  EXPECT_EQ(ntohs(me.sin_port), h->port.value);
+  EXPECT_TRUE(tenFree);
 }
 
 TEST_F(Events, RegBeforeOpenSendsNothing) {
