@@ -310,11 +310,9 @@ TEST_F(NmbxWire, VersionRequestAndReply) {
 }
 
 // A version reply with extra data (which a later server may add) must have
-// that data dropped.  The client reads it with discard off, which leaves
-// the data in the queue, and libX11 aborts the process at the next reply.
-// Disabled until the client's version request discards the rest of its
-// reply.
-TEST_F(NmbxWire, DISABLED_VersionReplyWithExtraDataKeepsTheStreamInStep) {
+// that data dropped: left in the queue, libX11 would abort the process at
+// the next reply.
+TEST_F(NmbxWire, VersionReplyWithExtraDataKeepsTheStreamInStep) {
   server.version_extra(2);
   int a = 0, b = 0;
   ASSERT_EQ(qelXnmbxGetVersion(dpy, &a, &b), 1);
