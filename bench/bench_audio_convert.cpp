@@ -46,6 +46,7 @@ std::vector<float> floats() {
 }
 
 template <typename T>
+// frames_per_call user frames of one sample each (stereo: samples).
 void run_member(benchmark::State &state, ALrunfunc f, int frames_per_call, std::vector<T> in) {
   std::vector<int> ring(static_cast<size_t>(kSamples) * 2);
   for (auto _ : state) {
@@ -58,12 +59,12 @@ void run_member(benchmark::State &state, ALrunfunc f, int frames_per_call, std::
 
 void BM_ours_stereo_16t(benchmark::State &s) { run_member(s, _ALWriteStereoToStereo_16t, kSamples, shorts()); }
 void BM_ours_stereo_f(benchmark::State &s) { run_member(s, _ALWriteStereoToStereo_f, kSamples, floats()); }
-void BM_ours_mono_16t(benchmark::State &s) { run_member(s, _ALWriteMonoToStereo_16t, kSamples / 2, shorts()); }
-void BM_ours_mono_ft(benchmark::State &s) { run_member(s, _ALWriteMonoToStereo_ft, kSamples / 2, floats()); }
+void BM_ours_mono_16t(benchmark::State &s) { run_member(s, _ALWriteMonoToStereo_16t, kSamples, shorts()); }
+void BM_ours_mono_ft(benchmark::State &s) { run_member(s, _ALWriteMonoToStereo_ft, kSamples, floats()); }
 void BM_ours_read_16(benchmark::State &state) {
   std::vector<int> ring(kSamples);
   for (int i = 0; i < kSamples; ++i)
-    ring[i] = (i * 7919) % 16777216 - 8388608;
+    ring[i] = static_cast<int>((static_cast<int64_t>(i) * 7919) % 16777216 - 8388608);
   std::vector<int16_t> out(kSamples);
   for (auto _ : state) {
     _ALReadStereoFromStereo_16(out.data(), ring.data(), kSamples, 1.0);
