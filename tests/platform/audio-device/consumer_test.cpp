@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <audiofile.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -69,6 +70,16 @@ template <class F>
 void wait_until(F done) {
   while (!done())
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int open_descriptors() {
+  int n = 0;
+  if (DIR *d = opendir("/proc/self/fd")) {
+    while (dirent *e = readdir(d))
+      n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
 }
 
 std::string temp_dir() {
@@ -149,12 +160,15 @@ class FileSink : public ::testing::TestWithParam<FileCase> {
   void SetUp() override {
     dev::reset();
     dir_ = temp_dir();
+    fds_ = open_descriptors();
   }
   void TearDown() override {
     EXPECT_EQ(dev::open_nodes(), 0);
+    EXPECT_EQ(open_descriptors(), fds_) << "a finished file keeps no descriptor";
     std::system(("rm -rf '" + dir_ + "'").c_str());
   }
   std::string dir_;
+  int fds_ = 0;
 };
 
 TEST_P(FileSink, WritesWholeFramesAtTheOutputRate) {
