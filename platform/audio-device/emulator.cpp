@@ -230,10 +230,23 @@ void after_fork_child() {
   device().thread_started = false;
 }
 
+// At exit the sinks of ports still open are finished (a file gets its
+// header and length) even though no one closed the port.
+void finish_sinks() {
+  std::vector<std::shared_ptr<Sink>> doomed;
+  {
+    std::lock_guard<std::mutex> lock(device().m);
+    for (Port &p : device().ports)
+      if (p.sink)
+        doomed.push_back(std::move(p.sink));
+  }
+}
+
 Device &device() {
   static Device *d = [] {
     auto *x = new Device;
     pthread_atfork(before_fork, after_fork_parent, after_fork_child);
+    std::atexit(finish_sinks);
     return x;
   }();
   return *d;

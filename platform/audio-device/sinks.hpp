@@ -12,6 +12,7 @@
 //                held by another gets the null sink.
 //   "alsa"       ALSA's "default" playback device (libasound), S24_LE
 //   unset        ALSA when its default device opens, else null
+// A port still open when the process exits has its sink finished then.
 // An explicit sink that cannot be opened (or an unknown name) prints one
 // line on standard error and falls back to null.
 #ifndef PLATFORM_AUDIO_DEVICE_SINKS_HPP

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -242,6 +243,24 @@ TEST_F(Sinks, OneFileHasOnePortAtATime) {
   int channels = 0, rate = 0;
   EXPECT_EQ(read_frames(path, &channels, &rate), (std::vector<int>{5, 6}));
   EXPECT_EQ(rate, 48000) << "rate code 0";
+}
+
+TEST_F(Sinks, APortLeftOpenAtExitFinishesItsFile) {
+  const std::string path = dir_ + "/exit.wav";
+  dev::set_sink(("file:" + path).c_str());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DevicePort *port = new DevicePort(9);  // never closed
+    port->write({11, 12, 13, 14});
+    dev::consume(port->fd, 4);
+    std::exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int channels = 0, rate = 0;
+  EXPECT_EQ(read_frames(path, &channels, &rate), (std::vector<int>{11, 12, 13, 14}));
 }
 
 TEST_F(Sinks, TheEnvironmentNamesTheSink) {
