@@ -20,12 +20,16 @@ struct AmdState {
     int **list;
     int *score_head, *score_prev, *score_next;
     int *hash_head, *hash_next, *mark, *clique;
-    int min_score, clique_len, num_elim;
+    // touched: the cliques whose weight left -1 in the current step, so that
+    // only they are set back; hash_sum: the list sum of each clique member,
+    // formed while its list is purged; owned: lists in blocks of their own.
+    int *touched;
+    unsigned long long *hash_sum;
+    unsigned char *owned;
+    int min_score, clique_len, num_elim, num_touched;
 } AMD;
 
-bool own_block(int i) {
-    return AMD.list[i] != nullptr && AMD.list[i] != AMD.indices + AMD.pointers[i];
-}
+bool own_block(int i) { return AMD.owned[i] != 0; }
 
 void score_insert(int v, int s) {
     AMD.score[v] = s;
@@ -46,7 +50,10 @@ void score_remove(int v) {
 }
 
 void KillClique(int e) {
-    if (own_block(e)) free(AMD.list[e]);
+    if (own_block(e)) {
+        free(AMD.list[e]);
+        AMD.owned[e] = 0;
+    }
     AMD.list[e] = nullptr;
     AMD.len[e] = 0;
     AMD.weight[e] = -2;
@@ -149,67 +156,99 @@ void FormNewClique(int p) {
 }
 
 void ComputeCliqueIntersections() {
-    for (int k = 0; k < AMD.clique_len; k++) {
+    int *const weight = AMD.weight;
+    const int *const size = AMD.size;
+    int *const touched = AMD.touched;
+    const int clique_len = AMD.clique_len;
+    int num_touched = 0;
+    for (int k = 0; k < clique_len; k++) {
         int v = AMD.clique[k];
-        int wv = -AMD.weight[v];
-        for (int m = 0; m < AMD.nel[v]; m++) {
-            int e = AMD.list[v][m];
-            if (AMD.weight[e] > 0) {
-                AMD.weight[e] -= wv;
-                if (AMD.weight[e] == 0) KillClique(e);
-            } else if (AMD.weight[e] == -1) {
-                AMD.weight[e] = AMD.size[e] - wv;
+        int wv = -weight[v];
+        const int *l = AMD.list[v];
+        const int nel = AMD.nel[v];
+        for (int m = 0; m < nel; m++) {
+            int e = l[m];
+            int we = weight[e];
+            if (we > 0) {
+                we -= wv;
+                weight[e] = we;
+                if (we == 0) KillClique(e);
+            } else if (we == -1) {
+                weight[e] = size[e] - wv;
+                touched[num_touched++] = e;
             }
         }
     }
+    AMD.num_touched = num_touched;
 }
 
 void UpdateAndPurge(int p) {
-    const int sp = AMD.size[p];
-    AMD.len[p] = 0;
-    for (int k = 0; k < AMD.clique_len; k++) {
+    int *const weight = AMD.weight;
+    int *const size = AMD.size;
+    int *const len = AMD.len;
+    int *const nel = AMD.nel;
+    unsigned long long *const hash_sum = AMD.hash_sum;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
+    const int sp = size[p];
+    len[p] = 0;
+    for (int k = 0; k < clique_len; k++) {
         int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
-        int wv = -AMD.weight[v];
-        long long bound = static_cast<long long>(AMD.size[v]) + sp - wv;
-        if (bound > AMD.n - AMD.num_elim) bound = AMD.n - AMD.num_elim;
+        if (len[v] == 0) continue;
+        int wv = -weight[v];
+        long long bound = static_cast<long long>(size[v]) + sp - wv;
+        const long long left = AMD.n - AMD.num_elim;
+        if (bound > left) bound = left;
         long long d = sp - wv;
+        // The list sum for supernode detection, of the entries kept and p.
+        unsigned long long sum = static_cast<unsigned long long>(p);
         int *l = AMD.list[v];
+        const int nv = nel[v], lv = len[v];
         int kept = 0;
-        for (int m = 0; m < AMD.nel[v]; m++) {
+        for (int m = 0; m < nv; m++) {
             int e = l[m];
-            if (AMD.weight[e] > 0) {
+            int we = weight[e];
+            if (we > 0) {
                 l[kept++] = e;
-                d += AMD.weight[e];
+                d += we;
+                sum += static_cast<unsigned long long>(e);
             }
         }
         int cliques = kept;
-        for (int m = AMD.nel[v]; m < AMD.len[v]; m++) {
+        for (int m = nv; m < lv; m++) {
             int u = l[m];
-            if (AMD.weight[u] > 0) {
+            int wu = weight[u];
+            if (wu > 0) {
                 l[kept++] = u;
-                d += AMD.weight[u];
+                d += wu;
+                sum += static_cast<unsigned long long>(u);
             }
         }
-        AMD.nel[v] = cliques;
-        AMD.len[v] = kept;
-        AMD.size[v] = static_cast<int>(d);
-        if (kept == 0 && v < AMD.nfree) {
+        nel[v] = cliques;
+        len[v] = kept;
+        size[v] = static_cast<int>(d);
+        if (kept == 0 && v < nfree) {
             Eliminated(v);
-            AMD.weight[v] = 0;
+            weight[v] = 0;
             continue;
         }
-        l[AMD.len[v]] = l[AMD.nel[v]];
-        l[AMD.nel[v]] = l[0];
+        hash_sum[k] = sum;
+        l[kept] = l[cliques];
+        l[cliques] = l[0];
         l[0] = p;
-        AMD.nel[v]++;
-        AMD.len[v]++;
-        if (bound < AMD.size[v]) AMD.size[v] = static_cast<int>(bound);
+        nel[v] = cliques + 1;
+        len[v] = kept + 1;
+        if (bound < d) size[v] = static_cast<int>(bound);
     }
-    for (int k = 0; k < AMD.clique_len; k++) {
+    for (int k = 0; k < clique_len; k++) {
         int v = AMD.clique[k];
-        if (AMD.weight[v] < 0) AMD.weight[v] = -AMD.weight[v];
-        for (int m = 0; m < AMD.nel[v]; m++) AMD.weight[AMD.list[v][m]] = -1;
+        if (weight[v] < 0) weight[v] = -weight[v];
+    }
+    // Every clique still listed by a member was touched in this step and
+    // holds a positive outside weight; those are exactly the ones set back.
+    for (int t = 0; t < AMD.num_touched; t++) {
+        int e = AMD.touched[t];
+        if (weight[e] > 0) weight[e] = -1;
     }
 }
 
@@ -238,9 +277,7 @@ void FindSupers() {
     for (int k = 0; k < AMD.clique_len; k++) {
         int v = AMD.clique[k];
         if (AMD.len[v] == 0) continue;
-        unsigned long long sum = 0;
-        for (int m = 0; m < AMD.len[v]; m++) sum += static_cast<unsigned long long>(AMD.list[v][m]);
-        int h = static_cast<int>(sum % static_cast<unsigned long long>(M));
+        int h = static_cast<int>(AMD.hash_sum[k] % static_cast<unsigned long long>(M));
         bool merged = false;
         for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
             if (AMD.len[u] == AMD.len[v] && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
@@ -262,7 +299,8 @@ void FindSupers() {
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
-    double s = std::floor(std::sqrt(static_cast<double>(x)) + 0.5);
+    // The rounded value is positive, so truncation is the floor.
+    long long s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
     return s > AMD.n ? AMD.n : static_cast<int>(s);
 }
 
@@ -287,6 +325,7 @@ bool CompleteElimination(int p) {
     if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
         block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
         if (block == nullptr) return false;
+        AMD.owned[p] = 1;
     }
     memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
     AMD.list[p] = block;
@@ -307,12 +346,12 @@ bool EliminateNode(int p) {
 int **const kLists[] = {&AMD.size,       &AMD.score,     &AMD.len,        &AMD.nel,
                         &AMD.weight,     &AMD.super_next, &AMD.super_last, &AMD.hash_head,
                         &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
-                        &AMD.score_prev, &AMD.score_next};
+                        &AMD.score_prev, &AMD.score_next, &AMD.touched};
 
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.list != nullptr)
+    if (all && AMD.list != nullptr && AMD.owned != nullptr)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.list[i]);
     for (int **p : kLists) {
@@ -320,7 +359,11 @@ void DEZUVE_Nuke(int all) {
         *p = nullptr;
     }
     free(AMD.list);
+    free(AMD.hash_sum);
+    free(AMD.owned);
     AMD.list = nullptr;
+    AMD.hash_sum = nullptr;
+    AMD.owned = nullptr;
 }
 
 int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm, int *invp) {
@@ -338,7 +381,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
         ok = ok && (*p != nullptr || (!wide && m == 0));
     }
     AMD.list = static_cast<int **>(malloc(m * sizeof(int *)));
-    ok = ok && (AMD.list != nullptr || m == 0);
+    AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
+    AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
+    ok = ok && ((AMD.list != nullptr && AMD.hash_sum != nullptr) || m == 0) && AMD.owned != nullptr;
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
