@@ -12,13 +12,28 @@
 
 namespace {
 
+// What an elimination step reads and writes for each member of the new
+// clique (and for each clique it absorbs), in half a cache line: kept in
+// separate arrays, these fields cost one cache miss each on large graphs.
+// weight and size stay in compact arrays of their own, because they are
+// also read for every neighbour of every member.
+struct alignas(32) Node {
+    int *list;       // the node's list: its segment of indices or a block of its own
+    int len;         // entries in list
+    int nel;         // a variable's list holds nel cliques first, then variables
+    int score;       // key of a free variable's score list
+    int score_prev;  // links of the score lists; -1 ends
+    int score_next;
+    int super_next;  // chain of the input nodes of a supernode; -1 ends
+};
+
 // The ordering's working state (one ordering at a time per process).
 struct AmdState {
     int n, nfree;
     int *pointers, *indices, *perm, *invp;
-    int *size, *score, *len, *nel, *weight, *super_next, *super_last;
-    int **list;
-    int *score_head, *score_prev, *score_next;
+    Node *node;
+    int *size, *weight, *super_last;
+    int *score_head;
     int *hash_head, *hash_next, *mark, *clique;
     // touched: the cliques whose weight left -1 in the current step, so that
     // only they are set back; hash_sum: the list sum of each clique member,
@@ -32,52 +47,52 @@ struct AmdState {
 bool own_block(int i) { return AMD.owned[i] != 0; }
 
 void score_insert(int v, int s) {
-    AMD.score[v] = s;
-    AMD.score_prev[v] = -1;
-    AMD.score_next[v] = AMD.score_head[s];
-    if (AMD.score_head[s] != -1) AMD.score_prev[AMD.score_head[s]] = v;
+    AMD.node[v].score = s;
+    AMD.node[v].score_prev = -1;
+    AMD.node[v].score_next = AMD.score_head[s];
+    if (AMD.score_head[s] != -1) AMD.node[AMD.score_head[s]].score_prev = v;
     AMD.score_head[s] = v;
     if (s < AMD.min_score) AMD.min_score = s;
 }
 
 void score_remove(int v) {
-    int s = AMD.score[v];
-    int prev = AMD.score_prev[v], next = AMD.score_next[v];
-    if (prev != -1) AMD.score_next[prev] = next;
+    int s = AMD.node[v].score;
+    int prev = AMD.node[v].score_prev, next = AMD.node[v].score_next;
+    if (prev != -1) AMD.node[prev].score_next = next;
     else AMD.score_head[s] = next;
-    if (next != -1) AMD.score_prev[next] = prev;
-    AMD.score_prev[v] = AMD.score_next[v] = -1;
+    if (next != -1) AMD.node[next].score_prev = prev;
+    AMD.node[v].score_prev = AMD.node[v].score_next = -1;
 }
 
 void KillClique(int e) {
     if (own_block(e)) {
-        free(AMD.list[e]);
+        free(AMD.node[e].list);
         AMD.owned[e] = 0;
     }
-    AMD.list[e] = nullptr;
-    AMD.len[e] = 0;
+    AMD.node[e].list = nullptr;
+    AMD.node[e].len = 0;
     AMD.weight[e] = -2;
 }
 
 // Numbers v and the nodes merged into it; their lists are dropped, but v's.
 void Eliminated(int v) {
-    for (int u = v; u != -1; u = AMD.super_next[u]) {
+    for (int u = v; u != -1; u = AMD.node[u].super_next) {
         AMD.invp[u] = AMD.num_elim++;
-        if (u != v) AMD.list[u] = nullptr;
+        if (u != v) AMD.node[u].list = nullptr;
     }
 }
 
 void InitDegrees(int defer) {
     for (int i = 0; i < AMD.n; i++) {
-        AMD.size[i] = AMD.score[i] = AMD.len[i];
+        AMD.size[i] = AMD.node[i].score = AMD.node[i].len;
         if (i >= AMD.nfree) continue;
         // An isolated node is numbered at once, unless it is deferred:
         // deferral wins, so deferred nodes always come after the others.
-        if (AMD.len[i] == 0 && i < defer) {
+        if (AMD.node[i].len == 0 && i < defer) {
             Eliminated(i);
             AMD.weight[i] = 0;
         } else {
-            score_insert(i, AMD.len[i]);
+            score_insert(i, AMD.node[i].len);
         }
     }
 }
@@ -120,12 +135,12 @@ int NukeDense(int defer) {
                 KillClique(i);
                 continue;
             }
-            int *l = AMD.list[i];
+            int *l = AMD.node[i].list;
             if (l == nullptr) continue;
             int kept = 0;
-            for (int k = 0; k < AMD.len[i]; k++)
+            for (int k = 0; k < AMD.node[i].len; k++)
                 if (!aside[l[k]]) l[kept++] = l[k];
-            AMD.len[i] = kept;
+            AMD.node[i].len = kept;
         }
     }
     free(aside);
@@ -137,7 +152,7 @@ void FormNewClique(int p) {
     AMD.clique_len = 0;
     AMD.size[p] = 0;
     AMD.weight[p] = -1;
-    int *lp = AMD.list[p];
+    int *lp = AMD.node[p].list;
     auto take = [&](int u) {
         if (AMD.weight[u] > 0) {
             AMD.clique[AMD.clique_len++] = u;
@@ -145,12 +160,12 @@ void FormNewClique(int p) {
             AMD.weight[u] = -AMD.weight[u];
         }
     };
-    for (int k = 0; k < AMD.nel[p]; k++) {
+    for (int k = 0; k < AMD.node[p].nel; k++) {
         int e = lp[k];
-        for (int m = 0; m < AMD.len[e]; m++) take(AMD.list[e][m]);
+        for (int m = 0; m < AMD.node[e].len; m++) take(AMD.node[e].list[m]);
         KillClique(e);
     }
-    for (int k = AMD.nel[p]; k < AMD.len[p]; k++) take(lp[k]);
+    for (int k = AMD.node[p].nel; k < AMD.node[p].len; k++) take(lp[k]);
     for (int k = 0; k < AMD.clique_len; k++)
         if (AMD.clique[k] < AMD.nfree) score_remove(AMD.clique[k]);
 }
@@ -164,8 +179,8 @@ void ComputeCliqueIntersections() {
     for (int k = 0; k < clique_len; k++) {
         int v = AMD.clique[k];
         int wv = -weight[v];
-        const int *l = AMD.list[v];
-        const int nel = AMD.nel[v];
+        const int *l = AMD.node[v].list;
+        const int nel = AMD.node[v].nel;
         for (int m = 0; m < nel; m++) {
             int e = l[m];
             int we = weight[e];
@@ -185,16 +200,15 @@ void ComputeCliqueIntersections() {
 void UpdateAndPurge(int p) {
     int *const weight = AMD.weight;
     int *const size = AMD.size;
-    int *const len = AMD.len;
-    int *const nel = AMD.nel;
     unsigned long long *const hash_sum = AMD.hash_sum;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
     const int sp = size[p];
-    len[p] = 0;
+    AMD.node[p].len = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = AMD.clique[k];
-        if (len[v] == 0) continue;
+        Node &x = AMD.node[v];
+        if (x.len == 0) continue;
         int wv = -weight[v];
         long long bound = static_cast<long long>(size[v]) + sp - wv;
         const long long left = AMD.n - AMD.num_elim;
@@ -202,8 +216,8 @@ void UpdateAndPurge(int p) {
         long long d = sp - wv;
         // The list sum for supernode detection, of the entries kept and p.
         unsigned long long sum = static_cast<unsigned long long>(p);
-        int *l = AMD.list[v];
-        const int nv = nel[v], lv = len[v];
+        int *l = x.list;
+        const int nv = x.nel, lv = x.len;
         int kept = 0;
         for (int m = 0; m < nv; m++) {
             int e = l[m];
@@ -224,8 +238,8 @@ void UpdateAndPurge(int p) {
                 sum += static_cast<unsigned long long>(u);
             }
         }
-        nel[v] = cliques;
-        len[v] = kept;
+        x.nel = cliques;
+        x.len = kept;
         size[v] = static_cast<int>(d);
         if (kept == 0 && v < nfree) {
             Eliminated(v);
@@ -236,8 +250,8 @@ void UpdateAndPurge(int p) {
         l[kept] = l[cliques];
         l[cliques] = l[0];
         l[0] = p;
-        nel[v] = cliques + 1;
-        len[v] = kept + 1;
+        x.nel = cliques + 1;
+        x.len = kept + 1;
         if (bound < d) size[v] = static_cast<int>(bound);
     }
     for (int k = 0; k < clique_len; k++) {
@@ -253,19 +267,19 @@ void UpdateAndPurge(int p) {
 }
 
 bool SameStructure(int u, int v) {
-    for (int m = 0; m < AMD.len[u]; m++) AMD.mark[AMD.list[u][m]] = u;
+    for (int m = 0; m < AMD.node[u].len; m++) AMD.mark[AMD.node[u].list[m]] = u;
     int m = 0;
-    while (m < AMD.len[v] && AMD.mark[AMD.list[v][m]] == u) m++;
-    for (int k = 0; k < AMD.len[u]; k++) AMD.mark[AMD.list[u][k]] = -1;
-    return m == AMD.len[v];
+    while (m < AMD.node[v].len && AMD.mark[AMD.node[v].list[m]] == u) m++;
+    for (int k = 0; k < AMD.node[u].len; k++) AMD.mark[AMD.node[u].list[k]] = -1;
+    return m == AMD.node[v].len;
 }
 
 void MergeSupers(int u, int v) {
-    AMD.super_next[AMD.super_last[u]] = v;
+    AMD.node[AMD.super_last[u]].super_next = v;
     AMD.super_last[u] = AMD.super_last[v];
     AMD.weight[u] += AMD.weight[v];
     AMD.size[u] -= AMD.weight[v];
-    AMD.len[v] = 0;
+    AMD.node[v].len = 0;
     AMD.weight[v] = 0;
 }
 
@@ -276,11 +290,11 @@ void FindSupers() {
     for (int h = 0; h < M; h++) AMD.hash_head[h] = -1;
     for (int k = 0; k < AMD.clique_len; k++) {
         int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
+        if (AMD.node[v].len == 0) continue;
         int h = static_cast<int>(AMD.hash_sum[k] % static_cast<unsigned long long>(M));
         bool merged = false;
         for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
-            if (AMD.len[u] == AMD.len[v] && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
+            if (AMD.node[u].len == AMD.node[v].len && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
                 break;
@@ -309,7 +323,7 @@ bool CompleteElimination(int p) {
     long long total = 0;
     for (int k = 0; k < AMD.clique_len; k++) {
         int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
+        if (AMD.node[v].len == 0) continue;
         AMD.clique[kept++] = v;
         total += AMD.weight[v];
     }
@@ -319,7 +333,7 @@ bool CompleteElimination(int p) {
         int v = AMD.clique[k];
         int s = fill_score(AMD.size[v], total - AMD.weight[v]);
         if (v < AMD.nfree) score_insert(v, s);
-        else AMD.score[v] = s;
+        else AMD.node[v].score = s;
     }
     int *block = AMD.indices + AMD.pointers[p];
     if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
@@ -328,9 +342,9 @@ bool CompleteElimination(int p) {
         AMD.owned[p] = 1;
     }
     memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
-    AMD.list[p] = block;
-    AMD.len[p] = kept;
-    AMD.nel[p] = 0;
+    AMD.node[p].list = block;
+    AMD.node[p].len = kept;
+    AMD.node[p].nel = 0;
     return true;
 }
 
@@ -343,25 +357,24 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,       &AMD.score,     &AMD.len,        &AMD.nel,
-                        &AMD.weight,     &AMD.super_next, &AMD.super_last, &AMD.hash_head,
+int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.super_last, &AMD.hash_head,
                         &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
-                        &AMD.score_prev, &AMD.score_next, &AMD.touched};
+                        &AMD.touched};
 
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.list != nullptr && AMD.owned != nullptr)
+    if (all && AMD.node != nullptr && AMD.owned != nullptr)
         for (int i = 0; i < AMD.n; i++)
-            if (own_block(i)) free(AMD.list[i]);
+            if (own_block(i)) free(AMD.node[i].list);
     for (int **p : kLists) {
         free(*p);
         *p = nullptr;
     }
-    free(AMD.list);
+    free(AMD.node);
     free(AMD.hash_sum);
     free(AMD.owned);
-    AMD.list = nullptr;
+    AMD.node = nullptr;
     AMD.hash_sum = nullptr;
     AMD.owned = nullptr;
 }
@@ -376,27 +389,31 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     const std::size_t m = static_cast<std::size_t>(n > 0 ? n : 0);
     bool ok = true;
     for (int **p : kLists) {
-        bool wide = p == &AMD.score_head || p == &AMD.score_prev || p == &AMD.score_next;
+        bool wide = p == &AMD.score_head;
         *p = static_cast<int *>(malloc((wide ? m + 1 : m) * sizeof(int)));
         ok = ok && (*p != nullptr || (!wide && m == 0));
     }
-    AMD.list = static_cast<int **>(malloc(m * sizeof(int *)));
+    // aligned_alloc wants a multiple of the alignment: one spare node.
+    AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
     AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
     AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
-    ok = ok && ((AMD.list != nullptr && AMD.hash_sum != nullptr) || m == 0) && AMD.owned != nullptr;
+    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && AMD.owned != nullptr;
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
     }
-    for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = AMD.score_prev[s] = AMD.score_next[s] = -1;
+    for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
     for (int i = 0; i < n; i++) {
-        AMD.nel[i] = 0;
+        Node &x = AMD.node[i];
+        x.list = indices + pointers[i];
+        x.len = pointers[i + 1] - pointers[i];
+        x.nel = 0;
+        x.score = 0;
+        x.score_prev = x.score_next = -1;
+        x.super_next = -1;
         AMD.mark[i] = -1;
         AMD.weight[i] = 1;
-        AMD.super_next[i] = -1;
         AMD.super_last[i] = i;
-        AMD.len[i] = pointers[i + 1] - pointers[i];
-        AMD.list[i] = indices + pointers[i];
         invp[i] = -1;
     }
     AMD.num_elim = 0;
