@@ -77,7 +77,7 @@ void KillClique(int e) {
 // Numbers v and the nodes merged into it; their lists are dropped, but v's.
 void Eliminated(int v) {
     for (int u = v; u != -1; u = AMD.node[u].super_next) {
-        AMD.invp[u] = AMD.num_elim++;
+        AMD.perm[AMD.num_elim++] = u;
         if (u != v) AMD.node[u].list = nullptr;
     }
 }
@@ -441,6 +441,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
+    // The numbered nodes were written to perm in their order (a sequential
+    // store instead of one to a random place of invp per node).
+    for (int k = 0; k < AMD.num_elim; k++) invp[perm[k]] = k;
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
     DEZUVE_InvertPerm(n, invp, perm);
