@@ -58,9 +58,12 @@ void score_insert(int v, int s) {
 void score_remove(int v) {
     int s = AMD.node[v].score;
     int prev = AMD.node[v].score_prev, next = AMD.node[v].score_next;
-    if (prev != -1) AMD.node[prev].score_next = next;
-    else AMD.score_head[s] = next;
-    if (next != -1) AMD.node[next].score_prev = prev;
+    // Both links are stored without branches (whether v heads its list or
+    // ends it is hard to predict): a missing successor's back link goes to
+    // the spare node n, never read.
+    int *slot = prev != -1 ? &AMD.node[prev].score_next : &AMD.score_head[s];
+    *slot = next;
+    AMD.node[next != -1 ? next : AMD.n].score_prev = prev;
     AMD.node[v].score_prev = AMD.node[v].score_next = -1;
 }
 
@@ -291,7 +294,10 @@ void FindSupers() {
     for (int k = 0; k < AMD.clique_len; k++) {
         int v = AMD.clique[k];
         if (AMD.node[v].len == 0) continue;
-        int h = static_cast<int>(AMD.hash_sum[k] % static_cast<unsigned long long>(M));
+        // A sum below 2^32 (nearly always) takes the shorter 32-bit division.
+        const unsigned long long sum = AMD.hash_sum[k];
+        int h = (sum >> 32) == 0 ? static_cast<int>(static_cast<unsigned>(sum) % static_cast<unsigned>(M))
+                                 : static_cast<int>(sum % static_cast<unsigned long long>(M));
         bool merged = false;
         for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
             if (AMD.node[u].len == AMD.node[v].len && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
