@@ -46,25 +46,32 @@ struct AmdState {
 
 bool own_block(int i) { return AMD.owned[i] != 0; }
 
+// The hot routines copy the state's pointers and counts into locals first:
+// the library is built without strict aliasing, so every store through an
+// int pointer would otherwise make the compiler reload them from AMD.
 void score_insert(int v, int s) {
-    AMD.node[v].score = s;
-    AMD.node[v].score_prev = -1;
-    AMD.node[v].score_next = AMD.score_head[s];
-    if (AMD.score_head[s] != -1) AMD.node[AMD.score_head[s]].score_prev = v;
-    AMD.score_head[s] = v;
+    Node *const node = AMD.node;
+    int *const head = AMD.score_head;
+    const int first = head[s];
+    node[v].score = s;
+    node[v].score_prev = -1;
+    node[v].score_next = first;
+    if (first != -1) node[first].score_prev = v;
+    head[s] = v;
     if (s < AMD.min_score) AMD.min_score = s;
 }
 
 void score_remove(int v) {
-    int s = AMD.node[v].score;
-    int prev = AMD.node[v].score_prev, next = AMD.node[v].score_next;
+    Node *const node = AMD.node;
+    const int s = node[v].score;
+    const int prev = node[v].score_prev, next = node[v].score_next;
     // Both links are stored without branches (whether v heads its list or
     // ends it is hard to predict): a missing successor's back link goes to
     // the spare node n, never read.
-    int *slot = prev != -1 ? &AMD.node[prev].score_next : &AMD.score_head[s];
+    int *slot = prev != -1 ? &node[prev].score_next : &AMD.score_head[s];
     *slot = next;
-    AMD.node[next != -1 ? next : AMD.n].score_prev = prev;
-    AMD.node[v].score_prev = AMD.node[v].score_next = -1;
+    node[next != -1 ? next : AMD.n].score_prev = prev;
+    node[v].score_prev = node[v].score_next = -1;
 }
 
 void KillClique(int e) {
@@ -79,10 +86,14 @@ void KillClique(int e) {
 
 // Numbers v and the nodes merged into it; their lists are dropped, but v's.
 void Eliminated(int v) {
-    for (int u = v; u != -1; u = AMD.node[u].super_next) {
-        AMD.perm[AMD.num_elim++] = u;
-        if (u != v) AMD.node[u].list = nullptr;
+    Node *const node = AMD.node;
+    int *const perm = AMD.perm;
+    int num_elim = AMD.num_elim;
+    for (int u = v; u != -1; u = node[u].super_next) {
+        perm[num_elim++] = u;
+        if (u != v) node[u].list = nullptr;
     }
+    AMD.num_elim = num_elim;
 }
 
 void InitDegrees(int defer) {
@@ -152,25 +163,35 @@ int NukeDense(int defer) {
 }
 
 void FormNewClique(int p) {
-    AMD.clique_len = 0;
-    AMD.size[p] = 0;
-    AMD.weight[p] = -1;
-    int *lp = AMD.node[p].list;
+    Node *const node = AMD.node;
+    int *const weight = AMD.weight;
+    int *const clique = AMD.clique;
+    int clique_len = 0;
+    int sp = 0;
+    weight[p] = -1;
+    const int *lp = node[p].list;
+    const int nel = node[p].nel, len = node[p].len;
     auto take = [&](int u) {
-        if (AMD.weight[u] > 0) {
-            AMD.clique[AMD.clique_len++] = u;
-            AMD.size[p] += AMD.weight[u];
-            AMD.weight[u] = -AMD.weight[u];
+        int wu = weight[u];
+        if (wu > 0) {
+            clique[clique_len++] = u;
+            sp += wu;
+            weight[u] = -wu;
         }
     };
-    for (int k = 0; k < AMD.node[p].nel; k++) {
+    for (int k = 0; k < nel; k++) {
         int e = lp[k];
-        for (int m = 0; m < AMD.node[e].len; m++) take(AMD.node[e].list[m]);
+        const int *le = node[e].list;
+        const int ne = node[e].len;
+        for (int m = 0; m < ne; m++) take(le[m]);
         KillClique(e);
     }
-    for (int k = AMD.node[p].nel; k < AMD.node[p].len; k++) take(lp[k]);
-    for (int k = 0; k < AMD.clique_len; k++)
-        if (AMD.clique[k] < AMD.nfree) score_remove(AMD.clique[k]);
+    for (int k = nel; k < len; k++) take(lp[k]);
+    AMD.size[p] = sp;
+    AMD.clique_len = clique_len;
+    const int nfree = AMD.nfree;
+    for (int k = 0; k < clique_len; k++)
+        if (clique[k] < nfree) score_remove(clique[k]);
 }
 
 void ComputeCliqueIntersections() {
@@ -178,12 +199,14 @@ void ComputeCliqueIntersections() {
     const int *const size = AMD.size;
     int *const touched = AMD.touched;
     const int clique_len = AMD.clique_len;
+    const int *const clique = AMD.clique;
+    const Node *const node = AMD.node;
     int num_touched = 0;
     for (int k = 0; k < clique_len; k++) {
-        int v = AMD.clique[k];
+        int v = clique[k];
         int wv = -weight[v];
-        const int *l = AMD.node[v].list;
-        const int nel = AMD.node[v].nel;
+        const int *l = node[v].list;
+        const int nel = node[v].nel;
         for (int m = 0; m < nel; m++) {
             int e = l[m];
             int we = weight[e];
@@ -206,15 +229,18 @@ void UpdateAndPurge(int p) {
     unsigned long long *const hash_sum = AMD.hash_sum;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
+    const int *const clique = AMD.clique;
+    Node *const node = AMD.node;
+    const int n = AMD.n;
     const int sp = size[p];
-    AMD.node[p].len = 0;
+    node[p].len = 0;
     for (int k = 0; k < clique_len; k++) {
-        int v = AMD.clique[k];
-        Node &x = AMD.node[v];
+        int v = clique[k];
+        Node &x = node[v];
         if (x.len == 0) continue;
         int wv = -weight[v];
         long long bound = static_cast<long long>(size[v]) + sp - wv;
-        const long long left = AMD.n - AMD.num_elim;
+        const long long left = n - AMD.num_elim;
         if (bound > left) bound = left;
         long long d = sp - wv;
         // The list sum for supernode detection, of the entries kept and p.
@@ -258,23 +284,28 @@ void UpdateAndPurge(int p) {
         if (bound < d) size[v] = static_cast<int>(bound);
     }
     for (int k = 0; k < clique_len; k++) {
-        int v = AMD.clique[k];
+        int v = clique[k];
         if (weight[v] < 0) weight[v] = -weight[v];
     }
     // Every clique still listed by a member was touched in this step and
     // holds a positive outside weight; those are exactly the ones set back.
-    for (int t = 0; t < AMD.num_touched; t++) {
-        int e = AMD.touched[t];
+    const int *const touched = AMD.touched;
+    const int num_touched = AMD.num_touched;
+    for (int t = 0; t < num_touched; t++) {
+        int e = touched[t];
         if (weight[e] > 0) weight[e] = -1;
     }
 }
 
 bool SameStructure(int u, int v) {
-    for (int m = 0; m < AMD.node[u].len; m++) AMD.mark[AMD.node[u].list[m]] = u;
+    int *const mark = AMD.mark;
+    const int *lu = AMD.node[u].list, *lv = AMD.node[v].list;
+    const int nu = AMD.node[u].len, nv = AMD.node[v].len;
+    for (int m = 0; m < nu; m++) mark[lu[m]] = u;
     int m = 0;
-    while (m < AMD.node[v].len && AMD.mark[AMD.node[v].list[m]] == u) m++;
-    for (int k = 0; k < AMD.node[u].len; k++) AMD.mark[AMD.node[u].list[k]] = -1;
-    return m == AMD.node[v].len;
+    while (m < nv && mark[lv[m]] == u) m++;
+    for (int k = 0; k < nu; k++) mark[lu[k]] = -1;
+    return m == nv;
 }
 
 void MergeSupers(int u, int v) {
@@ -290,25 +321,32 @@ void FindSupers() {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
     if (M == 0) return;
-    for (int h = 0; h < M; h++) AMD.hash_head[h] = -1;
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.node[v].len == 0) continue;
+    int *const hash_head = AMD.hash_head;
+    int *const hash_next = AMD.hash_next;
+    const int *const clique = AMD.clique;
+    const unsigned long long *const hash_sum = AMD.hash_sum;
+    const Node *const node = AMD.node;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
+    for (int h = 0; h < M; h++) hash_head[h] = -1;
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        if (node[v].len == 0) continue;
         // A sum below 2^32 (nearly always) takes the shorter 32-bit division.
-        const unsigned long long sum = AMD.hash_sum[k];
+        const unsigned long long sum = hash_sum[k];
         int h = (sum >> 32) == 0 ? static_cast<int>(static_cast<unsigned>(sum) % static_cast<unsigned>(M))
                                  : static_cast<int>(sum % static_cast<unsigned long long>(M));
         bool merged = false;
-        for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
-            if (AMD.node[u].len == AMD.node[v].len && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
+        for (int u = hash_head[h]; u != -1; u = hash_next[u]) {
+            if (node[u].len == node[v].len && (u < nfree) == (v < nfree) && SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
                 break;
             }
         }
         if (!merged) {
-            AMD.hash_next[v] = AMD.hash_head[h];
-            AMD.hash_head[h] = v;
+            hash_next[v] = hash_head[h];
+            hash_head[h] = v;
         }
     }
 }
@@ -325,21 +363,27 @@ int fill_score(long long d, long long c) {
 }
 
 bool CompleteElimination(int p) {
+    int *const clique = AMD.clique;
+    Node *const node = AMD.node;
+    const int *const weight = AMD.weight;
+    int *const size = AMD.size;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
     int kept = 0;
     long long total = 0;
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.node[v].len == 0) continue;
-        AMD.clique[kept++] = v;
-        total += AMD.weight[v];
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        if (node[v].len == 0) continue;
+        clique[kept++] = v;
+        total += weight[v];
     }
     AMD.clique_len = kept;
-    AMD.size[p] = static_cast<int>(total);
+    size[p] = static_cast<int>(total);
     for (int k = 0; k < kept; k++) {
-        int v = AMD.clique[k];
-        int s = fill_score(AMD.size[v], total - AMD.weight[v]);
-        if (v < AMD.nfree) score_insert(v, s);
-        else AMD.node[v].score = s;
+        int v = clique[k];
+        int s = fill_score(size[v], total - weight[v]);
+        if (v < nfree) score_insert(v, s);
+        else node[v].score = s;
     }
     int *block = AMD.indices + AMD.pointers[p];
     if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
