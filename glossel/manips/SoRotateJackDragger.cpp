@@ -382,10 +382,13 @@ void SoRotateJackDragger::fieldSensorCB(void *data, SoSensor *) {
 
 void SoRotateJackDragger::valueChangedCB(void *, SoDragger *dragger) {
   SoRotateJackDragger *d = static_cast<SoRotateJackDragger *>(dragger);
-  SbMatrix m = d->getMotionMatrix();
-  SbVec3f t, s;
-  SbRotation r, so;
-  SoDragger::getTransformFast(m, t, r, s, so);
+  const SbMatrix m = d->getMotionMatrix();
+  // SbMatrix's own decomposition: the libCoin in use fills the matrix
+  // from the (unset) parts in SoDragger::getTransformFast instead of
+  // decomposing it.
+  SbVec3f t(0.0f, 0.0f, 0.0f), s(1.0f, 1.0f, 1.0f);
+  SbRotation r = SbRotation::identity(), so = SbRotation::identity();
+  m.getTransform(t, r, s, so);
   d->translationSensor->detach();
   d->scaleFactorSensor->detach();
   d->rotationSensor->detach();

@@ -14,7 +14,13 @@
 #include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoAntiSquish.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoNormal.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoScale.h>
+#include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoLocateHighlight.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -24,6 +30,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/sensors/SoFieldSensor.h>
 #include <Inventor/sensors/SoNodeSensor.h>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -52,6 +59,15 @@ T *part(SoBaseKit *kit, const char *name) {
   if (!f) return nullptr;
   return static_cast<T *>(static_cast<SoSFNode *>(f)->getValue());
 }
+
+// Reaches the kit's protected setAnyPart for any kit; never instantiated.
+class KitAccess : public SoBaseKit {
+public:
+  static SbBool setAny(SoBaseKit *kit, const char *name, SoNode *node) {
+    SbBool (SoBaseKit::*f)(const SbName &, SoNode *, SbBool) = &KitAccess::setAnyPart;
+    return (kit->*f)(name, node, TRUE);
+  }
+};
 
 int whichChild(SoBaseKit *kit, const char *name) {
   SoSwitch *s = part<SoSwitch>(kit, name);
@@ -263,6 +279,273 @@ TEST_F(RotateJackBasics, ANewDraggerStandsAtRest) {
               SoNode::getByName(("rotateJackRotator" + std::to_string(i)).c_str()));
   }
   d->unref();
+}
+
+
+// ---- the built-in scene ----
+
+TEST_F(RotateJackBasics, TheBuiltInSceneHoldsEveryResource) {
+  RJ *d = new RJ;  // the first dragger reads the scene
+  d->ref();
+  const char *const names[] = {
+      "rotateJackOverallStyle", "rotateJackRotator1", "rotateJackRotator2",
+      "rotateJackRotator3", "rotateJackRotator4", "rotateJackRotator5", "rotateJackRotator6",
+      "rotateJackRotator1Active", "rotateJackRotator2Active", "rotateJackRotator3Active",
+      "rotateJackRotator4Active", "rotateJackRotator5Active", "rotateJackRotator6Active",
+      "rotateJackXAxisFeedback", "rotateJackYAxisFeedback", "rotateJackZAxisFeedback",
+      "rotateJackXAxisFeedbackActive", "rotateJackYAxisFeedbackActive",
+      "rotateJackZAxisFeedbackActive", "rotateJackXAxisFeedbackSelect",
+      "rotateJackYAxisFeedbackSelect", "rotateJackZAxisFeedbackSelect",
+      "rotateJackXCircleFeedback", "rotateJackYCircleFeedback", "rotateJackZCircleFeedback",
+      "rotateJackPosXRoundWallFeedback", "rotateJackPosYRoundWallFeedback",
+      "rotateJackPosZRoundWallFeedback", "rotateJackNegXRoundWallFeedback",
+      "rotateJackNegYRoundWallFeedback", "rotateJackNegZRoundWallFeedback",
+      "rotateJackLocateMaterial"};
+  for (const char *n : names) EXPECT_NE(SoNode::getByName(n), nullptr) << n;
+  d->unref();
+}
+
+// Reads the built-in text once more (its named nodes go again with root).
+SoSeparator *readBuiltIn(SoInput &in) {
+  in.setBuffer(SoRotateJackDragger::geomBuffer,
+               static_cast<size_t>(SoRotateJackDragger::geomBufferSize));
+  SoNode *n = nullptr;
+  if (!SoDB::read(&in, n) || !n || !n->isOfType(SoSeparator::getClassTypeId())) return nullptr;
+  n->ref();
+  return static_cast<SoSeparator *>(n);
+}
+
+SoNode *childNamed(SoGroup *g, const char *name) {
+  for (int i = 0; i < g->getNumChildren(); ++i)
+    if (g->getChild(i)->getName() == SbName(name)) return g->getChild(i);
+  return nullptr;
+}
+
+TEST_F(RotateJackBasics, TheBuiltInTextIsReadToItsEnd) {
+  initAll();
+  SoInput in;
+  SoSeparator *root = readBuiltIn(in);
+  ASSERT_NE(root, nullptr);
+  EXPECT_FALSE(in.isBinary());
+  SoNode *more = reinterpret_cast<SoNode *>(1);
+  EXPECT_TRUE(SoDB::read(&in, more));
+  EXPECT_EQ(more, nullptr);
+  EXPECT_TRUE(in.eof());
+  EXPECT_NE(SoRotateJackDragger::geomBuffer[SoRotateJackDragger::geomBufferSize - 1], 0);
+
+  ASSERT_EQ(root->getNumChildren(), 45);
+  const char *const order[45] = {
+      "rotateJackOverallStyle", "SO_ROTATE_JACK_DRAGGER_ROTATOR_STYLE",
+      "SO_ROTATE_JACK_DRAGGER_ROTATOR_STYLE_ACTIVE", "SO_ROTATE_JACK_DRAGGER_ROTATOR_1",
+      "SO_ROTATE_JACK_DRAGGER_ROTATOR_2", "SO_ROTATE_JACK_DRAGGER_ROTATOR_3",
+      "SO_ROTATE_JACK_DRAGGER_ROTATOR_4", "SO_ROTATE_JACK_DRAGGER_ROTATOR_5",
+      "SO_ROTATE_JACK_DRAGGER_ROTATOR_6", "rotateJackRotator1", "rotateJackRotator2",
+      "rotateJackRotator3", "rotateJackRotator4", "rotateJackRotator5", "rotateJackRotator6",
+      "rotateJackRotator1Active", "rotateJackRotator2Active", "rotateJackRotator3Active",
+      "rotateJackRotator4Active", "rotateJackRotator5Active", "rotateJackRotator6Active",
+      "SO_ROTATE_JACK_DRAGGER_FEEDBACK_STYLE", "SO_ROTATE_JACK_DRAGGER_FEEDBACK_ACTIVE_STYLE",
+      "SO_ROTATE_JACK_DRAGGER_FEEDBACK_SELECT_STYLE", "SO_ROTATE_JACK_DRAGGER_Y_AXIS",
+      "rotateJackXAxisFeedback", "rotateJackYAxisFeedback", "rotateJackZAxisFeedback",
+      "rotateJackXAxisFeedbackActive", "rotateJackYAxisFeedbackActive",
+      "rotateJackZAxisFeedbackActive", "rotateJackXAxisFeedbackSelect",
+      "rotateJackYAxisFeedbackSelect", "rotateJackZAxisFeedbackSelect",
+      "SO_ROTATE_JACK_Y_CIRCLE_COORDS_AND_NORMALS", "rotateJackXCircleFeedback",
+      "rotateJackYCircleFeedback", "rotateJackZCircleFeedback",
+      "rotateJackPosXRoundWallFeedback", "rotateJackPosYRoundWallFeedback",
+      "rotateJackPosZRoundWallFeedback", "rotateJackNegXRoundWallFeedback",
+      "rotateJackNegYRoundWallFeedback", "rotateJackNegZRoundWallFeedback",
+      "rotateJackLocateMaterial"};
+  for (int i = 0; i < 45; ++i) EXPECT_EQ(root->getChild(i)->getName(), SbName(order[i])) << i;
+
+  // Shared groups are used again by reference.
+  SoGroup *rot1 = static_cast<SoGroup *>(childNamed(root, "rotateJackRotator1"));
+  SoGroup *rot1a = static_cast<SoGroup *>(childNamed(root, "rotateJackRotator1Active"));
+  ASSERT_EQ(rot1->getNumChildren(), 2);
+  EXPECT_EQ(rot1->getChild(0), root->getChild(1));
+  EXPECT_EQ(rot1->getChild(1), root->getChild(3));
+  EXPECT_EQ(rot1a->getChild(0), root->getChild(2));
+  EXPECT_EQ(static_cast<SoSeparator *>(rot1)->renderCaching.getValue(), SoSeparator::ON);
+
+  // Rotator ends at 1.25 along each axis.
+  const SbVec3f ends[6] = {SbVec3f(0, 1.25f, 0),  SbVec3f(0, -1.25f, 0), SbVec3f(-1.25f, 0, 0),
+                           SbVec3f(1.25f, 0, 0),  SbVec3f(0, 0, 1.25f),  SbVec3f(0, 0, -1.25f)};
+  for (int i = 0; i < 6; ++i) {
+    SoGroup *g = static_cast<SoGroup *>(root->getChild(3 + i));
+    ASSERT_EQ(g->getNumChildren(), 4);
+    SoCoordinate3 *c = static_cast<SoCoordinate3 *>(g->getChild(0));
+    ASSERT_EQ(c->point.getNum(), 2);
+    EXPECT_EQ(c->point[0], SbVec3f(0, 0, 0));
+    EXPECT_EQ(c->point[1], ends[i]);
+    EXPECT_EQ(static_cast<SoTranslation *>(g->getChild(2))->translation.getValue(), ends[i]);
+    EXPECT_FLOAT_EQ(static_cast<SoSphere *>(g->getChild(3))->radius.getValue(), 0.05f);
+  }
+  // The circle: 36 points in four quarter arcs of nine, 11.25 degrees
+  // apart, from (1,0,0) towards +z; the normals equal the points.
+  SoGroup *circle = static_cast<SoGroup *>(root->getChild(34));
+  ASSERT_EQ(circle->getNumChildren(), 4);
+  EXPECT_EQ(static_cast<SoScale *>(circle->getChild(0))->scaleFactor.getValue(),
+            SbVec3f(1.25f, 1.25f, 1.25f));
+  SoCoordinate3 *pts = static_cast<SoCoordinate3 *>(circle->getChild(2));
+  SoNormal *nrm = static_cast<SoNormal *>(circle->getChild(3));
+  ASSERT_EQ(pts->point.getNum(), 36);
+  ASSERT_EQ(nrm->vector.getNum(), 36);
+  for (int q = 0; q < 4; ++q) {
+    for (int i = 0; i < 9; ++i) {
+      const double a = (q * 8 + i) * M_PI / 16.0;
+      const SbVec3f p = pts->point[q * 9 + i];
+      EXPECT_NEAR(p[0], std::cos(a), 1e-5) << q << " " << i;
+      EXPECT_EQ(p[1], 0.0f);
+      EXPECT_NEAR(p[2], std::sin(a), 1e-5) << q << " " << i;
+      EXPECT_EQ(nrm->vector[q * 9 + i], p);
+    }
+  }
+  // The locate material and the feedback styles.
+  SoMaterial *locate = static_cast<SoMaterial *>(root->getChild(44));
+  EXPECT_EQ(locate->emissiveColor[0], SbColor(0.8f, 0.3f, 0.1f));
+  const SbColor feedback[3] = {SbColor(0.36f, 0.05f, 0.44f), SbColor(0.5f, 0.5f, 0),
+                               SbColor(0.8f, 0.3f, 0.1f)};
+  for (int i = 0; i < 3; ++i) {
+    SoGroup *g = static_cast<SoGroup *>(root->getChild(21 + i));
+    ASSERT_EQ(g->getNumChildren(), 4);
+    EXPECT_EQ(static_cast<SoPickStyle *>(g->getChild(0))->style.getValue(), SoPickStyle::UNPICKABLE);
+    EXPECT_EQ(static_cast<SoMaterial *>(g->getChild(1))->diffuseColor[0], feedback[i]);
+    EXPECT_EQ(static_cast<SoMaterial *>(g->getChild(1))->emissiveColor[0], feedback[i]);
+    EXPECT_FLOAT_EQ(static_cast<SoDrawStyle *>(g->getChild(2))->lineWidth.getValue(), 2.0f);
+  }
+  root->unref();
+}
+
+// ---- fields, connections, highlighting, files ----
+
+struct Counter {
+  int n = 0;
+  static void cb(void *data, SoSensor *) { ++static_cast<Counter *>(data)->n; }
+};
+
+TEST_F(RotateJackBasics, FieldsAndMotionMatrixKeepInStep) {
+  RJ *d = new RJ;
+  d->ref();
+  const SbRotation r(SbVec3f(0, 0, 1), 0.5f);
+  d->rotation = r;  // turns the geometry at once
+  SbVec3f v;
+  d->getMotionMatrix().multDirMatrix(SbVec3f(1, 0, 0), v);
+  EXPECT_NEAR(v[0], std::cos(0.5f), 1e-6f);
+  EXPECT_NEAR(v[1], std::sin(0.5f), 1e-6f);
+  d->translation = SbVec3f(1, 2, 3);
+  EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
+  EXPECT_EQ(d->getMotionMatrix()[3][2], 3.0f);
+
+  // A new matrix writes only the fields whose values change.
+  d->rotation = SbRotation::identity();
+  Counter ct, cs, cr;
+  SoFieldSensor st(Counter::cb, &ct), ss(Counter::cb, &cs), sr(Counter::cb, &cr);
+  st.setPriority(0);
+  ss.setPriority(0);
+  sr.setPriority(0);
+  st.attach(&d->translation);
+  ss.attach(&d->scaleFactor);
+  sr.attach(&d->rotation);
+  SbMatrix m = SbMatrix::identity();
+  m.setTranslate(SbVec3f(4, 5, 6));
+  d->setMotionMatrix(m);
+  EXPECT_EQ(d->translation.getValue(), SbVec3f(4, 5, 6));
+  EXPECT_EQ(ct.n, 1);
+  EXPECT_EQ(cs.n, 0);
+  EXPECT_EQ(cr.n, 0);
+  SbMatrix scale = SbMatrix::identity();
+  scale.setScale(SbVec3f(2, 2, 2));
+  m.multLeft(scale);
+  d->setMotionMatrix(m);
+  EXPECT_EQ(d->scaleFactor.getValue(), SbVec3f(2, 2, 2));
+  EXPECT_EQ(ct.n, 1);
+  EXPECT_EQ(cs.n, 1);
+  EXPECT_EQ(cr.n, 0);
+
+  // Disconnected, the fields no longer move the dragger.
+  EXPECT_EQ(d->setUpConnections(FALSE, FALSE), TRUE);
+  const SbMatrix before = d->getMotionMatrix();
+  d->translation = SbVec3f(-1, -1, -1);
+  EXPECT_EQ(d->getMotionMatrix(), before);
+  EXPECT_EQ(d->setUpConnections(FALSE, FALSE), FALSE);  // already so: returns onOff
+  EXPECT_EQ(d->setUpConnections(TRUE, FALSE), FALSE);
+  EXPECT_EQ(d->getMotionMatrix()[3][0], -1.0f);  // the fields folded in again
+  d->unref();
+}
+
+TEST_F(RotateJackBasics, LocateHighlightingSwitchesAllSixGroups) {
+  RJ *d = new RJ;
+  d->ref();
+  Counter c;
+  SoNodeSensor ns(Counter::cb, &c);
+  ns.setPriority(0);
+  ns.attach(d);
+  d->setLocateHighlighting(2);
+  for (int i = 1; i <= 6; ++i) {
+    const std::string g = "rotator" + std::to_string(i) + "LocateGroup";
+    EXPECT_EQ(part<SoLocateHighlight>(d, g.c_str())->mode.getValue(), SoLocateHighlight::OFF);
+  }
+  EXPECT_EQ(c.n, 1);
+  d->setLocateHighlighting(2);
+  EXPECT_EQ(c.n, 1);
+  d->setLocateHighlighting(1);
+  EXPECT_EQ(c.n, 2);
+  for (int i = 1; i <= 6; ++i) {
+    const std::string g = "rotator" + std::to_string(i) + "LocateGroup";
+    EXPECT_EQ(part<SoLocateHighlight>(d, g.c_str())->mode.getValue(), SoLocateHighlight::AUTO);
+  }
+  d->setLocateHighlighting(1);
+  EXPECT_EQ(c.n, 2);
+  ns.detach();
+  d->unref();
+}
+
+TEST_F(RotateJackBasics, WritingLeavesOutTheThreeHiddenParts) {
+  SoSeparator *root = new SoSeparator;
+  root->ref();
+  RJ *d = new RJ;
+  root->addChild(d);
+  d->setPart("surroundScale", new SoSurroundScale);
+  KitAccess::setAny(d, "axisFeedbackLocation", new SoTranslation);
+  KitAccess::setAny(d, "circleFeedbackAntiSquish", new SoAntiSquish);
+  d->rotation = SbRotation(SbVec3f(0, 1, 0), 0.25f);
+  d->minDiscRotDot = 0.5f;
+  SoOutput out;
+  out.setBuffer(malloc(4096), 4096, realloc);
+  SoWriteAction wa(&out);
+  wa.apply(root);
+  void *buf = nullptr;
+  size_t size = 0;
+  out.getBuffer(buf, size);
+  const std::string text(static_cast<const char *>(buf), size);
+  free(buf);
+  // The body after the field description that an extension node carries.
+  const size_t described = text.find("fields [");
+  ASSERT_NE(described, std::string::npos) << text;
+  const std::string body = text.substr(text.find(']', described));
+  EXPECT_NE(text.find("RotateJackDragger"), std::string::npos) << text;
+  EXPECT_EQ(body.find("surroundScale"), std::string::npos) << text;
+  EXPECT_EQ(body.find("SurroundScale"), std::string::npos) << text;
+  EXPECT_EQ(body.find("axisFeedbackLocation"), std::string::npos) << text;
+  EXPECT_EQ(body.find("circleFeedbackAntiSquish"), std::string::npos) << text;
+  EXPECT_NE(body.find("minDiscRotDot"), std::string::npos) << text;
+  root->unref();
+
+  SoInput in;
+  in.setBuffer(text.data(), text.size());
+  SoSeparator *read = SoDB::readAll(&in);
+  ASSERT_NE(read, nullptr) << text;
+  read->ref();
+  SoSearchAction sa;
+  sa.setType(RJ::getClassTypeId());
+  sa.apply(read);
+  ASSERT_NE(sa.getPath(), nullptr);
+  RJ *r = static_cast<RJ *>(sa.getPath()->getTail());
+  EXPECT_FLOAT_EQ(r->minDiscRotDot.getValue(), 0.5f);
+  EXPECT_TRUE(r->rotation.getValue().equals(SbRotation(SbVec3f(0, 1, 0), 0.25f), 1e-6f));
+  SbVec3f v;
+  r->getMotionMatrix().multDirMatrix(SbVec3f(0, 0, 1), v);
+  EXPECT_NEAR(v[0], std::sin(0.25f), 1e-5f);
+  read->unref();
 }
 
 }  // namespace
