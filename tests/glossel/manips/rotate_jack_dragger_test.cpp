@@ -548,4 +548,215 @@ TEST_F(RotateJackBasics, WritingLeavesOutTheThreeHiddenParts) {
   read->unref();
 }
 
+
+// ---- drags ----
+
+// The world point under a pixel on the plane through p with normal n
+// (the camera's ray, intersected here rather than by a projector).
+SbVec3f rayOnPlane(const SceneHarness &h, SbVec2s pix, const SbVec3f &p, const SbVec3f &n) {
+  const SbVec2s size = h.viewport().getViewportSizePixels();
+  SbLine ray;
+  h.viewVolume().projectPointToLine(
+      SbVec2f(static_cast<float>(pix[0]) / size[0], static_cast<float>(pix[1]) / size[1]), ray);
+  const float t = (p - ray.getPosition()).dot(n) / ray.getDirection().dot(n);
+  return ray.getPosition() + ray.getDirection() * t;
+}
+
+// The nearer point where the camera's ray through a pixel meets a sphere.
+bool rayOnSphere(const SceneHarness &h, SbVec2s pix, const SbVec3f &c, float r, SbVec3f &out) {
+  const SbVec2s size = h.viewport().getViewportSizePixels();
+  SbLine ray;
+  h.viewVolume().projectPointToLine(
+      SbVec2f(static_cast<float>(pix[0]) / size[0], static_cast<float>(pix[1]) / size[1]), ray);
+  const SbVec3f o = ray.getPosition() - c, d = ray.getDirection();
+  const double b = o.dot(d), q = o.dot(o) - static_cast<double>(r) * r;
+  const double disc = b * b - q;
+  if (disc < 0) return false;
+  out = ray.getPosition() + d * static_cast<float>(-b - std::sqrt(disc));
+  return true;
+}
+
+bool finite(const SbMatrix &m) {
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!std::isfinite(m[i][j])) return false;
+  return true;
+}
+
+// Perspective camera at (0, 0, 10) looking down -z, 400 by 400 pixels;
+// the dragger at the origin, box space its local space unless a test puts
+// a surround scale in.
+class RotateJackDrag : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { initAll(); }
+  void SetUp() override {
+    dragger = new RJ;
+    h.scene()->addChild(dragger);
+    dragger->addStartCallback(count, &starts);
+    dragger->addFinishCallback(count, &finishes);
+  }
+  static void count(void *n, SoDragger *) { ++*static_cast<int *>(n); }
+
+  // A point of box space in world space, through the current motion.
+  SbVec3f world(const SbVec3f &box) { return dragger->getBoxPointInWorldSpace(box); }
+  SbVec2s at(const SbVec3f &w) const { return h.pixelOf(w); }
+  SbVec2s offset(SbVec2s p, int dx, int dy) const {
+    return SbVec2s(static_cast<short>(p[0] + dx), static_cast<short>(p[1] + dy));
+  }
+  // The rotation of the motion matrix as axis and angle.
+  void rotationOf(SbVec3f &axis, float &angle) const {
+    dragger->rotation.getValue().getValue(axis, angle);
+  }
+  // The side's handle end in box space.
+  static SbVec3f handle(RJ::DragState s) {
+    switch (s) {
+      case RJ::ROTATE_POS_X: return SbVec3f(1.25f, 0, 0);
+      case RJ::ROTATE_NEG_X: return SbVec3f(-1.25f, 0, 0);
+      case RJ::ROTATE_POS_Y: return SbVec3f(0, 1.25f, 0);
+      case RJ::ROTATE_NEG_Y: return SbVec3f(0, -1.25f, 0);
+      case RJ::ROTATE_POS_Z: return SbVec3f(0, 0, 1.25f);
+      case RJ::ROTATE_NEG_Z: return SbVec3f(0, 0, -1.25f);
+      default: return SbVec3f(0, 0, 0);
+    }
+  }
+
+  SceneHarness h;
+  RJ *dragger = nullptr;
+  int starts = 0, finishes = 0;
+};
+
+TEST_F(RotateJackDrag, ConstrainedDiscWaitsThenFollowsTheGesture) {
+  const SbVec2s p0 = at(SbVec3f(1.25f, 0, 0));
+  h.press(p0);
+  h.move(offset(p0, 0, 5));
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(dragger->dragState, RJ::ROTATE_POS_X);
+  EXPECT_TRUE(dragger->constrainedDrag);
+  EXPECT_FALSE(dragger->pivotOnOppositeFace);
+  EXPECT_EQ(dragger->pivotInBox, SbVec3f(0, 0, 0));
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  h.move(offset(p0, 0, 14));  // under 15 pixels from the press: nothing yet
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  EXPECT_EQ(dragger->rotation.getValue(), SbRotation::identity());
+  const SbVec3f start = dragger->getWorldStartingPoint();
+  const SbVec2s p1 = offset(p0, 0, 30);  // along the screen image of y
+  h.move(p1);
+  EXPECT_EQ(dragger->constraintAxis, 2);
+  EXPECT_TRUE(dragger->rotatingAsDisc);  // z faces the viewer
+  SbVec3f axis;
+  float angle;
+  rotationOf(axis, angle);
+  EXPECT_GT(angle, 0.1f);
+  EXPECT_NEAR(std::fabs(axis[2]), 1.0f, 1e-5f);
+  // The start point turned about z lands on the direction of the pointer's
+  // point in the disc's plane (the gesture before the choice included).
+  const SbVec3f q = rayOnPlane(h, p1, start, SbVec3f(0, 0, 1));
+  SbVec3f turned;
+  dragger->getMotionMatrix().multVecMatrix(start, turned);
+  SbVec3f a(turned[0], turned[1], 0), b(q[0], q[1], 0);
+  a.normalize();
+  b.normalize();
+  EXPECT_NEAR(a.dot(b), 1.0f, 1e-5f);
+  h.release(p1);
+  EXPECT_EQ(finishes, 1);
+  EXPECT_EQ(dragger->dragState, RJ::INACTIVE);
+  expectAtRest(dragger);
+}
+
+
+// Camera looking at the origin from (1, 1.2, 1.5) * 10 / |.|: every
+// handle and every box axis has its own screen image.
+void lookOblique(SceneHarness &h) {
+  SbVec3f d(1.0f, 1.2f, 1.5f);
+  d.normalize();
+  h.placeCamera(d * 10.0f, SbRotation(SbVec3f(0, 0, -1), -d));
+}
+
+struct AxisCase {
+  RJ::DragState side;
+  const char *rotator;
+  int gesture;   // box axis the pointer moves along
+  int expected;  // rotation axis
+};
+
+class RotateJackAxisTable : public RotateJackDrag, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(RotateJackAxisTable, TheGestureChoosesTheOtherInSideAxis) {
+  const AxisCase &c = GetParam();
+  lookOblique(h);
+  const SbVec3f end = handle(c.side);
+  SbVec3f along(0, 0, 0);
+  along[c.gesture] = 0.6f;
+  const SbVec2s p0 = at(end);
+  // The pick through the switch gives the side.
+  h.press(p0);
+  const SbVec2s p1 = at(end + along * 0.1f);
+  h.move(p1);
+  ASSERT_EQ(dragger->dragState, c.side) << c.rotator;
+  EXPECT_EQ(dragger->getStateFromPick(), c.side);
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  const SbVec2s p2 = at(end + along);
+  ASSERT_GT((SbVec2f(p2[0], p2[1]) - SbVec2f(p0[0], p0[1])).length(), 16.0f);
+  h.move(p2);
+  EXPECT_EQ(dragger->constraintAxis, c.expected) << c.rotator;
+  SbVec3f axis;
+  float angle;
+  rotationOf(axis, angle);
+  EXPECT_GT(angle, 0.05f) << c.rotator;
+  EXPECT_NEAR(std::fabs(axis[c.expected]), 1.0f, 1e-4f) << c.rotator;
+  EXPECT_TRUE(finite(dragger->getMotionMatrix()));
+  h.release(p2);
+  expectAtRest(dragger);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSides, RotateJackAxisTable,
+    ::testing::Values(AxisCase{RJ::ROTATE_POS_X, "rotator4", 1, 2},
+                      AxisCase{RJ::ROTATE_POS_X, "rotator4", 2, 1},
+                      AxisCase{RJ::ROTATE_NEG_X, "rotator3", 1, 2},
+                      AxisCase{RJ::ROTATE_NEG_X, "rotator3", 2, 1},
+                      AxisCase{RJ::ROTATE_POS_Y, "rotator1", 0, 2},
+                      AxisCase{RJ::ROTATE_POS_Y, "rotator1", 2, 0},
+                      AxisCase{RJ::ROTATE_NEG_Y, "rotator2", 0, 2},
+                      AxisCase{RJ::ROTATE_NEG_Y, "rotator2", 2, 0},
+                      AxisCase{RJ::ROTATE_POS_Z, "rotator5", 0, 1},
+                      AxisCase{RJ::ROTATE_POS_Z, "rotator5", 1, 0},
+                      AxisCase{RJ::ROTATE_NEG_Z, "rotator6", 0, 1},
+                      AxisCase{RJ::ROTATE_NEG_Z, "rotator6", 1, 0}),
+    [](const ::testing::TestParamInfo<AxisCase> &i) {
+      return std::string(i.param.rotator) + "_along" + "XYZ"[i.param.gesture];
+    });
+
+TEST_F(RotateJackDrag, SurrogatePartsGiveTheirSide) {
+  const RJ::DragState states[6] = {RJ::ROTATE_POS_Y, RJ::ROTATE_NEG_Y, RJ::ROTATE_NEG_X,
+                                   RJ::ROTATE_POS_X, RJ::ROTATE_POS_Z, RJ::ROTATE_NEG_Z};
+  for (int i = 0; i < 6; ++i) {
+    SoSeparator *sep = new SoSeparator;
+    SoTranslation *t = new SoTranslation;
+    t->translation.setValue(-3.0f, 3.0f - static_cast<float>(i), 0);
+    SoCube *cube = new SoCube;
+    cube->width = cube->height = cube->depth = 0.5f;
+    sep->addChild(t);
+    sep->addChild(cube);
+    h.scene()->addChild(sep);
+    SoPath *path = new SoPath(h.root());
+    path->append(h.scene());
+    path->append(sep);
+    path->append(cube);
+    const std::string name = "rotator" + std::to_string(i + 1);
+    dragger->setPartAsPath(name.c_str(), path);
+  }
+  for (int i = 0; i < 6; ++i) {
+    const SbVec2s p = at(SbVec3f(-3.0f, 3.0f - static_cast<float>(i), 0.25f));
+    h.press(p);
+    h.move(offset(p, 0, 3));
+    EXPECT_EQ(dragger->getSurrogatePartPickedName(), SbName(("rotator" + std::to_string(i + 1)).c_str()));
+    EXPECT_EQ(dragger->dragState, states[i]) << i;
+    EXPECT_EQ(dragger->getStateFromPick(), states[i]) << i;
+    h.release(offset(p, 0, 3));
+  }
+  // A press elsewhere on the dragger's own parts is no drag.
+  EXPECT_EQ(dragger->dragState, RJ::INACTIVE);
+}
+
 }  // namespace
