@@ -759,4 +759,187 @@ TEST_F(RotateJackDrag, SurrogatePartsGiveTheirSide) {
   EXPECT_EQ(dragger->dragState, RJ::INACTIVE);
 }
 
+
+TEST_F(RotateJackDrag, ShiftTurnsFreelyOnTheSphereThroughThePressPoint) {
+  const Modifiers sh = glossel_manips_test::shift();
+  const SbVec2s p0 = at(SbVec3f(0, 0, 1.25f));  // rotator5 faces the camera
+  h.press(p0, sh);
+  h.move(offset(p0, 2, 1), sh);
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_Z);
+  EXPECT_FALSE(dragger->constrainedDrag);
+  EXPECT_TRUE(dragger->shiftAtStart);
+  const SbVec3f start = dragger->getWorldStartingPoint();
+  const float radius = start.length();
+  EXPECT_NEAR(radius, 1.3f, 0.01f);
+  const SbVec2s p1 = offset(p0, 25, 18);
+  h.move(p1, sh);
+  SbVec3f q;
+  ASSERT_TRUE(rayOnSphere(h, p1, SbVec3f(0, 0, 0), radius, q));
+  SbVec3f turned;
+  dragger->getMotionMatrix().multVecMatrix(start, turned);
+  EXPECT_NEAR(turned.length(), radius, 1e-4f);  // keeps its distance to the pivot
+  EXPECT_NEAR((turned - q).length(), 0.0f, 2e-3f);
+  // Free: no arrows; all three circles; rotator5 and rotator6 active.
+  for (const char *a : {"xAxisFeedbackSwitch", "yAxisFeedbackSwitch", "zAxisFeedbackSwitch"})
+    EXPECT_EQ(whichChild(dragger, a), SO_SWITCH_NONE) << a;
+  h.release(p1, sh);
+  expectAtRest(dragger);
+}
+
+TEST_F(RotateJackDrag, ControlPutsThePivotOnTheOppositeFace) {
+  const Modifiers c = glossel_manips_test::ctrl();
+  lookOblique(h);
+  const SbVec2s p0 = at(SbVec3f(0, 1.25f, 0));  // rotator1, +y
+  h.press(p0, c);
+  h.move(offset(p0, 2, 0), c);
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_Y);
+  EXPECT_TRUE(dragger->pivotOnOppositeFace);
+  EXPECT_EQ(dragger->pivotInBox, SbVec3f(0, -1, 0));
+  const SbVec2s p1 = at(SbVec3f(0.7f, 1.25f, 0));
+  h.move(p1, c);
+  EXPECT_EQ(dragger->constraintAxis, 2);
+  SbVec3f pivot;
+  dragger->getMotionMatrix().multVecMatrix(SbVec3f(0, -1, 0), pivot);
+  EXPECT_NEAR((pivot - SbVec3f(0, -1, 0)).length(), 0.0f, 1e-5f);  // the pivot stays
+  EXPECT_NE(dragger->rotation.getValue(), SbRotation::identity());
+  h.release(p1, c);
+}
+
+TEST_F(RotateJackDrag, BoxSpaceFollowsASurroundScaleAroundACube) {
+  // A 4 x 2 x 2 cube centred on (1, 0, 0): box space is scaled 2 along x
+  // and moved 1 along x.
+  SoTranslation *t = new SoTranslation;
+  t->translation.setValue(1, 0, 0);
+  SoCube *cube = new SoCube;
+  cube->width = 4;
+  h.scene()->addChild(t);
+  h.scene()->addChild(cube);
+  SoSurroundScale *ss = new SoSurroundScale;
+  ss->numNodesUpToContainer = 3;  // the scene: what follows the dragger
+  ss->numNodesUpToReset = 2;
+  dragger->setPart("surroundScale", ss);
+  SoPickStyle *ps = new SoPickStyle;  // the cube is in the way of nothing
+  ps->style = SoPickStyle::UNPICKABLE;
+  h.scene()->insertChild(ps, 1);
+  lookOblique(h);
+  // (The box conversions need the path of a drag in progress.)  A first
+  // pick fits the surround scale to the cube.
+  h.pick(SbVec2s(1, 1));
+  const Modifiers sh = glossel_manips_test::shift();
+  const SbVec2s p0 = at(SbVec3f(1, 1.25f, 0));  // rotator1 over the box's +y face
+  h.press(p0, sh);
+  h.move(offset(p0, 1, 1), sh);
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_Y);
+  // The first motion has turned the box a little already: its centre
+  // stays on the cube's and its corner at the cube corner's distance.
+  EXPECT_NEAR((world(SbVec3f(1, 1, 1)) - SbVec3f(1, 0, 0)).length(), std::sqrt(6.0f), 1e-4f);
+  EXPECT_NEAR((world(SbVec3f(0, 0, 0)) - SbVec3f(1, 0, 0)).length(), 0.0f, 1e-4f);
+  const SbVec3f centre = world(SbVec3f(0, 0, 0));
+  const SbVec3f start = dragger->getWorldStartingPoint();
+  const float radius = (start - centre).length();
+  const SbVec2s p1 = offset(p0, 12, -15);
+  h.move(p1, sh);
+  // The box centre stays where it was and the start point moves on the
+  // sphere around it.
+  EXPECT_NEAR((world(SbVec3f(0, 0, 0)) - centre).length(), 0.0f, 1e-4f);
+  SbVec3f turned;
+  dragger->getMotionMatrix().multVecMatrix(start, turned);
+  SbVec3f q;
+  ASSERT_TRUE(rayOnSphere(h, p1, centre, radius, q));
+  EXPECT_NEAR((turned - q).length(), 0.0f, 2e-3f);
+  EXPECT_NE(dragger->rotation.getValue(), SbRotation::identity());
+  h.release(p1, sh);
+}
+
+struct DiscCase {
+  float tiltDegrees;  // the box's y axis tilted towards the viewer
+  float minDot;
+  bool disc;
+};
+
+class RotateJackDiscOrCylinder : public RotateJackDrag,
+                                 public ::testing::WithParamInterface<DiscCase> {};
+
+TEST_P(RotateJackDiscOrCylinder, ChosenByTheAngleToTheLineOfSight) {
+  const DiscCase &c = GetParam();
+  dragger->minDiscRotDot = c.minDot;
+  dragger->rotation = SbRotation(SbVec3f(1, 0, 0), c.tiltDegrees * static_cast<float>(M_PI / 180.0));
+  // rotator4 (+x), the pointer along screen x, the image of box z: the
+  // rotation is about box y.
+  const SbVec2s p0 = at(world(SbVec3f(1.25f, 0, 0)));
+  h.press(p0);
+  h.move(offset(p0, 3, 0));
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_X);
+  h.move(offset(p0, 25, 0));
+  EXPECT_EQ(dragger->constraintAxis, 1);
+  EXPECT_EQ(dragger->rotatingAsDisc != FALSE, c.disc);
+  EXPECT_TRUE(finite(dragger->getMotionMatrix()));
+  h.release(offset(p0, 25, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Thresholds, RotateJackDiscOrCylinder,
+                         ::testing::Values(DiscCase{0.0f, 0.025f, false},
+                                           DiscCase{1.0f, 0.025f, false},
+                                           DiscCase{2.0f, 0.025f, true},
+                                           DiscCase{30.0f, 0.025f, true},
+                                           DiscCase{30.0f, 1.0f, false}));
+
+TEST_F(RotateJackDrag, TheCylinderCountsTheGestureBeforeTheChoice) {
+  // rotator5 faces the camera; a gesture along x turns about y, which is
+  // perpendicular to the line of sight: the cylinder through the start
+  // point around the y axis.
+  const SbVec2s p0 = at(SbVec3f(0, 0, 1.25f));
+  h.press(p0);
+  h.move(offset(p0, 4, 0));
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_Z);
+  const SbVec3f start = dragger->getWorldStartingPoint();
+  const SbVec2s p1 = offset(p0, 30, 0);
+  h.move(p1);
+  ASSERT_EQ(dragger->constraintAxis, 1);
+  EXPECT_FALSE(dragger->rotatingAsDisc);
+  // Where the pointer's ray meets that cylinder (front side), by hand.
+  const float r = std::sqrt(start[0] * start[0] + start[2] * start[2]);
+  const SbVec2s size = h.viewport().getViewportSizePixels();
+  SbLine ray;
+  h.viewVolume().projectPointToLine(SbVec2f(static_cast<float>(p1[0]) / size[0],
+                                            static_cast<float>(p1[1]) / size[1]), ray);
+  const SbVec3f o = ray.getPosition(), d = ray.getDirection();
+  const double A = d[0] * d[0] + d[2] * d[2], B = o[0] * d[0] + o[2] * d[2],
+               C = o[0] * o[0] + o[2] * o[2] - static_cast<double>(r) * r;
+  const double tHit = (-B - std::sqrt(B * B - A * C)) / A;
+  const SbVec3f q = o + d * static_cast<float>(tHit);
+  SbVec3f turned;
+  dragger->getMotionMatrix().multVecMatrix(start, turned);
+  const double expected = std::atan2(q[0], q[2]) - std::atan2(start[0], start[2]);
+  const double got = std::atan2(turned[0], turned[2]) - std::atan2(start[0], start[2]);
+  EXPECT_NEAR(got, expected, 1e-3);
+  EXPECT_GT(got, 0.2);
+  h.release(p1);
+}
+
+TEST_F(RotateJackDrag, ADiscDragAcrossTheAxisStaysFinite) {
+  // rotator5 facing the camera, gesture along y: rotation about x on a
+  // disc; then the pointer crosses the axis line and comes back.
+  lookOblique(h);
+  const SbVec3f end(0, 0, 1.25f);
+  const SbVec2s p0 = at(end);
+  h.press(p0);
+  h.move(at(end + SbVec3f(0, 0.1f, 0)));
+  h.move(at(end + SbVec3f(0, 0.6f, 0)));
+  ASSERT_EQ(dragger->constraintAxis, 0);
+  ASSERT_TRUE(dragger->rotatingAsDisc);
+  // The pixels of points on the rotation axis (the x axis through the
+  // pivot) and beyond it.
+  const SbVec3f path[] = {SbVec3f(0, 0.3f, 0.3f), SbVec3f(0, 0, 0), SbVec3f(0, 0, 0),
+                          SbVec3f(0.5f, 0, 0), SbVec3f(0, -0.4f, -0.2f), SbVec3f(0, -0.8f, 0.5f),
+                          SbVec3f(0, 0, 0), SbVec3f(0, 0.5f, 1.0f)};
+  for (const SbVec3f &w : path) {
+    h.move(at(w));
+    EXPECT_TRUE(finite(dragger->getMotionMatrix()));
+    EXPECT_TRUE(finite(dragger->accumulatedMotion));
+  }
+  h.release(at(path[7]));
+  EXPECT_TRUE(finite(dragger->getMotionMatrix()));
+}
+
 }  // namespace
