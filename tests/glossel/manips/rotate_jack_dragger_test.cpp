@@ -942,4 +942,235 @@ TEST_F(RotateJackDrag, ADiscDragAcrossTheAxisStaysFinite) {
   EXPECT_TRUE(finite(dragger->getMotionMatrix()));
 }
 
+
+// ---- restarts ----
+
+TEST_F(RotateJackDrag, ShiftAndControlRestartInPlace) {
+  const Modifiers none, sh = glossel_manips_test::shift(), c = glossel_manips_test::ctrl();
+  const SbVec2s p0 = at(SbVec3f(1.25f, 0, 0));
+  h.press(p0);
+  h.move(offset(p0, 0, 3));
+  h.move(offset(p0, 0, 30));
+  ASSERT_EQ(dragger->constraintAxis, 2);
+  ASSERT_EQ(starts, 1);
+  const SbMatrix m1 = dragger->getMotionMatrix();
+  const SbVec3f current = dragger->restartPoint;
+
+  // Shift down: free, on the same side, from the current point.
+  EXPECT_TRUE(h.key(SoKeyboardEvent::LEFT_SHIFT, true, offset(p0, 0, 30), sh));
+  EXPECT_EQ(finishes, 1);
+  EXPECT_EQ(starts, 2);
+  EXPECT_EQ(h.action().getGrabber(), dragger);
+  EXPECT_EQ(dragger->dragState, RJ::ROTATE_POS_X);
+  EXPECT_EQ(dragger->restartState, RJ::ROTATE_POS_X);
+  EXPECT_FALSE(dragger->constrainedDrag);
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  EXPECT_EQ(dragger->getWorldStartingPoint(), current);
+  EXPECT_EQ(dragger->getMotionMatrix(), m1);
+  EXPECT_EQ(whichChild(dragger, "xCircleFeedbackSwitch"), 0);  // free: all circles
+  h.move(offset(p0, 6, 34), sh);
+  EXPECT_NE(dragger->getMotionMatrix(), m1);
+
+  // Shift up: constrained again, the axis chosen afresh from here.
+  const SbVec2s p2 = offset(p0, 6, 34);
+  EXPECT_TRUE(h.key(SoKeyboardEvent::LEFT_SHIFT, false, p2, none));
+  EXPECT_EQ(finishes, 2);
+  EXPECT_EQ(starts, 3);
+  EXPECT_TRUE(dragger->constrainedDrag);
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  const SbMatrix m2 = dragger->getMotionMatrix();
+  h.move(offset(p2, 0, 10));
+  EXPECT_EQ(dragger->constraintAxis, -1);
+  EXPECT_EQ(dragger->getMotionMatrix(), m2);
+  h.move(offset(p2, 0, 30));
+  EXPECT_EQ(dragger->constraintAxis, 2);
+  EXPECT_NE(dragger->getMotionMatrix(), m2);
+
+  // Control down: still constrained, so the axis is kept; the pivot moves
+  // to the opposite face.
+  const SbVec2s p3 = offset(p2, 0, 30);
+  EXPECT_TRUE(h.key(SoKeyboardEvent::RIGHT_CONTROL, true, p3, c));
+  EXPECT_EQ(starts, 4);
+  EXPECT_EQ(dragger->constraintAxis, 2);
+  EXPECT_TRUE(dragger->pivotOnOppositeFace);
+  EXPECT_EQ(dragger->pivotInBox, SbVec3f(-1, 0, 0));
+  EXPECT_EQ(whichChild(dragger, "negXWallFeedbackSwitch"), 0);
+
+  // Other keys change nothing.
+  const SbMatrix m3 = dragger->getMotionMatrix();
+  EXPECT_FALSE(h.key(SoKeyboardEvent::A, true, p3, c));
+  EXPECT_FALSE(h.key(SoKeyboardEvent::LEFT_ALT, true, p3, c));
+  EXPECT_EQ(starts, 4);
+  EXPECT_EQ(finishes, 3);
+  EXPECT_EQ(dragger->getMotionMatrix(), m3);
+  h.move(offset(p3, 0, 8), c);
+  EXPECT_TRUE(finite(dragger->getMotionMatrix()));
+
+  h.release(offset(p3, 0, 8), c);
+  EXPECT_EQ(finishes, 4);
+  EXPECT_EQ(dragger->dragState, RJ::INACTIVE);
+  EXPECT_EQ(dragger->restartState, RJ::INACTIVE);
+  expectAtRest(dragger);
+}
+
+TEST_F(RotateJackDrag, KeysWithoutAGrabChangeNothing) {
+  const SbVec2s p0 = at(SbVec3f(1.25f, 0, 0));
+  EXPECT_FALSE(h.key(SoKeyboardEvent::LEFT_SHIFT, true, p0, glossel_manips_test::shift()));
+  EXPECT_EQ(starts, 0);
+  // Pressed but not yet grabbed: the key may begin the toolkit's drag but
+  // is no restart.
+  h.press(p0);
+  h.key(SoKeyboardEvent::LEFT_CONTROL, true, p0, glossel_manips_test::ctrl());
+  EXPECT_LE(starts, 1);
+  EXPECT_EQ(finishes, 0);
+  h.move(offset(p0, 0, 3), glossel_manips_test::ctrl());
+  EXPECT_EQ(starts, 1);
+  h.release(offset(p0, 0, 3), glossel_manips_test::ctrl());
+  EXPECT_EQ(finishes, 1);
+  expectAtRest(dragger);
+  EXPECT_FALSE(h.key(SoKeyboardEvent::LEFT_SHIFT, false, p0));
+  EXPECT_EQ(starts, 1);
+}
+
+// ---- feedback ----
+
+TEST_F(RotateJackDrag, FeedbackOfAConstrainedDrag) {
+  const SbVec2s p0 = at(SbVec3f(0, 0, 1.25f));  // rotator5, +z
+  h.press(p0);
+  h.move(offset(p0, 2, 0));
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_Z);
+  EXPECT_EQ(whichChild(dragger, "xAxisFeedbackSwitch"), 2);
+  EXPECT_EQ(whichChild(dragger, "yAxisFeedbackSwitch"), 2);
+  EXPECT_EQ(whichChild(dragger, "zAxisFeedbackSwitch"), SO_SWITCH_NONE);
+  EXPECT_EQ(part<SoTranslation>(dragger, "axisFeedbackLocation")->translation.getValue(),
+            SbVec3f(0, 0, 1.25f));
+  EXPECT_EQ(whichChild(dragger, "xCircleFeedbackSwitch"), 0);
+  EXPECT_EQ(whichChild(dragger, "yCircleFeedbackSwitch"), 0);
+  EXPECT_EQ(whichChild(dragger, "zCircleFeedbackSwitch"), SO_SWITCH_NONE);
+  EXPECT_EQ(whichChild(dragger, "circleFeedbackTransformSwitch"), SO_SWITCH_ALL);
+  EXPECT_EQ(part<SoAntiSquish>(dragger, "circleFeedbackAntiSquish")->sizing.getValue(),
+            SoAntiSquish::Z);
+  EXPECT_EQ(part<SoTransform>(dragger, "circleFeedbackTransform")->scaleFactor.getValue(),
+            SbVec3f(1, 1, 1));
+  for (const char *w : {"posXWallFeedbackSwitch", "posYWallFeedbackSwitch", "posZWallFeedbackSwitch",
+                        "negXWallFeedbackSwitch", "negYWallFeedbackSwitch", "negZWallFeedbackSwitch"})
+    EXPECT_EQ(whichChild(dragger, w), SO_SWITCH_NONE) << w;
+  const int rotators[6] = {0, 0, 0, 0, 1, 1};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(whichChild(dragger, ("rotator" + std::to_string(i + 1) + "Switch").c_str()), rotators[i]) << i;
+  // Along x: rotation about y chosen; the x arrow active, the y circle.
+  h.move(offset(p0, 30, 0));
+  ASSERT_EQ(dragger->constraintAxis, 1);
+  EXPECT_EQ(whichChild(dragger, "xAxisFeedbackSwitch"), 1);
+  EXPECT_EQ(whichChild(dragger, "yAxisFeedbackSwitch"), SO_SWITCH_NONE);
+  EXPECT_EQ(whichChild(dragger, "xCircleFeedbackSwitch"), SO_SWITCH_NONE);
+  EXPECT_EQ(whichChild(dragger, "yCircleFeedbackSwitch"), 0);
+  EXPECT_EQ(whichChild(dragger, "zCircleFeedbackSwitch"), SO_SWITCH_NONE);
+  EXPECT_TRUE(dragger->isNotifyEnabled());
+  h.release(offset(p0, 30, 0));
+  expectAtRest(dragger);
+}
+
+TEST_F(RotateJackDrag, FeedbackOfAFreeDragAndOfAMovedPivot) {
+  lookOblique(h);
+  const SbVec2s p0 = at(SbVec3f(0, -1.25f, 0));  // rotator2, -y
+  h.press(p0, glossel_manips_test::shift());
+  h.move(offset(p0, 2, 0), glossel_manips_test::shift());
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_NEG_Y);
+  for (const char *c : {"xCircleFeedbackSwitch", "yCircleFeedbackSwitch", "zCircleFeedbackSwitch"})
+    EXPECT_EQ(whichChild(dragger, c), 0) << c;
+  for (const char *a : {"xAxisFeedbackSwitch", "yAxisFeedbackSwitch", "zAxisFeedbackSwitch"})
+    EXPECT_EQ(whichChild(dragger, a), SO_SWITCH_NONE) << a;
+  const int free[6] = {1, 1, 0, 0, 0, 0};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(whichChild(dragger, ("rotator" + std::to_string(i + 1) + "Switch").c_str()), free[i]) << i;
+  EXPECT_EQ(part<SoAntiSquish>(dragger, "circleFeedbackAntiSquish")->sizing.getValue(),
+            SoAntiSquish::Y);
+  h.release(offset(p0, 2, 0), glossel_manips_test::shift());
+  expectAtRest(dragger);
+
+  const SbVec2s p1 = at(SbVec3f(-1.25f, 0, 0));  // rotator3, -x, with Control
+  h.press(p1, glossel_manips_test::ctrl());
+  h.move(offset(p1, 2, 0), glossel_manips_test::ctrl());
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_NEG_X);
+  EXPECT_EQ(whichChild(dragger, "posXWallFeedbackSwitch"), 0);
+  EXPECT_EQ(whichChild(dragger, "negXWallFeedbackSwitch"), SO_SWITCH_NONE);
+  SoTransform *xf = part<SoTransform>(dragger, "circleFeedbackTransform");
+  EXPECT_EQ(xf->translation.getValue(), SbVec3f(1, 0, 0));
+  EXPECT_EQ(xf->scaleFactor.getValue(), SbVec3f(1.8f, 1.8f, 1.8f));
+  EXPECT_EQ(whichChild(dragger, "rotator3Switch"), 1);
+  EXPECT_EQ(whichChild(dragger, "rotator4Switch"), 1);
+  h.release(offset(p1, 2, 0), glossel_manips_test::ctrl());
+  expectAtRest(dragger);
+  EXPECT_EQ(xf->scaleFactor.getValue(), SbVec3f(1.8f, 1.8f, 1.8f));  // left until the next drag
+}
+
+TEST_F(RotateJackDrag, EmptiedFeedbackPartsAreSkippedOrMadeAgain) {
+  KitAccess::setAny(dragger, "circleFeedbackAntiSquish", NULL);
+  KitAccess::setAny(dragger, "circleFeedbackTransform", NULL);
+  KitAccess::setAny(dragger, "axisFeedbackLocation", NULL);
+  ASSERT_EQ(part<SoNode>(dragger, "axisFeedbackLocation"), nullptr);
+  const SbVec2s p0 = at(SbVec3f(1.25f, 0, 0));
+  h.press(p0, glossel_manips_test::ctrl());
+  h.move(offset(p0, 0, 3), glossel_manips_test::ctrl());
+  ASSERT_EQ(dragger->dragState, RJ::ROTATE_POS_X);
+  EXPECT_EQ(whichChild(dragger, "circleFeedbackTransformSwitch"), SO_SWITCH_ALL);
+  EXPECT_EQ(part<SoNode>(dragger, "circleFeedbackTransform"), nullptr);
+  SoTranslation *loc = part<SoTranslation>(dragger, "axisFeedbackLocation");
+  ASSERT_NE(loc, nullptr);
+  EXPECT_EQ(loc->translation.getValue(), SbVec3f(1.25f, 0, 0));
+  h.move(offset(p0, 0, 30), glossel_manips_test::ctrl());
+  EXPECT_EQ(dragger->constraintAxis, 2);
+  h.release(offset(p0, 0, 30), glossel_manips_test::ctrl());
+  expectAtRest(dragger);
+}
+
+TEST_F(RotateJackBasics, HighlightsLeaveNotificationOn) {
+  RJ *d = new RJ;
+  d->ref();
+  d->enableNotify(FALSE);
+  d->setHighlights();
+  EXPECT_TRUE(d->isNotifyEnabled());
+  d->setAllPartsActive(1);
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(whichChild(d, ("rotator" + std::to_string(i) + "Switch").c_str()), 1);
+  d->setAllPartsActive(2);
+  for (int i = 1; i <= 6; ++i)
+    EXPECT_EQ(whichChild(d, ("rotator" + std::to_string(i) + "Switch").c_str()), 0);
+  d->highlightAxisForScale(RJ::NEG_Z);
+  EXPECT_EQ(whichChild(d, "rotator6Switch"), 1);
+  EXPECT_EQ(whichChild(d, "rotator5Switch"), 1);
+  d->highlightAxisForScale(static_cast<RJ::WhichAxis>(9));
+  d->unref();
+}
+
+// ---- picture ----
+
+class RotateJackPicture : public glossel_manips_test::PictureTest {};
+
+TEST_F(RotateJackPicture, SixGreenHandlesEndInSpheres) {
+  SceneHarness h;
+  lookOblique(h);
+  h.scene()->addChild(new SoDirectionalLight);
+  RJ *d = new RJ;
+  h.scene()->addChild(d);
+  glossel_manips_test::Picture pic;
+  ASSERT_TRUE(render(h.root(), 400, 400, SbColor(0, 0, 0), pic));
+  const SbVec3f ends[6] = {SbVec3f(0, 1.25f, 0),  SbVec3f(0, -1.25f, 0), SbVec3f(-1.25f, 0, 0),
+                           SbVec3f(1.25f, 0, 0),  SbVec3f(0, 0, 1.25f),  SbVec3f(0, 0, -1.25f)};
+  for (const SbVec3f &e : ends) {
+    const SbVec2s p = h.pixelOf(e);
+    const unsigned char *px = pic.at(p[0], p[1]);
+    EXPECT_GT(px[1], 60) << e[0] << " " << e[1] << " " << e[2];
+    EXPECT_GT(px[1], px[0] + 40) << e[0] << " " << e[1] << " " << e[2];
+    EXPECT_GT(px[1], px[2] + 40) << e[0] << " " << e[1] << " " << e[2];
+  }
+  // A sphere has a radius of 0.05: a pixel 0.15 beyond an end is empty.
+  const SbVec2s beyond = h.pixelOf(SbVec3f(1.4f, 0, 0));
+  EXPECT_LT(pic.at(beyond[0], beyond[1])[1], 20);
+  // Nothing but the rotators: the feedback is hidden.
+  const SbVec2s corner = h.pixelOf(SbVec3f(1, 1, 1));
+  EXPECT_LT(pic.at(corner[0], corner[1])[1], 20);
+}
+
 }  // namespace
