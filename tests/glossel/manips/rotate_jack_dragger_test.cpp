@@ -1146,7 +1146,13 @@ TEST_F(RotateJackBasics, HighlightsLeaveNotificationOn) {
 
 // ---- picture ----
 
-class RotateJackPicture : public glossel_manips_test::PictureTest {};
+class RotateJackPicture : public glossel_manips_test::PictureTest {
+protected:
+  static void SetUpTestSuite() {
+    PictureTest::SetUpTestSuite();
+    SoRotateJackDragger::initClass();
+  }
+};
 
 TEST_F(RotateJackPicture, SixGreenHandlesEndInSpheres) {
   SceneHarness h;
