@@ -1,7 +1,7 @@
 // SoRotateJackDragger: the rotate-jack dragger, its parts, field
 // connections, gestures, projectors and feedback.  Defines
 // SoRotateJackDragger::initClass, the constructor and destructor,
-// geomBuffer, geomBufferSize and every operation of the class.
+// geomBuffer and every operation of the class.
 #include "glossel/manips/SoRotateJackDragger.h"
 
 #include <Inventor/SbLine.h>
@@ -37,11 +37,19 @@ SO_KIT_SOURCE(SoRotateJackDragger);
 
 // The default scene as ASCII text (the bytes of
 // glossel/manips/rotateJackDragger.iv, without a terminating NUL).
-const unsigned char SoRotateJackDragger::geomBuffer[] = {
+const unsigned char SoRotateJackDragger::geomBuffer[11413] = {
 #include "glossel/manips/rotateJackDragger_iv.hpp"
 };
-const int SoRotateJackDragger::geomBufferSize =
-    static_cast<int>(sizeof(SoRotateJackDragger::geomBuffer));
+
+namespace {
+// The same bytes once more, only to check that the declared size is the
+// file's (a shorter file would leave zero bytes at the end of the buffer).
+[[maybe_unused]] const unsigned char kGeomText[] = {
+#include "glossel/manips/rotateJackDragger_iv.hpp"
+};
+static_assert(sizeof(kGeomText) == sizeof(SoRotateJackDragger::geomBuffer),
+              "geomBuffer's size must be that of rotateJackDragger.iv");
+}  // namespace
 
 void SoRotateJackDragger::initClass(void) {
   if (SoRotateJackDragger::classTypeId != SoType::badType()) return;
@@ -195,7 +203,7 @@ SoRotateJackDragger::SoRotateJackDragger(void) {
   if (SO_KIT_IS_FIRST_INSTANCE()) {
     SoInteractionKit::readDefaultParts("rotateJackDragger.iv",
                                        reinterpret_cast<const char *>(SoRotateJackDragger::geomBuffer),
-                                       SoRotateJackDragger::geomBufferSize);
+                                       static_cast<int>(sizeof(SoRotateJackDragger::geomBuffer)));
   }
 
   SO_KIT_ADD_FIELD(translation, (0.0f, 0.0f, 0.0f));

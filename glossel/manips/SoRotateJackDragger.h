@@ -137,11 +137,9 @@ public:
   SoSFFloat minDiscRotDot; /* |axis . line of sight| above which a constrained
                               drag uses the disc, else the cylinder (0.025) */
 
-  /* The default part geometry: one scene in ASCII scene-file form (not
-   * terminated by a NUL). */
-  static const unsigned char geomBuffer[];
-  /* The number of bytes of geomBuffer. */
-  static const int geomBufferSize;
+  /* The default part geometry: one scene in ASCII scene-file form, all
+   * of its bytes the text (no terminating NUL). */
+  static const unsigned char geomBuffer[11413];
 
   /* onOff exactly 1: the rotators highlight (AUTO) under the pointer; any
    * other value: not (OFF).  Nothing happens, not even a notification,

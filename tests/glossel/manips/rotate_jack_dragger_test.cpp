@@ -307,8 +307,7 @@ TEST_F(RotateJackBasics, TheBuiltInSceneHoldsEveryResource) {
 
 // Reads the built-in text once more (its named nodes go again with root).
 SoSeparator *readBuiltIn(SoInput &in) {
-  in.setBuffer(SoRotateJackDragger::geomBuffer,
-               static_cast<size_t>(SoRotateJackDragger::geomBufferSize));
+  in.setBuffer(SoRotateJackDragger::geomBuffer, sizeof(SoRotateJackDragger::geomBuffer));
   SoNode *n = nullptr;
   if (!SoDB::read(&in, n) || !n || !n->isOfType(SoSeparator::getClassTypeId())) return nullptr;
   n->ref();
@@ -331,7 +330,9 @@ TEST_F(RotateJackBasics, TheBuiltInTextIsReadToItsEnd) {
   EXPECT_TRUE(SoDB::read(&in, more));
   EXPECT_EQ(more, nullptr);
   EXPECT_TRUE(in.eof());
-  EXPECT_NE(SoRotateJackDragger::geomBuffer[SoRotateJackDragger::geomBufferSize - 1], 0);
+  EXPECT_EQ(SoRotateJackDragger::geomBuffer[sizeof(SoRotateJackDragger::geomBuffer) - 1], '\n');
+  EXPECT_EQ(std::string(reinterpret_cast<const char *>(SoRotateJackDragger::geomBuffer), 21),
+            "#Inventor V2.1 ascii\n");
 
   ASSERT_EQ(root->getNumChildren(), 45);
   const char *const order[45] = {
