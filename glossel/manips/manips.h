@@ -1,7 +1,7 @@
 /* The scene draggers and manipulators of libglossel (C++ over Coin):
  * SoGestureDragger, SoHideManipElement, SoHideManip,
- * SoHideableTransformManip, SoGraphPaper, SoRotateJackDragger, SoShadow and
- * SoShadowDragger.
+ * SoHideableTransformManip, SoGraphPaper, SoShadow, SoShadowDragger,
+ * SoScreenPlaneDragger, SoScreenCompoundDragger and SoRotateJackDragger.
  * Link with libglossel before libCoin. */
 #ifndef GLOSSEL_MANIPS_MANIPS_H
 #define GLOSSEL_MANIPS_MANIPS_H
@@ -12,6 +12,8 @@
 #include "glossel/manips/SoHideManipElement.h"
 #include "glossel/manips/SoHideableTransformManip.h"
 #include "glossel/manips/SoRotateJackDragger.h"
+#include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/manips/SoScreenPlaneDragger.h"
 #include "glossel/manips/SoShadow.h"
 #include "glossel/manips/SoShadowDragger.h"
 

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Transform and filter results are specified to the bit, so no fused
 # multiply-add may appear in their code, whatever build flags or run-time
-# dispatch are in use.  Only the dense LU code may use FMA (its results are
-# fixed in the order of subtraction, not in the rounding of each product):
+# choice of instruction-set level are in use.  Only the dense LU code may
+# use FMA (its results are fixed in the order of subtraction, not in the
+# rounding of each product):
 # the namespace numera_lu_fma and the LU entries dgetrf*/numbank_* are the
 # only functions exempted here.
 set -eu
