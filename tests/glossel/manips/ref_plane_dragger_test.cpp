@@ -348,6 +348,31 @@ INSTANTIATE_TEST_SUITE_P(
                       PickCase{"scaleBack", 0.5f, 0.0f, -1.05f, 12}),
     [](const ::testing::TestParamInfo<PickCase> &i) { return std::string(i.param.handle); });
 
+TEST_F(RefPlaneDrag, ASurrogatePickGivesThePartsState) {
+  // A cube outside the plane stands in for rotator2.
+  SoSeparator *stand = new SoSeparator;
+  SoTranslation *at = new SoTranslation;
+  at->translation.setValue(3.0f, 0.0f, 3.0f);
+  stand->addChild(at);
+  SoCube *cube = new SoCube;
+  cube->width = cube->height = cube->depth = 0.5f;
+  stand->addChild(cube);
+  h_.scene()->addChild(stand);
+  SoPath *path = new SoPath(h_.root());
+  path->ref();
+  path->append(h_.root()->findChild(h_.scene()));
+  path->append(h_.scene()->findChild(stand));
+  path->append(1);
+  d_->setPartAsPath("rotator2", path);
+  h_.press(h_.pixelOf(SbVec3f(3.0f, 0.25f, 3.0f)));
+  EXPECT_EQ(d_->getSurrogatePartPickedName(), SbName("rotator2"));
+  EXPECT_EQ(d_->currentState, 1);
+  EXPECT_EQ(switchOf(d_, "rotator2Switch"), 1);
+  h_.release(h_.pixelOf(SbVec3f(3.0f, 0.25f, 3.0f)));
+  EXPECT_EQ(d_->currentState, 0);
+  path->unref();
+}
+
 TEST_F(RefPlaneDrag, AMissStartsNoGesture) {
   h_.press(h_.pixelOf(SbVec3f(3.0f, 0.0f, 3.0f)));
   EXPECT_EQ(d_->currentState, 0);
