@@ -11,6 +11,7 @@
 #include "glossel/manips/SoHideManip.h"
 #include "glossel/manips/SoHideManipElement.h"
 #include "glossel/manips/SoHideableTransformManip.h"
+#include "glossel/manips/SoRefPlaneDragger.h"
 #include "glossel/manips/SoRotateJackDragger.h"
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/manips/SoScreenPlaneDragger.h"
