@@ -264,6 +264,23 @@ int __mvFM_EnsureDirSpace(mvFileSpace *space, int size) {
   if (!space || space->count < 1)
     return fail(EINVAL);
   while (space->blocks[0].capacity < size) {
+    bool rest_empty = true;
+    for (int i = 1; i < space->count && rest_empty; ++i)
+      rest_empty = space->blocks[i].capacity == 0;
+    if (space->count > 1 && rest_empty) {
+      // Only blocks without bytes follow block 0: moving them would never
+      // give block 0 room.  They go to the end of its new room instead.
+      for (int i = 1; i < space->count; ++i) {
+        mvFileBlock &b = space->blocks[i];
+        if (b.offset < size) {
+          b.offset = size;
+          if (b.owner)
+            *b.owner = size;
+        }
+      }
+      space->blocks[0].capacity = size;
+      break;
+    }
     if (space->count == 1) {
       if (__mvFM_ExpandOnlyBlock(space, size) < 0)
         return -1;

@@ -150,6 +150,21 @@ TEST_F(FileSpace, FreeBlocksAreMovedWithoutCopying) {
   EXPECT_EQ(b, 24);
 }
 
+TEST_F(FileSpace, BlocksWithoutBytesDoNotStallTheDirectoryRoom) {
+  make(0);
+  ASSERT_EQ(__mvFM_InitDone(space_), 0);
+  int empty = -1;
+  ASSERT_EQ(__mvFM_Alloc(space_, 0, &empty), 0);
+  EXPECT_EQ(empty, 8);
+  ASSERT_EQ(__mvFM_EnsureDirSpace(space_, 40), 0);
+  EXPECT_EQ(space_->blocks[0].capacity, 40);
+  EXPECT_EQ(empty, 40);
+  EXPECT_EQ(__mvFM_FileLength(space_), 40);
+  int next = -1;
+  ASSERT_EQ(__mvFM_Alloc(space_, 8, &next), 0);
+  EXPECT_EQ(next, 40);
+}
+
 struct StoredBlock {
   int offset, size;
 };
