@@ -1,5 +1,6 @@
 // Frame directory lists: a track's stored runs of frames in frame order,
 // between a head and an end sentinel, with a cursor for sequential access.
+#include "glossel/movie/file_space.hpp"
 #include "glossel/movie/movie_storage.h"
 
 #include <cerrno>
@@ -122,7 +123,7 @@ int __mvDL_NewEntry(mvDirList *list, int first, int count, int size, const void 
     return -1;
   }
   if (__mvS_Seek(s, e->offset, 0, nullptr) < 0 || __mvS_Write(s, data, size) < 0) {
-    __mvFM_Free(list->space, e->offset);
+    glossel_movie::free_owned_block(list->space, e->offset, &e->offset);
     dmParamsDestroy(e->params);
     std::free(e);
     return -1;
@@ -132,7 +133,7 @@ int __mvDL_NewEntry(mvDirList *list, int first, int count, int size, const void 
 }
 
 int __mvDL_FreeEntry(mvDirList *list, mvDirEntry *entry) {
-  int rc = __mvFM_Free(list->space, entry->offset);
+  int rc = glossel_movie::free_owned_block(list->space, entry->offset, &entry->offset);
   dmParamsDestroy(entry->params);
   std::free(entry);
   return rc;

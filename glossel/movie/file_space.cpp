@@ -1,6 +1,7 @@
 // The file space manager: the block table of one movie file, the loading
 // of its stored blocks, allocation and freeing of room for frames, and the
 // directory room at the start of the file.
+#include "glossel/movie/file_space.hpp"
 #include "glossel/movie/movie_storage.h"
 
 #include <algorithm>
@@ -34,6 +35,30 @@ int64_t stream_length(mvStream *s) {
 }
 
 }  // namespace
+
+namespace glossel_movie {
+
+int free_owned_block(mvFileSpace *space, int offset, int *owner) {
+  if (!space || space->count == 0)
+    return 0;
+  int i = 0;
+  __mvFM_FindBlock(space, offset, &i);
+  if (owner) {
+    for (int k = i; k >= 0 && space->blocks[k].offset == offset; --k)
+      if (!space->blocks[k].isFree && space->blocks[k].owner == owner) {
+        i = k;
+        break;
+      }
+  }
+  mvFileBlock &b = space->blocks[i];
+  b.used = 0;
+  b.owner = nullptr;
+  b.isFree = 1;
+  space->searchStart = i;
+  return 0;
+}
+
+}  // namespace glossel_movie
 
 extern "C" {
 
@@ -195,18 +220,7 @@ int __mvFM_FindBlock(mvFileSpace *space, int offset, int *index) {
   return 0;
 }
 
-int __mvFM_Free(mvFileSpace *space, int offset) {
-  if (!space || space->count == 0)
-    return 0;
-  int i = 0;
-  __mvFM_FindBlock(space, offset, &i);
-  mvFileBlock &b = space->blocks[i];
-  b.used = 0;
-  b.owner = nullptr;
-  b.isFree = 1;
-  space->searchStart = i;
-  return 0;
-}
+int __mvFM_Free(mvFileSpace *space, int offset) { return glossel_movie::free_owned_block(space, offset, nullptr); }
 
 int __mvFM_CopyData(mvFileSpace *space, int from, int to, int n) {
   if (n == 0)
@@ -237,21 +251,30 @@ int __mvFM_MoveSecondBlock(mvFileSpace *space) {
   if (!space->blocks[1].isFree) {
     const int from = space->blocks[1].offset;
     const int used = space->blocks[1].used;
-    int *owner = space->blocks[1].owner;
-    int to = 0;
-    if (__mvFM_Alloc(space, used, &to) < 0)
+    int local = 0;
+    int *const kept = space->blocks[1].owner;
+    int *owner = kept ? kept : &local;
+    if (__mvFM_Alloc(space, used, owner) < 0)
       return -1;
+    const int to = *owner;
+    if (!kept)
+      for (int k = space->count - 1; k >= 2; --k)
+        if (space->blocks[k].owner == &local)
+          space->blocks[k].owner = nullptr;
     if (__mvFM_CopyData(space, from, to, used) < 0) {
       // The bytes did not arrive: the owner keeps the old block, and the
       // new one goes back as free room.
-      __mvFM_Free(space, to);
+      for (int k = space->count - 1; k >= 2; --k)
+        if (space->blocks[k].owner == kept && space->blocks[k].offset == to && !space->blocks[k].isFree) {
+          mvFileBlock &b = space->blocks[k];
+          b.used = 0;
+          b.owner = nullptr;
+          b.isFree = 1;
+          break;
+        }
+      *owner = from;
       return -1;
     }
-    int index = 0;
-    __mvFM_FindBlock(space, to, &index);
-    space->blocks[index].owner = owner;
-    if (owner)
-      *owner = to;
   }
   space->blocks[0].capacity += space->blocks[1].capacity;
   std::memmove(&space->blocks[1], &space->blocks[2], sizeof(mvFileBlock) * static_cast<size_t>(space->count - 2));

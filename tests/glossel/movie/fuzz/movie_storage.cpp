@@ -59,12 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         int offset = 0, bytes = 0, frames = 0;
         if (__mvDL_DirEntry(list, i, &offset, &bytes, &frames, nullptr) < 0)
           continue;
-        int first = 0;
         mvDirEntry *e = list->head->next;
         for (int k = 0; k < i; ++k)
           e = e->next;
-        first = e->first;
-        if (__mvDL_Seek(list, first, nullptr, nullptr, nullptr, nullptr) < 0)
+        // The entry holding this frame: entries of no frames are passed.
+        if (__mvDL_Seek(list, e->first, nullptr, nullptr, nullptr, &bytes) < 0 || bytes < 0)
           continue;
         buffer.resize(static_cast<size_t>(bytes) + 1);
         __mvDL_Read(list, buffer.data());
