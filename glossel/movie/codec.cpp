@@ -3,7 +3,6 @@
 #include "glossel/movie/movie_codec.h"
 #include "platform/compression/compression.hpp"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 extern "C" {
 mvQTCompressFunc __mvQTRPZACompress = nullptr;
@@ -26,7 +26,7 @@ constexpr int kNoBlankTestScheme = 0x8002;
 constexpr int kKeyFrameInterval = 5;
 
 uint32_t g_8rgb[256];
-std::atomic<bool> g_8rgb_ready{false};
+std::once_flag g_8rgb_once;
 
 int fail(int code) {
   __mvSetErrno(code);
@@ -127,15 +127,14 @@ void __mvCD_ErrorHandler(void *, int, const char *format, ...) {
 }
 
 void __mvInit8Bit(void) {
-  if (g_8rgb_ready.load(std::memory_order_acquire))
-    return;
-  auto e3 = [](uint32_t v) { return (v << 5) | (v << 2) | (v >> 1); };
-  auto e2 = [](uint32_t v) { return (v << 6) | (v << 4) | (v << 2) | v; };
-  for (uint32_t b = 0; b < 256; ++b) {
-    const uint32_t r = b >> 5, l = (b >> 3) & 3, g = b & 7;
-    g_8rgb[b] = e3(r) | e3(g) << 8 | e2(l) << 16;
-  }
-  g_8rgb_ready.store(true, std::memory_order_release);
+  std::call_once(g_8rgb_once, [] {
+    auto e3 = [](uint32_t v) { return (v << 5) | (v << 2) | (v >> 1); };
+    auto e2 = [](uint32_t v) { return (v << 6) | (v << 4) | (v << 2) | v; };
+    for (uint32_t b = 0; b < 256; ++b) {
+      const uint32_t r = b >> 5, l = (b >> 3) & 3, g = b & 7;
+      g_8rgb[b] = e3(r) | e3(g) << 8 | e2(l) << 16;
+    }
+  });
 }
 
 void __mvCD_8RGBDecompress(const void *source, void *destination, int width, int height) {
