@@ -786,6 +786,20 @@ void removeMatching(SoNodeKitListPart *list, Match match) {
   }
 }
 
+// Removes one given entry from list, detaching it first; the entry is
+// kept alive until it is out of the list.
+template <class Item>
+void removeOne(SoNodeKitListPart *list, Item *item) {
+  if (item == NULL) return;
+  item->ref();
+  item->setPaths(NULL, NULL);
+  if (list) {
+    const int i = list->findChild(item);
+    if (i >= 0) list->removeChild(i);
+  }
+  item->unref();
+}
+
 }  // namespace
 
 void SoRefPlaneDragger::addShadow(SoShadow *shadow) {
@@ -813,15 +827,7 @@ void SoRefPlaneDragger::addShadow(SoPath *objectPath, SoPath *transformPath) {
 }
 
 void SoRefPlaneDragger::removeShadow(SoShadow *shadow) {
-  if (shadow == NULL) return;
-  shadow->ref();
-  shadow->setPaths(NULL, NULL);
-  SoNodeKitListPart *list = this->listPart("shadowList");
-  if (list) {
-    const int i = list->findChild(shadow);
-    if (i >= 0) list->removeChild(i);
-  }
-  shadow->unref();
+  if (shadow) removeOne(this->listPart("shadowList"), shadow);
 }
 
 void SoRefPlaneDragger::removeShadow(SoPath *path) {
@@ -861,15 +867,7 @@ void SoRefPlaneDragger::addShadowDragger(SoPath *objectPath, SoPath *transformPa
 }
 
 void SoRefPlaneDragger::removeShadowDragger(SoShadowDragger *dragger) {
-  if (dragger == NULL) return;
-  dragger->ref();
-  dragger->setPaths(NULL, NULL);
-  SoNodeKitListPart *list = this->listPart("shadowDraggerList");
-  if (list) {
-    const int i = list->findChild(dragger);
-    if (i >= 0) list->removeChild(i);
-  }
-  dragger->unref();
+  if (dragger) removeOne(this->listPart("shadowDraggerList"), dragger);
 }
 
 void SoRefPlaneDragger::removeShadowDragger(SoPath *path) {
