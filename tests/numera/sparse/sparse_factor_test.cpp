@@ -140,7 +140,7 @@ std::vector<double> RandomVector(int n, unsigned seed) {
 
 // Orders (method 10: the reversed order), preprocesses for `threads`
 // threads and factors; the caller's Csc must outlive the calls.
-void Analyse(int t, Csc &c, int method, int threads) {
+void Analyse(int t, Csc &c, int method, int threads, bool amalgamate = true) {
     omp_set_num_threads(threads);
     if (WhichSystem(t) != nullptr) DEZUVE_Destroy(t);
     if (method == 10) {
@@ -150,6 +150,7 @@ void Analyse(int t, Csc &c, int method, int threads) {
         DEZUVE_Ordering(t, method);
     }
     WhichSystem(t)->nthreads = threads;
+    WhichSystem(t)->amalgamate = amalgamate ? 1 : 0;
     int nz;
     double ops;
     DEZUVE_Preprocess(t, c.n, c.pointers.data(), c.indices.data(), &nz, &ops);
@@ -242,7 +243,8 @@ TEST_P(AgainstDense, LAndDMatch) {
     for (unsigned seed = 1; seed <= 4; seed++) {
         Sym a = RandomSpd(n, seed == 4 ? 1.0 : 0.15 + 0.1 * seed, seed * 17 + static_cast<unsigned>(n));
         Csc c = a.csc();
-        Analyse(3, c, method, threads);
+        // Without amalgamation, one-column supernodes meet one-column panels.
+        Analyse(3, c, method, threads, seed % 2 == 0);
         DEZUVE_Factor(3, c.n, c.pointers.data(), c.indices.data(), c.values.data());
         DEZUVE_System *s = WhichSystem(3);
         // Dense reference of P A P^T.
@@ -612,6 +614,58 @@ TEST(SparseFill, ValuesInTheNewNumbering) {
     EXPECT_EQ(L(3, 3), 40);
     EXPECT_EQ(L(2, 1), 0.0);
     DEZUVE_Destroy(13);
+}
+
+// The LU fill: L by columns and U by rows in the new numbering; an empty
+// input column contributes nothing.
+TEST(SparseFill, LuFillPlacesBothTriangles) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(1.0, 2.0);
+    const int n = 40;
+    std::map<std::pair<int, int>, double> a;  // (column, row)
+    for (auto [i, j] : RandomEdges(rng, n, 0.08)) {
+        a[{i, j}] = u(rng);
+        if (u(rng) < 1.5) a[{j, i}] = -u(rng);
+    }
+    for (int i = 0; i < n; i++)
+        if (i != 7) a[{i, i}] = 10 + i;
+    Csc c;
+    c.n = n;
+    int col = 0;
+    for (auto &[key, v] : a) {
+        while (col < key.first) {
+            c.pointers.push_back(static_cast<int>(c.indices.size()));
+            col++;
+        }
+        c.indices.push_back(key.second);
+        c.values.push_back(v);
+    }
+    while (col < n) {
+        c.pointers.push_back(static_cast<int>(c.indices.size()));
+        col++;
+    }
+    auto A = [&](int r, int cc) {
+        auto it = a.find({cc, r});
+        return it == a.end() ? 0.0 : it->second;
+    };
+    int nz;
+    double ops;
+    DEZUVE_Ordering(15, 1);
+    ZUZEV_Preprocess(15, n, c.pointers.data(), c.indices.data(), &nz, &ops);
+    DEZUVE_System *s = WhichSystem(15);
+    s->pointers = c.pointers.data();
+    s->indices = c.indices.data();
+    s->values = c.values.data();
+    ZUZEV_FillLU(s);
+    for (int j = 0; j < n; j++) {
+        const int *rows = s->lindices + s->lindptr[j];
+        for (int k = 0; k < s->lcolptr[j + 1] - s->lcolptr[j]; k++) {
+            int r = rows[k];
+            EXPECT_EQ(s->lvalues[s->lcolptr[j] + k], A(s->perm[r], s->perm[j])) << r << ", " << j;
+            EXPECT_EQ(s->uvalues[s->lcolptr[j] + k], A(s->perm[j], s->perm[r])) << r << ", " << j;
+        }
+    }
+    DEZUVE_Destroy(15);
 }
 
 TEST(SparseFill, AnotherPatternIsRefused) {
