@@ -71,12 +71,12 @@ bool read_exact(int fd, void *buf, std::size_t bytes);
 // cannot be opened, 2 when its size or a read is wrong (nothing allocated).
 int read_unload_file(const char *path, int lnz, int lu, double **lvalues, double **uvalues);
 
-// True when the update kernels run their 256-bit FMA form (chosen once from
-// the processor's instruction sets).
-bool kernels_use_fma();
-// Sets the kernels' form for tests: 0 portable, 1 FMA, -1 the processor's
-// choice at the next call.  Returns 0 (nothing changed) when the FMA form
-// is asked for on a processor without it.
+// The form of the update kernels, chosen once from the processor's
+// instruction sets: 0 portable, 1 AVX2 with FMA, 2 AVX-512 with FMA.
+int kernels_choice();
+// Sets the kernels' form for tests (0, 1, 2 as above; -1: the processor's
+// choice at the next call).  Returns 0 (nothing changed) when the
+// processor lacks the form asked for.
 int kernels_force(int choice);
 
 }  // namespace numera_sparse

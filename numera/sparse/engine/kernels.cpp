@@ -2,9 +2,10 @@
 // level-1 loops.  The update kernels subtract, from one or two target
 // columns, the products of a group of consecutive columns of one supernode
 // with their pivots and target-row values.  Their order of additions is
-// free, so they come in two forms chosen once at run time: a portable one
-// and one with 256-bit vectors and fused multiply-add (namespace
-// numera_sparse_fma, the only code of the engine allowed to contract).
+// free, so they come in three forms chosen once at run time: a portable
+// one and two with 256-bit and 512-bit vectors and fused multiply-add
+// (namespace numera_sparse_fma, the only code of the engine allowed to
+// contract).
 #include <immintrin.h>
 
 #include <cstddef>
@@ -80,97 +81,126 @@ void dgemvp2_plain(int m, int nc, const double *A, const double *x, const double
 
 namespace numera_sparse_fma {
 
+// The vector forms.  Each column group keeps its coefficients in
+// registers and runs several independent vectors of rows per step, so that
+// the fused multiply-adds of one group do not wait on each other.  One
+// macro writes them for a vector type of W doubles: G1/R1 the columns per
+// group and the row vectors per step of the one-target loop, G2/R2 those of
+// the two-target loop.
+#define NUMERA_SPARSE_FMA_KERNELS(ATTR, SUFFIX, VT, W, LOAD, STORE, SET1, FMADD, FNMADD, G1, R1, G2, R2) \
+    template <int G>                                                                                    \
+    ATTR inline void gemv1_group##SUFFIX(int m, const double *A, const double *x, const double *P,     \
+                                         int lda, int c, double *y) {                                   \
+        const double *a[G];                                                                             \
+        double gs[G];                                                                                   \
+        VT g[G];                                                                                        \
+        for (int q = 0; q < G; q++) {                                                                   \
+            std::ptrdiff_t o = col_offset(c + q, lda);                                                  \
+            a[q] = A + o;                                                                               \
+            gs[q] = -(P[o + c + q] * x[o]);                                                             \
+            g[q] = SET1(gs[q]);                                                                         \
+        }                                                                                               \
+        constexpr int R = G == G1 ? R1 : 1;                                                             \
+        int i = 0;                                                                                      \
+        for (; i + R * W <= m; i += R * W) {                                                            \
+            VT v[R];                                                                                    \
+            for (int r = 0; r < R; r++) v[r] = LOAD(y + i + r * W);                                     \
+            for (int q = 0; q < G; q++)                                                                 \
+                for (int r = 0; r < R; r++) v[r] = FMADD(LOAD(a[q] + i + r * W), g[q], v[r]);           \
+            for (int r = 0; r < R; r++) STORE(y + i + r * W, v[r]);                                     \
+        }                                                                                               \
+        for (; i + W <= m; i += W) {                                                                    \
+            VT v = LOAD(y + i);                                                                         \
+            for (int q = 0; q < G; q++) v = FMADD(LOAD(a[q] + i), g[q], v);                             \
+            STORE(y + i, v);                                                                            \
+        }                                                                                               \
+        for (; i < m; i++) {                                                                            \
+            double t = y[i];                                                                            \
+            for (int q = 0; q < G; q++) t = t + a[q][i] * gs[q];                                        \
+            y[i] = t;                                                                                   \
+        }                                                                                               \
+    }                                                                                                   \
+    ATTR void dgemvp##SUFFIX(int m, int nc, const double *A, const double *x, const double *P, int lda, \
+                             double *y) {                                                               \
+        if (m <= 0) return;                                                                             \
+        int c = 0;                                                                                      \
+        for (; c + G1 <= nc; c += G1) gemv1_group##SUFFIX<G1>(m, A, x, P, lda, c, y);                   \
+        for (; c < nc; c++) gemv1_group##SUFFIX<1>(m, A, x, P, lda, c, y);                              \
+    }                                                                                                   \
+    template <int G>                                                                                    \
+    ATTR inline void gemv2_group##SUFFIX(int m, const double *A, const double *x, const double *P,     \
+                                         int lda, int c, double *y1, double *y2m) {                     \
+        const double *a[G];                                                                             \
+        double b1[G], b2[G];                                                                            \
+        VT v1[G], v2[G];                                                                                \
+        for (int q = 0; q < G; q++) {                                                                   \
+            std::ptrdiff_t o = col_offset(c + q, lda);                                                  \
+            a[q] = A + o;                                                                               \
+            b1[q] = x[o] * P[o + c + q];                                                                \
+            b2[q] = x[o + 1] * P[o + c + q];                                                            \
+            v1[q] = SET1(b1[q]);                                                                        \
+            v2[q] = SET1(b2[q]);                                                                        \
+        }                                                                                               \
+        {                                                                                               \
+            double t = y1[0];                                                                           \
+            for (int q = 0; q < G; q++) t = t - a[q][0] * b1[q];                                        \
+            y1[0] = t;                                                                                  \
+        }                                                                                               \
+        constexpr int R = G == G2 ? R2 : 1;                                                             \
+        int i = 1;                                                                                      \
+        for (; i + R * W <= m; i += R * W) {                                                            \
+            VT s1[R], s2[R];                                                                            \
+            for (int r = 0; r < R; r++) {                                                               \
+                s1[r] = LOAD(y1 + i + r * W);                                                           \
+                s2[r] = LOAD(y2m + i + r * W);                                                          \
+            }                                                                                           \
+            for (int q = 0; q < G; q++)                                                                 \
+                for (int r = 0; r < R; r++) {                                                           \
+                    VT av = LOAD(a[q] + i + r * W);                                                     \
+                    s1[r] = FNMADD(av, v1[q], s1[r]);                                                   \
+                    s2[r] = FNMADD(av, v2[q], s2[r]);                                                   \
+                }                                                                                       \
+            for (int r = 0; r < R; r++) {                                                               \
+                STORE(y1 + i + r * W, s1[r]);                                                           \
+                STORE(y2m + i + r * W, s2[r]);                                                          \
+            }                                                                                           \
+        }                                                                                               \
+        for (; i + W <= m; i += W) {                                                                    \
+            VT s1 = LOAD(y1 + i), s2 = LOAD(y2m + i);                                                   \
+            for (int q = 0; q < G; q++) {                                                               \
+                VT av = LOAD(a[q] + i);                                                                 \
+                s1 = FNMADD(av, v1[q], s1);                                                             \
+                s2 = FNMADD(av, v2[q], s2);                                                             \
+            }                                                                                           \
+            STORE(y1 + i, s1);                                                                          \
+            STORE(y2m + i, s2);                                                                         \
+        }                                                                                               \
+        for (; i < m; i++) {                                                                            \
+            double t1 = y1[i], t2 = y2m[i];                                                             \
+            for (int q = 0; q < G; q++) {                                                               \
+                t1 = t1 - a[q][i] * b1[q];                                                              \
+                t2 = t2 - a[q][i] * b2[q];                                                              \
+            }                                                                                           \
+            y1[i] = t1;                                                                                 \
+            y2m[i] = t2;                                                                                \
+        }                                                                                               \
+    }                                                                                                   \
+    ATTR void dgemvp2##SUFFIX(int m, int nc, const double *A, const double *x, const double *P,        \
+                              int lda, double *y1, double *y2m) {                                       \
+        if (m <= 0) return;                                                                             \
+        int c = 0;                                                                                      \
+        for (; c + G2 <= nc; c += G2) gemv2_group##SUFFIX<G2>(m, A, x, P, lda, c, y1, y2m);             \
+        for (; c + 2 <= nc; c += 2) gemv2_group##SUFFIX<2>(m, A, x, P, lda, c, y1, y2m);                \
+        for (; c < nc; c++) gemv2_group##SUFFIX<1>(m, A, x, P, lda, c, y1, y2m);                        \
+    }
+
 #define NUMERA_SPARSE_AVX2 __attribute__((target("avx2,fma")))
+#define NUMERA_SPARSE_AVX512 __attribute__((target("avx512f,avx2,fma")))
 
-NUMERA_SPARSE_AVX2 void dgemvp(int m, int nc, const double *A, const double *x, const double *P,
-                               int lda, double *y) {
-    if (m <= 0) return;
-    int c = 0;
-    for (; c < nc - 3; c += 4) {
-        const double *a[4];
-        __m256d g[4];
-        double gs[4];
-        for (int q = 0; q < 4; q++) {
-            std::ptrdiff_t o = col_offset(c + q, lda);
-            a[q] = A + o;
-            gs[q] = -(P[o + c + q] * x[o]);
-            g[q] = _mm256_set1_pd(gs[q]);
-        }
-        int i = 0;
-        for (; i + 4 <= m; i += 4) {
-            __m256d v = _mm256_loadu_pd(y + i);
-            v = _mm256_fmadd_pd(_mm256_loadu_pd(a[0] + i), g[0], v);
-            v = _mm256_fmadd_pd(_mm256_loadu_pd(a[1] + i), g[1], v);
-            v = _mm256_fmadd_pd(_mm256_loadu_pd(a[2] + i), g[2], v);
-            v = _mm256_fmadd_pd(_mm256_loadu_pd(a[3] + i), g[3], v);
-            _mm256_storeu_pd(y + i, v);
-        }
-        for (; i < m; i++)
-            y[i] = y[i] + a[0][i] * gs[0] + a[1][i] * gs[1] + a[2][i] * gs[2] + a[3][i] * gs[3];
-    }
-    for (; c < nc; c++) {
-        std::ptrdiff_t o = col_offset(c, lda);
-        const double *a0 = A + o;
-        double g0 = -(P[o + c] * x[o]);
-        __m256d gv = _mm256_set1_pd(g0);
-        int i = 0;
-        for (; i + 4 <= m; i += 4)
-            _mm256_storeu_pd(y + i, _mm256_fmadd_pd(_mm256_loadu_pd(a0 + i), gv, _mm256_loadu_pd(y + i)));
-        for (; i < m; i++) y[i] = y[i] + a0[i] * g0;
-    }
-}
-
-NUMERA_SPARSE_AVX2 void dgemvp2(int m, int nc, const double *A, const double *x, const double *P,
-                                int lda, double *y1, double *y2m) {
-    if (m <= 0) return;
-    int c = 0;
-    for (; c < nc - 3; c += 4) {
-        const double *a[4];
-        double b1[4], b2[4];
-        __m256d v1[4], v2[4];
-        for (int q = 0; q < 4; q++) {
-            std::ptrdiff_t o = col_offset(c + q, lda);
-            a[q] = A + o;
-            b1[q] = x[o] * P[o + c + q];
-            b2[q] = x[o + 1] * P[o + c + q];
-            v1[q] = _mm256_set1_pd(b1[q]);
-            v2[q] = _mm256_set1_pd(b2[q]);
-        }
-        y1[0] = y1[0] - a[0][0] * b1[0] - a[1][0] * b1[1] - a[2][0] * b1[2] - a[3][0] * b1[3];
-        int i = 1;
-        for (; i + 4 <= m; i += 4) {
-            __m256d s1 = _mm256_loadu_pd(y1 + i), s2 = _mm256_loadu_pd(y2m + i);
-            for (int q = 0; q < 4; q++) {
-                __m256d av = _mm256_loadu_pd(a[q] + i);
-                s1 = _mm256_fnmadd_pd(av, v1[q], s1);
-                s2 = _mm256_fnmadd_pd(av, v2[q], s2);
-            }
-            _mm256_storeu_pd(y1 + i, s1);
-            _mm256_storeu_pd(y2m + i, s2);
-        }
-        for (; i < m; i++) {
-            y1[i] = y1[i] - a[0][i] * b1[0] - a[1][i] * b1[1] - a[2][i] * b1[2] - a[3][i] * b1[3];
-            y2m[i] = y2m[i] - a[0][i] * b2[0] - a[1][i] * b2[1] - a[2][i] * b2[2] - a[3][i] * b2[3];
-        }
-    }
-    for (; c < nc; c++) {
-        std::ptrdiff_t o = col_offset(c, lda);
-        const double *a0 = A + o;
-        double b1 = x[o] * P[o + c], b2 = x[o + 1] * P[o + c];
-        __m256d v1 = _mm256_set1_pd(b1), v2 = _mm256_set1_pd(b2);
-        y1[0] -= a0[0] * b1;
-        int i = 1;
-        for (; i + 4 <= m; i += 4) {
-            __m256d av = _mm256_loadu_pd(a0 + i);
-            _mm256_storeu_pd(y1 + i, _mm256_fnmadd_pd(av, v1, _mm256_loadu_pd(y1 + i)));
-            _mm256_storeu_pd(y2m + i, _mm256_fnmadd_pd(av, v2, _mm256_loadu_pd(y2m + i)));
-        }
-        for (; i < m; i++) {
-            y1[i] -= a0[i] * b1;
-            y2m[i] -= a0[i] * b2;
-        }
-    }
-}
+NUMERA_SPARSE_FMA_KERNELS(NUMERA_SPARSE_AVX2, _avx2, __m256d, 4, _mm256_loadu_pd, _mm256_storeu_pd,
+                          _mm256_set1_pd, _mm256_fmadd_pd, _mm256_fnmadd_pd, 4, 3, 4, 3)
+NUMERA_SPARSE_FMA_KERNELS(NUMERA_SPARSE_AVX512, _avx512, __m512d, 8, _mm512_loadu_pd, _mm512_storeu_pd,
+                          _mm512_set1_pd, _mm512_fmadd_pd, _mm512_fnmadd_pd, 8, 3, 8, 3)
 
 }  // namespace numera_sparse_fma
 
@@ -181,19 +211,19 @@ namespace {
 int kernel_choice = -1;
 }  // namespace
 
-bool kernels_use_fma() {
-    if (kernel_choice < 0) {
-        __builtin_cpu_init();
-        kernel_choice = (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) ? 1 : 0;
-    }
-    return kernel_choice == 1;
+int best_choice() {
+    __builtin_cpu_init();
+    if (!(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) return 0;
+    return __builtin_cpu_supports("avx512f") ? 2 : 1;
+}
+
+int kernels_choice() {
+    if (kernel_choice < 0) kernel_choice = best_choice();
+    return kernel_choice;
 }
 
 int kernels_force(int choice) {
-    if (choice == 1) {
-        __builtin_cpu_init();
-        if (!(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) return 0;
-    }
+    if (choice > best_choice()) return 0;
     kernel_choice = choice;
     return 1;
 }
@@ -205,18 +235,20 @@ namespace {
 // The one instruction-set choice of the update kernels.
 inline void dgemvp(int m, int nc, const double *A, const double *x, const double *P, int lda,
                    double *y) {
-    if (numera_sparse::kernels_use_fma())
-        numera_sparse_fma::dgemvp(m, nc, A, x, P, lda, y);
-    else
-        dgemvp_plain(m, nc, A, x, P, lda, y);
+    switch (numera_sparse::kernels_choice()) {
+    case 2: numera_sparse_fma::dgemvp_avx512(m, nc, A, x, P, lda, y); break;
+    case 1: numera_sparse_fma::dgemvp_avx2(m, nc, A, x, P, lda, y); break;
+    default: dgemvp_plain(m, nc, A, x, P, lda, y);
+    }
 }
 
 inline void dgemvp2(int m, int nc, const double *A, const double *x, const double *P, int lda,
                     double *y1, double *y2m) {
-    if (numera_sparse::kernels_use_fma())
-        numera_sparse_fma::dgemvp2(m, nc, A, x, P, lda, y1, y2m);
-    else
-        dgemvp2_plain(m, nc, A, x, P, lda, y1, y2m);
+    switch (numera_sparse::kernels_choice()) {
+    case 2: numera_sparse_fma::dgemvp2_avx512(m, nc, A, x, P, lda, y1, y2m); break;
+    case 1: numera_sparse_fma::dgemvp2_avx2(m, nc, A, x, P, lda, y1, y2m); break;
+    default: dgemvp2_plain(m, nc, A, x, P, lda, y1, y2m);
+    }
 }
 
 inline int count_of(const DEZUVE_System *s, int j) { return s->lcolptr[j + 1] - s->lcolptr[j]; }

@@ -66,14 +66,14 @@ void ExpectNear(const std::vector<double> &got, const std::vector<double> &want,
 class Kernels : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (numera_sparse::kernels_force(GetParam()) == 0) GTEST_SKIP() << "no AVX2 with FMA here";
+        if (numera_sparse::kernels_force(GetParam()) == 0) GTEST_SKIP() << "instruction set missing here";
     }
     void TearDown() override { numera_sparse::kernels_force(-1); }
 };
 
 TEST_P(Kernels, SupernodeUpdatesMatchThePlainLoop) {
-    for (int nc : {0, 1, 2, 3, 4, 5, 6, 7, 9, 13}) {
-        for (int extra : {0, 1, 2, 5, 11}) {
+    for (int nc : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 17, 26}) {
+        for (int extra : {0, 1, 2, 5, 11, 30, 53}) {
             // Group [a, a + nc) of a supernode of nc + 2 columns; the
             // targets lie below the group, at k relative to column a.
             const int a = 1, w = nc + 3, m0 = w + extra;
@@ -124,8 +124,10 @@ TEST_P(Kernels, SupernodeUpdatesMatchThePlainLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sparse, Kernels, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int> &i) { return i.param ? "fma" : "portable"; });
+INSTANTIATE_TEST_SUITE_P(Sparse, Kernels, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int> &i) {
+                             return i.param == 0 ? "portable" : i.param == 1 ? "avx2" : "avx512";
+                         });
 
 TEST(SparseLevel1, AxpyScalAxpyi) {
     std::vector<double> x = {1, 2, 3, 4, 5, 6, 7}, y = {10, 20, 30, 40, 50, 60, 70};
