@@ -71,6 +71,11 @@ bool read_exact(int fd, void *buf, std::size_t bytes);
 // cannot be opened, 2 when its size or a read is wrong (nothing allocated).
 int read_unload_file(const char *path, int lnz, int lu, double **lvalues, double **uvalues);
 
+// The condition estimate behind the exported Condition, called by Factor
+// directly so that a caller's own function of that common name cannot take
+// its place.
+void condition_estimate(DEZUVE_System *s);
+
 // The form of the update kernels, chosen once from the processor's
 // instruction sets: 0 portable, 1 AVX2 with FMA, 2 AVX-512 with FMA.
 int kernels_choice();

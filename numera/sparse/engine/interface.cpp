@@ -204,7 +204,7 @@ void Factor(int token, int n, int *pointers, int *indices, double *values) {
     if (s->lu)
         for (int j = 0; j < n; j++) s->uvalues[s->lcolptr[j]] = s->lvalues[s->lcolptr[j]];
     double factor_time = DEZUVE_dclock() - t1;
-    if (s->verbose) Condition(s);
+    if (s->verbose) condition_estimate(s);
     release(s->dense_status);
     release(s->next_row);
     release(s->update_link);

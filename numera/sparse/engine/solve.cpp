@@ -263,7 +263,9 @@ void DEZUVE_TriangularSolve(DEZUVE_System *s, double *x, double *b) {
     s->next_row = nullptr;
 }
 
-void Condition(DEZUVE_System *s) {
+namespace numera_sparse {
+
+void condition_estimate(DEZUVE_System *s) {
     const int n = s->n;
     const std::size_t un = static_cast<std::size_t>(n > 0 ? n : 1);
     double *p = alloc<double>(un);
@@ -302,3 +304,7 @@ void Condition(DEZUVE_System *s) {
     free(z);
     free(p);
 }
+
+}  // namespace numera_sparse
+
+void Condition(DEZUVE_System *s) { condition_estimate(s); }

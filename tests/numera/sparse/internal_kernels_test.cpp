@@ -111,7 +111,13 @@ TEST_P(Kernels, SupernodeUpdatesMatchThePlainLoop) {
                 gl = d1;
                 gu = d1;
                 std::vector<double> gl2 = d2, gu2 = d2;
+                gl2.push_back(12345.0);
+                gu2.push_back(12345.0);
                 ZUZEV_ModifyTwoBySupernode6(&s.rec, a, a + nc, k, gl.data(), gl2.data(), gu.data(), gu2.data());
+                EXPECT_EQ(gl2.back(), 12345.0);
+                EXPECT_EQ(gu2.back(), 12345.0);
+                gl2.pop_back();
+                gu2.pop_back();
                 ExpectNear(gl, wl, "LU pair L");
                 ExpectNear(gu, wu, "LU pair U");
                 ExpectNear(gl2, wl2, "LU pair L second");
