@@ -44,8 +44,6 @@ bool is_complex(Kind k) { return k == kC || k == kZ; }
 // Reals per row and in the whole array.
 long row_reals(Kind k, long n) { return is_complex(k) ? 2 * n : (k == kSU ? 2 * (n / 2 + 1) : n); }
 long array_reals(Kind k, long n) { return row_reals(k, n) * n; }
-// The FFTW array of the real kinds has padded rows in every case.
-long peer_reals(Kind k, long n) { return is_complex(k) ? 2 * n * n : 2 * (n / 2 + 1) * n; }
 
 template <typename R> void ours(benchmark::State &st, Kind k, long n, int threads) {
   omp_set_num_threads(threads);
@@ -81,6 +79,9 @@ template <typename R> void ours(benchmark::State &st, Kind k, long n, int thread
 }
 
 #ifdef HAVE_FFTW3
+// The FFTW array of the real kinds has padded rows in every case.
+long peer_reals(Kind k, long n) { return is_complex(k) ? 2 * n * n : 2 * (n / 2 + 1) * n; }
+
 // One buffer and one plan per case for the whole program.
 struct Planned {
   std::unique_ptr<Aligned> buf;

@@ -32,7 +32,9 @@
 #                   default)
 #   the version script generated from the <API> declarations of the public
 #   headers (cmake/export_map.py), and the file that lists them
-#   (<NAME>_EXPORTED_SYMBOLS, read by the export test <name>_exports)
+#   (<NAME>_EXPORTED_SYMBOLS, read by the export test <name>_exports and
+#   by <name>_definitions, which finds the spelled-out definition of every
+#   exported name in the areas' sources)
 #   install rules: the library, its headers under include/<area>/, the
 #   pkg-config file <name>.pc and the CMake package <name> (<name>::<name>)
 #
@@ -44,6 +46,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(SUITE_EXPORT_MAP_TOOL ${CMAKE_CURRENT_LIST_DIR}/export_map.py)
 set(SUITE_CHECK_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/check_exports.py)
+set(SUITE_CHECK_DEFINITIONS ${CMAKE_CURRENT_LIST_DIR}/check_definitions.py)
 set(SUITE_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 function(suite_add_platform piece)
@@ -144,6 +147,15 @@ function(suite_add_library name)
     add_test(NAME ${name}_exports
       COMMAND Python3::Interpreter ${SUITE_CHECK_EXPORTS} $<TARGET_FILE:${name}> ${symbols})
     set_tests_properties(${name}_exports PROPERTIES LABELS ${name})
+    # Every exported name is spelled out at its definition, so that a
+    # search for "name(" finds it (cmake/check_definitions.py).
+    set(area_dirs "")
+    foreach(area IN LISTS L_AREAS)
+      list(APPEND area_dirs ${PROJECT_SOURCE_DIR}/${area})
+    endforeach()
+    add_test(NAME ${name}_definitions
+      COMMAND Python3::Interpreter ${SUITE_CHECK_DEFINITIONS} ${symbols} ${area_dirs})
+    set_tests_properties(${name}_definitions PROPERTIES LABELS ${name})
   endif()
 
   # ---- installation ----

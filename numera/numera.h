@@ -11,5 +11,6 @@
 #include <numera/filter/filter.h>
 #include <numera/lu/lu.h>
 #include <numera/sparse/sparse.h>
+#include <numera/sparse/skyline/skyline.h>
 
 #endif

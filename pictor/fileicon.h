@@ -34,6 +34,12 @@ typedef struct ColormapInfo ColormapInfo;
 /* The four slots through which interpret and the drawing entries reach the
  * back-end in force. */
 typedef struct RenderSwitch RenderSwitch;
+/* List nodes handed out by the attribute calls: a string of a type's
+ * supertypes or drop types, a named command / variable / map entry, and one
+ * print conversion of a database.  Walk them with the calls below. */
+typedef struct fiStringList fiStringList;
+typedef struct fiCommand fiCommand;
+typedef struct fiConversion fiConversion;
 
 /* ---- databases ---- */
 
@@ -75,6 +81,118 @@ PICTOR_API void fiClearIconCache(IconInstance *icon);
 /* Instances whose state has any of these bits are drawn without the cache
  * (initially 0x7E). */
 PICTOR_API void fiDisableCacheOnStates(unsigned int mask);
+
+/* ---- file typing ----
+ * Every instance returned belongs to the caller (fiFreeIconType).  Typing
+ * calls on one database must not overlap. */
+
+/* Types a file by path: stat, the first 512 bytes and the executable tag,
+ * then the match programs of the types in database order; the first that
+ * answers true wins.  A dangling symbolic link gives the type
+ * "DanglingLink" (NULL when the database has none); a file no type matches
+ * or that cannot be read gives the default type (fiGetDefaultUnknownType).
+ * Not a database: 135, NULL. */
+PICTOR_API IconInstance *fiIconTypeFromFileName(fiFileIconDB *db, const char *path);
+/* Types an open descriptor like fiIconTypeFromFileName (no name tests can
+ * match).  NULL when the match programs ran and no type matched; a regular
+ * file whose descriptor cannot be read gives the default type.  The
+ * caller's file offset is left moved.  Not a database: 135, NULL. */
+PICTOR_API IconInstance *fiIconTypeFromFileDescriptor(fiFileIconDB *db, int fd);
+/* 1 when the file at path matches the instance's own type, else 0 (also
+ * for a regular file that cannot be opened).  Not an instance: 138. */
+PICTOR_API int fiTypeMatches(IconInstance *icon, const char *path);
+/* A new instance of the type of that name or alias, in db or (db NULL) in
+ * the first loaded database that has it; NULL when there is none.  Names
+ * are found through a 10-entry most-recently-used cache.  NULL or empty
+ * name: 22; db no database: 135. */
+PICTOR_API IconInstance *fiIconTypeFromTypeName(fiFileIconDB *db, const char *name);
+/* A new instance of the database's default type ("Unknown" unless set), or
+ * NULL when it has none.  Not a database: 135. */
+PICTOR_API IconInstance *fiGetDefaultUnknownType(fiFileIconDB *db);
+/* Makes the named type (NULL or empty: "Unknown") the default type: 1 set,
+ * 0 refused (no such type, no icon program, not a database: 135), -1 when
+ * it already is the default. */
+PICTOR_API int fiSetDefaultUnknownType(fiFileIconDB *db, const char *name);
+/* A new instance of the database's first type (NULL handle: NULL). */
+PICTOR_API IconInstance *fiGetFirstIconType(fiFileIconDB *db);
+/* A new instance of the type after the instance's type, NULL after the
+ * last.  Not an instance: 138. */
+PICTOR_API IconInstance *fiGetNextIconType(IconInstance *icon);
+
+/* ---- type attributes ----
+ * Calls on an instance give 0 or NULL with 138 for a record that is no
+ * instance.  Strings and lists returned belong to the database or to the
+ * instance (its overrides) and stay valid until the instance is freed or
+ * the override is changed; the caller frees none of them. */
+
+/* The type's name. */
+PICTOR_API const char *fiTypeName(IconInstance *icon);
+/* The type's alias (a map entry chosen by the database), else its name. */
+PICTOR_API const char *fiTypeNameAlias(IconInstance *icon);
+/* First node of the type's supertype names, or NULL. */
+PICTOR_API fiStringList *fiSuperTypes(IconInstance *icon);
+/* First node of the type names that may be dropped on the type, or NULL. */
+PICTOR_API fiStringList *fiDropTypes(IconInstance *icon);
+/* 1 when name is one of the type's supertypes (exact comparison), else 0. */
+PICTOR_API int fiIsSubtype(IconInstance *icon, const char *name);
+/* 1 when the type has a drop command (standard string kind 7) and its drop
+ * types are empty or hold typeName, else 0. */
+PICTOR_API int fiMayDrop(IconInstance *icon, const char *typeName);
+/* The node's string; not a string node: 139, NULL. */
+PICTOR_API const char *fiString(fiStringList *node);
+/* The next node or NULL; not a string node: 139, NULL. */
+PICTOR_API fiStringList *fiNextString(fiStringList *node);
+/* The effective attribute of a kind: 3 to 7 the standard strings (3 the
+ * description, 7 the drop command) as const char *; 9 the auxiliary
+ * commands and 14 the variable definitions as fiCommand *; 15 the map list
+ * as fiCommand *.  Instance overrides come first.  Other kinds: NULL. */
+PICTOR_API void *fiStdCommand(IconInstance *icon, int kind);
+/* Overrides standard string kind 3-7 for this instance only; returns the
+ * new effective string (unchanged when equal), 0 for another kind or a
+ * NULL or empty value. */
+PICTOR_API const char *fiUpdateStdCommand(IconInstance *icon, int kind, const char *value);
+/* The effective auxiliary commands (fiStdCommand kind 9). */
+PICTOR_API fiCommand *fiAuxCommand(IconInstance *icon);
+/* Sets (or appends) the auxiliary command name to value for this instance
+ * only; the instance's own list, the type's list when nothing changed, 0
+ * for a NULL or empty name or value. */
+PICTOR_API fiCommand *fiUpdateAuxCommand(IconInstance *icon, const char *name, const char *value);
+/* The effective variable definitions (fiStdCommand kind 14). */
+PICTOR_API fiCommand *fiVarDefinition(IconInstance *icon);
+/* As fiUpdateAuxCommand, on the variable definitions. */
+PICTOR_API fiCommand *fiUpdateVarDefinition(IconInstance *icon, const char *name, const char *value);
+/* The type's map entries (fiStdCommand kind 15). */
+PICTOR_API fiCommand *fiMappingList(IconInstance *icon);
+/* The value of the first effective variable definition of that name (for
+ * instance "ImageIcon"), or NULL.  NULL or empty name: 22. */
+PICTOR_API const char *fiGetVariableValue(IconInstance *icon, const char *name);
+/* The value of the type's first map entry of that name, or NULL.  NULL or
+ * empty name: 22. */
+PICTOR_API const char *fiGetMapValue(IconInstance *icon, const char *name);
+/* The variable as a boolean: after leading white space, one of 0 1 false
+ * true off on no yes (any case) gives 0 or 1; a missing, empty or other
+ * value (trailing text included) gives -1. */
+PICTOR_API int fiGetBooleanVariableValue(IconInstance *icon, const char *name);
+/* Next node of a command, variable or map list, or NULL; not a command
+ * node: 141, NULL. */
+PICTOR_API fiCommand *fiNextCommand(fiCommand *node);
+PICTOR_API fiCommand *fiNextVarDefinition(fiCommand *node);
+/* The entry's name; not a command node: 141, NULL. */
+PICTOR_API const char *fiCommandName(fiCommand *node);
+PICTOR_API const char *fiVarName(fiCommand *node);
+/* The entry's value (a command's syntax); not a command node: 141, NULL. */
+PICTOR_API const char *fiCommandSyntax(fiCommand *node);
+PICTOR_API const char *fiVarValue(fiCommand *node);
+/* The database's first print conversion (in file order), or NULL; not a
+ * database: 135. */
+PICTOR_API fiConversion *fiPrintConversions(fiFileIconDB *db);
+/* The next conversion, its source type, sink type, cost and filter
+ * command; not a conversion node: 140 and 0 / NULL. */
+PICTOR_API fiConversion *fiNextConversion(fiConversion *node);
+PICTOR_API const char *fiConversionSource(fiConversion *node);
+PICTOR_API const char *fiConversionSink(fiConversion *node);
+PICTOR_API int fiPrintCost(fiConversion *node);
+PICTOR_API const char *fiPrintFilter(fiConversion *node);
 
 /* ---- interpreter and render switch ---- */
 

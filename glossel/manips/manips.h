@@ -1,7 +1,7 @@
 /* The scene draggers and manipulators of libglossel (C++ over Coin):
  * SoGestureDragger, SoHideManipElement, SoHideManip,
- * SoHideableTransformManip and SoGraphPaper.  Link with libglossel before
- * libCoin. */
+ * SoHideableTransformManip, SoGraphPaper, SoShadow and SoShadowDragger.
+ * Link with libglossel before libCoin. */
 #ifndef GLOSSEL_MANIPS_MANIPS_H
 #define GLOSSEL_MANIPS_MANIPS_H
 
@@ -10,5 +10,7 @@
 #include "glossel/manips/SoHideManip.h"
 #include "glossel/manips/SoHideManipElement.h"
 #include "glossel/manips/SoHideableTransformManip.h"
+#include "glossel/manips/SoShadow.h"
+#include "glossel/manips/SoShadowDragger.h"
 
 #endif

@@ -1,45 +1,28 @@
-// Interior outputs of the real 1-D FIR filter: choice of the instruction
-// set at run time.  The kernels are in fir_1d_real_interior_kernel.hpp.
+// Interior outputs of the real 1-D FIR filter: the choice of the
+// instruction-set level at run time (platform/isa/isa.hpp).  The kernels
+// are in fir_1d_real_interior_kernel.hpp, one body per level in
+// fir_1d_real_interior_<level>.cpp.
 #include "numera/filter/fir_1d_real_interior.hpp"
 
 namespace numera_filter {
 namespace {
 
-template <typename T> void run(const InteriorFir<T> &f, FirIsa isa) {
-  switch (isa) {
-    case FirIsa::Avx512: fir_interior_avx512(f); break;
-    case FirIsa::Avx2: fir_interior_avx2(f); break;
-    default: fir_interior_sse2(f); break;
-  }
-}
+using platform_isa::Level;
 
-FirIsa best_isa() {
-  if (fir_isa_available(FirIsa::Avx512)) return FirIsa::Avx512;
-  if (fir_isa_available(FirIsa::Avx2)) return FirIsa::Avx2;
-  return FirIsa::Sse2;
+template <typename T> void run(Level level, const InteriorFir<T> &f) {
+  switch (level) {
+    case Level::avx512: isa_avx512::fir_interior(f); break;
+    case Level::avx2: isa_avx2::fir_interior(f); break;
+    default: isa_sse2::fir_interior(f); break;
+  }
 }
 
 }  // namespace
 
-bool fir_isa_available(FirIsa isa) {
-  __builtin_cpu_init();
-  switch (isa) {
-    case FirIsa::Avx512: return __builtin_cpu_supports("avx512f");
-    case FirIsa::Avx2: return __builtin_cpu_supports("avx2");
-    default: return true;
-  }
-}
+void fir_interior_at(Level level, const InteriorFir<float> &f) { run(level, f); }
+void fir_interior_at(Level level, const InteriorFir<double> &f) { run(level, f); }
 
-void fir_interior(const InteriorFir<float> &f, FirIsa isa) { run(f, isa); }
-void fir_interior(const InteriorFir<double> &f, FirIsa isa) { run(f, isa); }
-
-void fir_interior(const InteriorFir<float> &f) {
-  static const FirIsa isa = best_isa();
-  run(f, isa);
-}
-void fir_interior(const InteriorFir<double> &f) {
-  static const FirIsa isa = best_isa();
-  run(f, isa);
-}
+void fir_interior(const InteriorFir<float> &f) { run(platform_isa::detected_level(), f); }
+void fir_interior(const InteriorFir<double> &f) { run(platform_isa::detected_level(), f); }
 
 }  // namespace numera_filter

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+#include "platform/isa/isa.hpp"
+
 namespace numera_filter {
 
 template <typename T> struct InteriorFir {
@@ -23,22 +25,28 @@ template <typename T> struct InteriorFir {
 
 // Outputs go from the top down in blocks; a block reads all its x before it
 // writes its y, so y may share x's storage with y(o) at x[o + d], d >= nh - 1
-// (the in-place filter).  The first form picks the widest instruction set
-// the processor has; every instruction set gives the same bits.
-enum class FirIsa { Sse2, Avx2, Avx512 };
-bool fir_isa_available(FirIsa isa);
+// (the in-place filter).  The first form runs at the widest level the
+// processor runs, fir_interior_at at a given level the processor runs (the
+// scalar level runs the SSE2 body); every level gives the same bits.
 void fir_interior(const InteriorFir<float> &f);
 void fir_interior(const InteriorFir<double> &f);
-void fir_interior(const InteriorFir<float> &f, FirIsa isa);
-void fir_interior(const InteriorFir<double> &f, FirIsa isa);
+void fir_interior_at(platform_isa::Level level, const InteriorFir<float> &f);
+void fir_interior_at(platform_isa::Level level, const InteriorFir<double> &f);
 
-// One per instruction set; the AVX ones only where the processor has it.
-void fir_interior_sse2(const InteriorFir<float> &f);
-void fir_interior_sse2(const InteriorFir<double> &f);
-void fir_interior_avx2(const InteriorFir<float> &f);
-void fir_interior_avx2(const InteriorFir<double> &f);
-void fir_interior_avx512(const InteriorFir<float> &f);
-void fir_interior_avx512(const InteriorFir<double> &f);
+// The per-level bodies (fir_1d_real_interior_<level>.cpp); the AVX ones run
+// only where the processor has them.
+namespace isa_sse2 {
+void fir_interior(const InteriorFir<float> &f);
+void fir_interior(const InteriorFir<double> &f);
+}  // namespace isa_sse2
+namespace isa_avx2 {
+void fir_interior(const InteriorFir<float> &f);
+void fir_interior(const InteriorFir<double> &f);
+}  // namespace isa_avx2
+namespace isa_avx512 {
+void fir_interior(const InteriorFir<float> &f);
+void fir_interior(const InteriorFir<double> &f);
+}  // namespace isa_avx512
 
 }  // namespace numera_filter
 

@@ -9,10 +9,12 @@
 #include "numera/filter/fir_1d_real_interior_kernel.hpp"
 
 namespace numera_filter {
+namespace isa_avx512 {
 
-void fir_interior_avx512(const InteriorFir<float> &f) { interior<float, 64>(f); }
-void fir_interior_avx512(const InteriorFir<double> &f) { interior<double, 64>(f); }
+void fir_interior(const InteriorFir<float> &f) { interior<float, 64>(f); }
+void fir_interior(const InteriorFir<double> &f) { interior<double, 64>(f); }
 
+}  // namespace isa_avx512
 }  // namespace numera_filter
 
 #pragma GCC pop_options

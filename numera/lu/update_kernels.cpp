@@ -319,28 +319,32 @@ NUMERA_AVX512 void gemm_avx512(int m, int n, int k, const double *a, long lda, c
   }
 }
 
-Isa detect() {
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma")) return Isa::Avx512;
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) return Isa::Avx2Fma;
-  return Isa::Generic;
+using platform_isa::Level;
+
+// The widest level whose variant this processor runs: the fused variants
+// need FMA beside the vector instructions.
+Level fused_level() {
+  const platform_isa::Features &f = platform_isa::cpu_features();
+  if (f.avx512f && f.fma) return Level::avx512;
+  if (f.avx2 && f.fma) return Level::avx2;
+  return Level::sse2;
 }
 
 using GemmFn = void (*)(int, int, int, const double *, long, const double *, long, double *,
                         long);
 
 struct Chosen {
-  Isa isa;
+  Level level;
   GemmFn gemm;
   int solve_rows;  // row block of the solve: the multiply's tile height
 };
 
 const Chosen &chosen() {
   static const Chosen c = [] {
-    switch (detect()) {
-      case Isa::Avx512: return Chosen{Isa::Avx512, gemm_avx512, 24};
-      case Isa::Avx2Fma: return Chosen{Isa::Avx2Fma, gemm_avx2, 12};
-      default: return Chosen{Isa::Generic, gemm_generic, 16};
+    switch (fused_level()) {
+      case Level::avx512: return Chosen{Level::avx512, gemm_avx512, 24};
+      case Level::avx2: return Chosen{Level::avx2, gemm_avx2, 12};
+      default: return Chosen{Level::sse2, gemm_generic, 16};
     }
   }();
   return c;
@@ -348,7 +352,7 @@ const Chosen &chosen() {
 
 }  // namespace
 
-Isa kernel_isa() { return chosen().isa; }
+Level kernel_level() { return chosen().level; }
 
 PackScope::PackScope(void *buffer) : previous_(lent_buffer) { lent_buffer = buffer; }
 PackScope::~PackScope() { lent_buffer = previous_; }

@@ -1,5 +1,5 @@
 // The trailing-update kernels behind numbank_dgemm0_ and numbank_dtrsm0_,
-// chosen once per process by the processor's instruction sets.  Every
+// chosen once per process by the processor's instruction-set level and FMA.  Every
 // variant subtracts each element's products one at a time in increasing
 // order of the inner index; the fused variants round each
 // multiply-subtract once (FMA), the generic one twice.  All ways of working
@@ -8,12 +8,14 @@
 #ifndef NUMERA_LU_UPDATE_KERNELS_HPP
 #define NUMERA_LU_UPDATE_KERNELS_HPP
 
+#include "platform/isa/isa.hpp"
+
 namespace numera_lu_fma {
 
-enum class Isa { Generic, Avx2Fma, Avx512 };
-
-// The variant in use (fixed at the first call).
-Isa kernel_isa();
+// The level of the variant in use, fixed at the first call: avx512 or avx2
+// where the processor also has FMA (the fused variants), otherwise sse2 (the
+// generic, baseline variant).
+platform_isa::Level kernel_level();
 
 // C (m x n) -= A (m x k) * B (k x n), column-major, leading dimensions.
 void gemm(int m, int n, int k, const double *a, long lda, const double *b, long ldb,

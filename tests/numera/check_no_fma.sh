@@ -1,11 +1,12 @@
 #!/bin/sh
 # Transform and filter results are specified to the bit, so no fused
 # multiply-add may appear in their code, whatever build flags or run-time
-# dispatch are in use.  Only the dense LU code may use FMA (its results are
-# fixed in the order of subtraction, not in the rounding of each product):
-# the namespace numera_lu_fma and the LU entries dgetrf*/numbank_* are
-# exempted here, and likewise the sparse engine's supernode update kernels,
-# whose order of additions is free (namespace numera_sparse_fma).
+# choice of instruction-set level are in use.  Only the dense LU code may
+# use FMA (its results are fixed in the order of subtraction, not in the
+# rounding of each product): the namespace numera_lu_fma and the LU entries
+# dgetrf*/numbank_* are exempted here, and likewise the sparse engine's
+# supernode update kernels, whose order of additions is free (namespace
+# numera_sparse_fma).
 set -eu
 lib=$1
 out=$(mktemp)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
     error_ = std::string("pipe: ") + std::strerror(errno);
     return;
   }
+  const pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) {
     error_ = std::string("fork: ") + std::strerror(errno);
@@ -55,6 +57,12 @@ XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
       dup2(devnull, 2);
     }
     setpgid(0, 0);
+    // The server goes when the test program goes, however it ends (a death
+    // test's child that re-runs main starts a server of its own and leaves
+    // through exit or abort, which runs no tear-down).  The server must be
+    // made by a thread that lives as long as it is used.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     execvp("Xvfb", argv.data());
     _exit(127);
   }

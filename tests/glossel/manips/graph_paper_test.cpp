@@ -1,7 +1,6 @@
 // SoGraphPaper: the grid and sheet rebuilt from the fields, spacing and
 // connection rules, the parts' looks, and a picture under Xvfb.
 #include <Inventor/SbViewportRegion.h>
-#include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/fields/SoSFNode.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
@@ -24,9 +23,7 @@
 
 #include "glossel/manips/manips.h"
 #include "scene_harness.hpp"
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-#include "tests/support/xvfb_display.hpp"
-#endif
+#include "scene_picture.hpp"
 
 namespace {
 
@@ -297,35 +294,7 @@ TEST_F(GraphPaper, ConnectionsGateTheRebuild) {
 
 // ---- a picture ----
 
-class GraphPaperPicture : public ::testing::Test {
-protected:
-  static void SetUpTestSuite() {
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-    server_ = new suite_test::XvfbDisplay();
-    if (server_->error().empty()) setenv("DISPLAY", server_->display().c_str(), 1);
-#endif
-    glossel_manips_test::initScene();
-  }
-  static void TearDownTestSuite() {
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-    delete server_;
-    server_ = nullptr;
-#endif
-  }
-  void SetUp() override {
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-    if (!server_->error().empty()) GTEST_SKIP() << "no Xvfb: " << server_->error();
-#else
-    GTEST_SKIP() << "built without X11: no Xvfb for pictures";
-#endif
-  }
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-  static suite_test::XvfbDisplay *server_;
-#endif
-};
-#ifdef GLOSSEL_TEST_HAVE_XVFB
-suite_test::XvfbDisplay *GraphPaperPicture::server_ = nullptr;
-#endif
+class GraphPaperPicture : public glossel_manips_test::PictureTest {};
 
 TEST_F(GraphPaperPicture, GridLinesWhereTheyShouldBe) {
   // Looking straight down at the x-z plane: x to the right, -z up; 200
@@ -345,26 +314,19 @@ TEST_F(GraphPaperPicture, GridLinesWhereTheyShouldBe) {
   SoGraphPaper *paper = new SoGraphPaper;
   root->addChild(paper);
 
-  SoOffscreenRenderer r(SbViewportRegion(200, 200));
+  glossel_manips_test::Picture pic;
   // Dark blue background: the lines are grey, so red tells them apart.
-  r.setBackgroundColor(SbColor(0, 0, 0.5f));
-  if (!r.render(root)) {
+  if (!render(root, 200, 200, SbColor(0, 0, 0.5f), pic)) {
     root->unref();
-    GTEST_SKIP() << "SoOffscreenRenderer found no usable GL context on this Xvfb";
+    return;
   }
-  const unsigned char *px = r.getBuffer();
-  ASSERT_NE(px, nullptr);
-  const int comps = r.getComponents() == SoOffscreenRenderer::RGB ? 3 : 4;
-  if (px[2] < 100) {
-    root->unref();
-    GTEST_SKIP() << "SoOffscreenRenderer gave no picture (not even the background)";
-  }
+  ASSERT_GT(pic.at(5, 5)[2], 100) << "no picture (not even the background)";
   auto bright = [&](int col, int row) {
     // Brightest red in a 3x3 neighbourhood, rows from the bottom.
     int best = 0;
     for (int dr = -1; dr <= 1; ++dr)
       for (int dc = -1; dc <= 1; ++dc)
-        best = std::max(best, static_cast<int>(px[((row + dr) * 200 + col + dc) * comps]));
+        best = std::max(best, static_cast<int>(pic.at(col + dc, row + dr)[0]));
     return best;
   };
   // Lines along z at x = -4..4 and along x at z = -4..4.

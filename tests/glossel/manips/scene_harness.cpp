@@ -32,6 +32,7 @@ void initScene() {
   SoGraphPaper::initClass();
   SoGestureDragger::initClass();
   SoHideableTransformManip::initClass();
+  SoShadowDragger::initClass();
 }
 
 SceneHarness::SceneHarness(CameraKind kind, short width, short height)
@@ -74,25 +75,21 @@ void SceneHarness::setViewport(const SbViewportRegion &region) {
   action_.setViewportRegion(region);
 }
 
+void SceneHarness::placeCamera(const SbVec3f &position, const SbRotation &orientation) {
+  camera_->position.setValue(position);
+  camera_->orientation.setValue(orientation);
+}
+
+void SceneHarness::lookDown() {
+  placeCamera(SbVec3f(0.0f, 10.0f, 0.0f),
+              SbRotation(SbVec3f(1.0f, 0.0f, 0.0f), static_cast<float>(-M_PI / 2.0)));
+}
+
 SbVec2f SceneHarness::project(const SbVec3f &world) const {
-  // Eye space: the camera sits at (0, 0, 10) looking down -z.
-  const SbVec3f eye = world - camera_->position.getValue();
+  SbVec3f screen;  // 0 to 1 across the viewport
+  viewVolume().projectToScreen(world, screen);
   const SbVec2s size = viewport_.getViewportSizePixels();
-  const double w = size[0], h = size[1];
-  double nx, ny;  // normalised device coordinates, -1 to 1
-  if (camera_->isOfType(SoPerspectiveCamera::getClassTypeId())) {
-    const double angle = static_cast<SoPerspectiveCamera *>(camera_)->heightAngle.getValue();
-    const double t = std::tan(angle / 2.0);
-    const double depth = -eye[2];
-    ny = eye[1] / (depth * t);
-    nx = eye[0] / (depth * t * (w / h));
-  } else {
-    const double half = static_cast<SoOrthographicCamera *>(camera_)->height.getValue() / 2.0;
-    ny = eye[1] / half;
-    nx = eye[0] / (half * (w / h));
-  }
-  return SbVec2f(static_cast<float>((nx + 1.0) / 2.0 * w),
-                 static_cast<float>((ny + 1.0) / 2.0 * h));
+  return SbVec2f(screen[0] * static_cast<float>(size[0]), screen[1] * static_cast<float>(size[1]));
 }
 
 SbVec2s SceneHarness::pixelOf(const SbVec3f &world) const {

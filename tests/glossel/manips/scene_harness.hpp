@@ -49,8 +49,13 @@ public:
   SbViewVolume viewVolume() const;
   // Replaces the viewport (origin and size) of later events and picks.
   void setViewport(const SbViewportRegion &region);
+  // Moves the camera (the focal point stays 10 units ahead of it).
+  void placeCamera(const SbVec3f &position, const SbRotation &orientation);
+  // Places the camera 10 units above the origin looking straight down -y,
+  // with -z up on the screen and x to the right.
+  void lookDown();
 
-  // Pixel position of a world point, from the camera's own parameters
+  // Pixel position of a world point through the camera's view volume
   // (lower left origin).
   SbVec2f project(const SbVec3f &world) const;
   // The pixel nearest to project(world).

@@ -4,7 +4,7 @@
 #ifndef TESTS_NUMERA_FFT_ALLOCATION_RECORDER_HPP
 #define TESTS_NUMERA_FFT_ALLOCATION_RECORDER_HPP
 
-#include "numera/fft/work_memory.hpp"
+#include "numera/fft/tables/work_memory.hpp"
 
 #include <cstdlib>
 #include <vector>

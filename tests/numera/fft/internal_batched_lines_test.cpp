@@ -13,15 +13,15 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/batched_lines.hpp"
+#include "numera/fft/plane/batched_lines.hpp"
 
 #include "simd_levels_support.hpp"
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> levels() { return simd_levels::levels(Isa::scalar); }
+std::vector<Level> levels() { return simd_levels::levels(Level::scalar); }
 using simd_levels::data;
 
 template <typename R> struct Api;
@@ -60,7 +60,7 @@ template <typename R, bool Fwd> void agree(int n, long count, Layout g, bool cal
     for (long i = 0; i < n; ++i) std::memcpy(&want[2 * (origin + l * g.ls + i * g.es)], &line[2 * i], 2 * sizeof(R));
   }
   std::vector<R> work(caller_work ? 2 * 64 * (2 * static_cast<std::size_t>(n) + 64) : 0);
-  for (Isa isa : levels()) {
+  for (Level isa : levels()) {
     std::vector<R> got = x;
     EXPECT_TRUE((numera_fft::batched_lines_at<R, Fwd>(isa, n, count, got.data() + 2 * origin, 2 * g.ls, 2 * g.es,
                                                        save.data(), caller_work ? work.data() : nullptr,

@@ -3,10 +3,10 @@
 // allocate, and what they do when the allocation fails.
 #include <numera/fft/fft.h>
 
-#include "numera/fft/fft2d_plans.hpp"
-#include "numera/fft/many_vector_drivers.hpp"
-#include "numera/fft/work_budget.hpp"
-#include "numera/fft/work_memory.hpp"
+#include "numera/fft/plane/fft2d_plans.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
+#include "numera/fft/tables/work_budget.hpp"
+#include "numera/fft/tables/work_memory.hpp"
 
 #include "fft/allocation_recorder.hpp"
 #include "fft/fft2d_support.hpp"

@@ -4,8 +4,8 @@
 // allocation fails, in their own block or inside a 2-D plane transform.
 #include <numera/fft/fft.h>
 
-#include "numera/fft/fft3d_plans.hpp"
-#include "numera/fft/work_memory.hpp"
+#include "numera/fft/volume/fft3d_plans.hpp"
+#include "numera/fft/tables/work_memory.hpp"
 
 #include "fft/allocation_recorder.hpp"
 #include "fft/fft2d_support.hpp"

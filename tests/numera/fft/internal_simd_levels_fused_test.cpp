@@ -10,25 +10,33 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "numera/fft/complex_fused_passes.hpp"
-#include "numera/fft/complex_passes.hpp"
+#include "numera/fft/complex/complex_fused_passes.hpp"
+#include "numera/fft/complex/complex_passes.hpp"
 
 #include "simd_levels_support.hpp"
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> all_levels() { return simd_levels::levels(Isa::scalar); }
 using simd_levels::data;
+
+// Each level the processor runs, from the scalar one up, against the plain
+// passes at the scalar level.
+class SimdLevelsFused : public ::testing::TestWithParam<Level> {};
+INSTANTIATE_TEST_SUITE_P(Levels, SimdLevelsFused, ::testing::ValuesIn(simd_levels::levels(Level::scalar)),
+                         [](const ::testing::TestParamInfo<Level> &info) {
+                           return std::string(platform_isa::level_name(info.param));
+                         });
 
 template <typename R> void init(int n, R *save);
 template <> void init<float>(int n, float *save) { cffti_(&n, save); }
 template <> void init<double>(int n, double *save) { zffti_(&n, save); }
 
-template <typename R, bool Fwd> void fused_transforms_agree() {
+template <typename R, bool Fwd> void fused_transforms_agree(Level isa) {
   for (int n : {2, 4, 6, 8, 9, 12, 16, 27, 30, 32, 60, 64, 81, 100, 120, 125, 128, 243, 256, 360, 375, 512, 720,
                 1000, 1024, 2048, 2187, 3000, 3125, 4096, 6561, 7 * 64, 11 * 96, 13 * 250, 8192, 10000, 15625,
                 16384, 32768, 46656, 65536, 100000, 131072}) {
@@ -37,30 +45,28 @@ template <typename R, bool Fwd> void fused_transforms_agree() {
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
     const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
     std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
-    numera_fft::complex_transform_at<R, Fwd>(Isa::scalar, n, want.data(), work.data(), save.data(), factors);
-    for (Isa isa : all_levels()) {
-      std::vector<R> got = x;
-      numera_fft::complex_fused_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
-      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
-          << "n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
-      got = x;
-      numera_fft::complex_transform_sized_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
-      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
-          << "sized, n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
-    }
+    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
+    std::vector<R> got = x;
+    numera_fft::complex_fused_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+        << "n = " << n << (Fwd ? ", forward" : ", backward");
+    got = x;
+    numera_fft::complex_transform_sized_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+        << "sized, n = " << n << (Fwd ? ", forward" : ", backward");
   }
 }
 
-TEST(SimdLevelsFused, TransformsAgreeBitForBit) {
-  fused_transforms_agree<float, true>();
-  fused_transforms_agree<float, false>();
-  fused_transforms_agree<double, true>();
-  fused_transforms_agree<double, false>();
+TEST_P(SimdLevelsFused, TransformsAgreeBitForBit) {
+  fused_transforms_agree<float, true>(GetParam());
+  fused_transforms_agree<float, false>(GetParam());
+  fused_transforms_agree<double, true>(GetParam());
+  fused_transforms_agree<double, false>(GetParam());
 }
 
 // One block of radices p (a prefix of the transform of length P * me * L
 // in the middle of its pass list) against its passes run one by one.
-template <typename R, bool Fwd> void block_agrees(const std::vector<int> &p, long me, long L) {
+template <typename R, bool Fwd> void block_agrees(Level isa, const std::vector<int> &p, long me, long L) {
   long P = 1;
   for (int q : p) P *= q;
   const long n = P * me * L;
@@ -83,37 +89,35 @@ template <typename R, bool Fwd> void block_agrees(const std::vector<int> &p, lon
     l = L;
     for (std::size_t i = 0; i < p.size(); ++i) {
       m /= p[i];
-      numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p[i], m, l, cur, oth, ws.data() + 4 * i);
+      numera_fft::radix_pass_at<R, Fwd>(Level::scalar, p[i], m, l, cur, oth, ws.data() + 4 * i);
       std::swap(cur, oth);
       l *= p[i];
     }
     want.assign(cur, cur + len);
   }
-  for (Isa isa : all_levels()) {
-    std::vector<R> got(len, static_cast<R>(7));
-    numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, in.data(), got.data(),
-                                       ws.data());
-    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
-        << "block of " << p.size() << " passes from radix " << p[0] << ", me = " << me << ", L = " << L
-        << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
-  }
+  std::vector<R> got(len, static_cast<R>(7));
+  numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, in.data(), got.data(),
+                                     ws.data());
+  EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+      << "block of " << p.size() << " passes from radix " << p[0] << ", me = " << me << ", L = " << L
+      << (Fwd ? ", forward" : ", backward");
 }
 
-template <typename R> void blocks_agree() {
+template <typename R> void blocks_agree(Level isa) {
   const std::vector<std::vector<int>> lists = {{2},       {3},       {4},          {5},       {4, 4},
                                                {3, 5},    {5, 2},    {2, 4, 4},    {4, 4, 4}, {3, 3, 3},
                                                {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}};
   for (const auto &p : lists)
     for (long me : {1L, 2L, 3L, 5L, 8L, 13L, 16L, 31L})
       for (long L : {1L, 3L, 8L, 19L, 32L}) {
-        block_agrees<R, true>(p, me, L);
-        block_agrees<R, false>(p, me, L);
+        block_agrees<R, true>(isa, p, me, L);
+        block_agrees<R, false>(isa, p, me, L);
       }
 }
 
-TEST(SimdLevelsFused, BlocksAgreeBitForBit) {
-  blocks_agree<float>();
-  blocks_agree<double>();
+TEST_P(SimdLevelsFused, BlocksAgreeBitForBit) {
+  blocks_agree<float>(GetParam());
+  blocks_agree<double>(GetParam());
 }
 
 }  // namespace

@@ -8,15 +8,15 @@
 #include <cstring>
 #include <vector>
 
-#include "numera/fft/real_simd.hpp"
+#include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> levels() { return simd_levels::levels(); }
+std::vector<Level> levels() { return simd_levels::levels(); }
 using simd_levels::data;
 
 template <typename R> void radix4_m4_levels_agree() {
@@ -27,7 +27,7 @@ template <typename R> void radix4_m4_levels_agree() {
     for (int j = 0; j < 3; ++j) tw.push_back(data<R>(4, static_cast<unsigned>(100 + j)));
     const R *w[] = {tw[0].data(), tw[1].data(), tw[2].data()};
     for (bool forward : {true, false}) {
-      auto run = [&](Isa isa) {
+      auto run = [&](Level isa) {
         std::vector<R> out(len, static_cast<R>(7));
         if (forward)
           numera_fft::real_forward4_m4_at<R>(isa, L, in.data(), out.data(), w);
@@ -35,16 +35,16 @@ template <typename R> void radix4_m4_levels_agree() {
           numera_fft::real_backward4_m4_at<R>(isa, L, in.data(), out.data(), w);
         return out;
       };
-      const std::vector<R> want = run(Isa::scalar);
-      for (Isa isa : levels())
+      const std::vector<R> want = run(Level::scalar);
+      for (Level isa : levels())
         EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
             << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
       // The pair (positions 2 and 3 of every column) as the pair loop has it.
       std::vector<R> pairs(len, static_cast<R>(7));
       if (forward)
-        numera_fft::real_forward_inner_at<R, false>(Isa::scalar, 4, 4, L, in.data(), pairs.data(), w);
+        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 4, 4, L, in.data(), pairs.data(), w);
       else
-        numera_fft::real_backward_inner_at<R, false>(Isa::scalar, 4, 4, L, in.data(), pairs.data(), w);
+        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 4, 4, L, in.data(), pairs.data(), w);
       for (std::size_t q = 0; q < 16 * static_cast<std::size_t>(L); q += 4)
         EXPECT_EQ(std::memcmp(&pairs[q + 1], &want[q + 1], 2 * sizeof(R)), 0)
             << "L = " << L << ", column " << q / 4 << (forward ? ", forward" : ", backward");

@@ -8,25 +8,32 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "numera/fft/complex_passes.hpp"
-#include "numera/fft/real_simd.hpp"
+#include "numera/fft/complex/complex_passes.hpp"
+#include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
 
 namespace {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
-std::vector<Isa> levels() { return simd_levels::levels(); }
 using simd_levels::data;
+
+// Each level the processor runs, against the scalar level.
+class SimdLevels : public ::testing::TestWithParam<Level> {};
+INSTANTIATE_TEST_SUITE_P(Levels, SimdLevels, ::testing::ValuesIn(simd_levels::levels()),
+                         [](const ::testing::TestParamInfo<Level> &info) {
+                           return std::string(platform_isa::level_name(info.param));
+                         });
 
 template <typename R> void init(int n, R *save);
 template <> void init<float>(int n, float *save) { cffti_(&n, save); }
 template <> void init<double>(int n, double *save) { zffti_(&n, save); }
 
-template <typename R, bool Fwd> void complex_levels_agree() {
+template <typename R, bool Fwd> void complex_levels_agree(Level isa) {
   for (int n : {2, 3, 4, 5, 6, 8, 12, 15, 16, 20, 24, 30, 32, 45, 60, 64, 96, 100, 125, 128, 192, 243, 256, 360,
                 384, 625, 1000, 1024, 1536, 2048, 3000, 3136, 4096, 6144, 15625}) {
     std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
@@ -34,28 +41,26 @@ template <typename R, bool Fwd> void complex_levels_agree() {
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
     const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
     std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
-    numera_fft::complex_transform_at<R, Fwd>(Isa::scalar, n, want.data(), work.data(), save.data(), factors);
-    for (Isa isa : levels()) {
-      std::vector<R> got = x;
-      numera_fft::complex_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
-      EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
-          << "n = " << n << ", level " << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward");
-    }
+    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
+    std::vector<R> got = x;
+    numera_fft::complex_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+        << "n = " << n << (Fwd ? ", forward" : ", backward");
   }
 }
 
-TEST(SimdLevels, ComplexTransformsAgreeBitForBit) {
-  complex_levels_agree<float, true>();
-  complex_levels_agree<float, false>();
-  complex_levels_agree<double, true>();
-  complex_levels_agree<double, false>();
+TEST_P(SimdLevels, ComplexTransformsAgreeBitForBit) {
+  complex_levels_agree<float, true>(GetParam());
+  complex_levels_agree<float, false>(GetParam());
+  complex_levels_agree<double, true>(GetParam());
+  complex_levels_agree<double, false>(GetParam());
 }
 
 // Single radix-2 ... 5 passes called directly, on every inner length up to
 // the widest vector and group counts that leave remainders for every
 // narrower vector: along t, groups in runs of m = W/2 and W/4, groups
 // strided along k with their remainders.  Twiddles are arbitrary values.
-template <typename R, bool Fwd> void radix_passes_agree() {
+template <typename R, bool Fwd> void radix_passes_agree(Level isa) {
   for (int p = 2; p <= 5; ++p)
     for (long m : {1L, 2L, 3L, 4L, 5L, 6L, 8L, 12L, 16L, 20L})
       for (long L : {1L, 2L, 3L, 5L, 9L, 17L, 33L, 46L}) {
@@ -64,27 +69,24 @@ template <typename R, bool Fwd> void radix_passes_agree() {
         const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>(4 * m), static_cast<unsigned>(m + 7));
         const R *w[] = {tw.data(), tw.data() + 2 * m, tw.data() + 4 * m, tw.data() + 6 * m};
         std::vector<R> want(count);
-        numera_fft::radix_pass_at<R, Fwd>(Isa::scalar, p, m, L, in.data(), want.data(), w);
-        for (Isa isa : levels()) {
-          std::vector<R> got(count);
-          numera_fft::radix_pass_at<R, Fwd>(isa, p, m, L, in.data(), got.data(), w);
-          EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * count), 0)
-              << "p = " << p << ", m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
-              << (Fwd ? ", forward" : ", backward");
-        }
+        numera_fft::radix_pass_at<R, Fwd>(Level::scalar, p, m, L, in.data(), want.data(), w);
+        std::vector<R> got(count);
+        numera_fft::radix_pass_at<R, Fwd>(isa, p, m, L, in.data(), got.data(), w);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * count), 0)
+            << "p = " << p << ", m = " << m << ", L = " << L << (Fwd ? ", forward" : ", backward");
       }
 }
 
-TEST(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
-  radix_passes_agree<float, true>();
-  radix_passes_agree<float, false>();
-  radix_passes_agree<double, true>();
-  radix_passes_agree<double, false>();
+TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
+  radix_passes_agree<float, true>(GetParam());
+  radix_passes_agree<float, false>(GetParam());
+  radix_passes_agree<double, true>(GetParam());
+  radix_passes_agree<double, false>(GetParam());
 }
 
 // The inner loops of the real passes, called directly on data arrays
 // larger than the views (positions the view does not cover must stay).
-template <typename R, bool Flag> void real_levels_agree() {
+template <typename R, bool Flag> void real_levels_agree(Level isa) {
   for (int p = 2; p <= 5; ++p)
     for (long m = 3; m <= 75; m += (m < 40 ? 1 : 9))
       for (long L : {1L, 2L, 3L, 5L, 9L, 17L, 33L}) {
@@ -95,7 +97,7 @@ template <typename R, bool Flag> void real_levels_agree() {
         const R *w[] = {tw[0].data(), p > 2 ? tw[1].data() : nullptr, p > 3 ? tw[2].data() : nullptr,
                         p > 4 ? tw[3].data() : nullptr};
         for (bool forward : {true, false}) {
-          auto run = [&](Isa isa) {
+          auto run = [&](Level isa) {
             std::vector<R> out(len, static_cast<R>(7));
             if (forward)
               numera_fft::real_forward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
@@ -103,25 +105,22 @@ template <typename R, bool Flag> void real_levels_agree() {
               numera_fft::real_backward_inner_at<R, Flag>(isa, p, m, L, in.data(), out.data(), w);
             return out;
           };
-          const std::vector<R> want = run(Isa::scalar);
-          for (Isa isa : levels()) {
-            const std::vector<R> got = run(isa);
-            EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
-                << "p = " << p << ", m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
-                << (forward ? ", forward" : ", backward");
-          }
+          const std::vector<R> want = run(Level::scalar);
+          const std::vector<R> got = run(isa);
+          EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+              << "p = " << p << ", m = " << m << ", L = " << L << (forward ? ", forward" : ", backward");
         }
       }
 }
 
 // Stages with m = 1: the vectors run along the groups.
-template <typename R> void real_groups_agree() {
+template <typename R> void real_groups_agree(Level isa) {
   for (int p = 2; p <= 5; ++p)
     for (long L = 2; L <= 70; L += (L < 40 ? 1 : 7)) {
       const std::size_t len = static_cast<std::size_t>(p * L);
       const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L));
       for (bool forward : {true, false}) {
-        auto run = [&](Isa isa) {
+        auto run = [&](Level isa) {
           std::vector<R> out(len, static_cast<R>(7));
           if (forward)
             numera_fft::real_forward_m1_at<R>(isa, p, L, in.data(), out.data());
@@ -129,22 +128,20 @@ template <typename R> void real_groups_agree() {
             numera_fft::real_backward_m1_at<R>(isa, p, L, in.data(), out.data());
           return out;
         };
-        const std::vector<R> want = run(Isa::scalar);
-        for (Isa isa : levels())
-          EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
-              << "p = " << p << ", L = " << L << ", level " << static_cast<int>(isa)
-              << (forward ? ", forward" : ", backward");
+        const std::vector<R> want = run(Level::scalar);
+        EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0)
+            << "p = " << p << ", L = " << L << (forward ? ", forward" : ", backward");
       }
     }
 }
 
-TEST(SimdLevels, RealInnerLoopsAgreeBitForBit) {
-  real_groups_agree<float>();
-  real_groups_agree<double>();
-  real_levels_agree<float, false>();
-  real_levels_agree<float, true>();
-  real_levels_agree<double, false>();
-  real_levels_agree<double, true>();
+TEST_P(SimdLevels, RealInnerLoopsAgreeBitForBit) {
+  real_groups_agree<float>(GetParam());
+  real_groups_agree<double>(GetParam());
+  real_levels_agree<float, false>(GetParam());
+  real_levels_agree<float, true>(GetParam());
+  real_levels_agree<double, false>(GetParam());
+  real_levels_agree<double, true>(GetParam());
 }
 
 }  // namespace

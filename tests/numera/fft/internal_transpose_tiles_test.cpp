@@ -2,8 +2,8 @@
 // exactly the elements a plain element-by-element transpose moves, bit for
 // bit, for every tile shape up to 17 x 17 (whole sub-blocks and every
 // edge) and padded leading dimensions; elements outside the tiles stay.
-#include "numera/fft/simd_dispatch.hpp"
-#include "numera/fft/transpose_tiles.hpp"
+#include "numera/fft/isa/levels.hpp"
+#include "numera/fft/plane/transpose_tiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 namespace {
 
-using numera_fft::Isa;
 using numera_fft::TileKernels;
 using idx = std::ptrdiff_t;
 
@@ -45,21 +44,20 @@ template <typename R> void exchange(R *x, R *y) {
   std::memcpy(y, t, sizeof t);
 }
 
-template <typename R> struct Level {
+template <typename R> struct TileLevel {
   const char *name;
   const TileKernels<R> *k;
 };
 
 template <typename R>
-std::vector<Level<R>> levels(const TileKernels<R> &sse2, const TileKernels<R> &avx2, const TileKernels<R> &avx512) {
-  std::vector<Level<R>> l{{"sse2", &sse2}};
-  const Isa isa = numera_fft::detected_isa();
-  if (isa >= Isa::avx2) l.push_back({"avx2", &avx2});
-  if (isa >= Isa::avx512) l.push_back({"avx512", &avx512});
+std::vector<TileLevel<R>> levels(const TileKernels<R> &sse2, const TileKernels<R> &avx2, const TileKernels<R> &avx512) {
+  std::vector<TileLevel<R>> l{{"sse2", &sse2}};
+  if (platform_isa::level_runs(numera_fft::Level::avx2)) l.push_back({"avx2", &avx2});
+  if (platform_isa::level_runs(numera_fft::Level::avx512)) l.push_back({"avx512", &avx512});
   return l;
 }
 
-template <typename R> void check_level(const Level<R> &lv) {
+template <typename R> void check_level(const TileLevel<R> &lv) {
   for (idx m = 0; m <= 17; ++m)
     for (idx n = 0; n <= 17; ++n) {
       const std::string what = std::string(lv.name) + " " + std::to_string(m) + " x " + std::to_string(n);

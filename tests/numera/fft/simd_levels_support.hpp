@@ -6,17 +6,17 @@
 #include <cstddef>
 #include <vector>
 
-#include "numera/fft/simd_dispatch.hpp"
+#include "numera/fft/isa/levels.hpp"
 
 namespace simd_levels {
 
-using numera_fft::Isa;
+using numera_fft::Level;
 
 // Every level from `first` up to the one the processor was found to run.
-inline std::vector<Isa> levels(Isa first = static_cast<Isa>(1)) {
-  std::vector<Isa> v;
-  for (int l = static_cast<int>(first); l <= static_cast<int>(numera_fft::detected_isa()); ++l)
-    v.push_back(static_cast<Isa>(l));
+inline std::vector<Level> levels(Level first = Level::sse2) {
+  std::vector<Level> v;
+  for (int l = static_cast<int>(first); l <= static_cast<int>(numera_fft::detected_level()); ++l)
+    v.push_back(static_cast<Level>(l));
   return v;
 }
 

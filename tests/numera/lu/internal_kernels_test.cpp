@@ -15,7 +15,7 @@
 
 namespace {
 
-bool fused() { return numera_lu_fma::kernel_isa() != numera_lu_fma::Isa::Generic; }
+bool fused() { return numera_lu_fma::kernel_level() != platform_isa::Level::sse2; }
 
 double step(double c, double a, double b) { return fused() ? std::fma(-a, b, c) : c - a * b; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/pictor/pictor_test_tools.hpp"
+#include "tests/pictor/typing_fixtures.hpp"
 
 using namespace pictor_test;
 
@@ -77,5 +78,42 @@ int main(int argc, char **argv) {
   save(an, "short", ai("a", 8139) + ai("file", 8139).substr(0, 120));
   save(an, "wrong_version", ai("x", 8140) + ai("a", 8139));
   save(an, "long_name", ai(std::string(46, 'n'), 8139));
+
+  // Files to type: the ELF, COFF and script fixtures, and ELF files whose
+  // offsets and counts point past the end.
+  std::string ty = out + "/pictor_typing_corpus";
+  save(ty, "elf32", elf32_file(0x1234, false));
+  save(ty, "elf32_little", elf32_file(0x1234, true));
+  save(ty, "elf32_core", elf32_core());
+  save(ty, "elf64", elf64_file(0x5678));
+  save(ty, "script", script_file(0x42));
+  std::string coff(80, '\0');
+  coff[0] = 0x01;
+  coff[1] = 0x60;
+  coff[18] = (char)0x80;
+  coff[20] = 0x01;
+  coff[21] = 0x0b;
+  coff[71] = 0x07;
+  save(ty, "coff", coff);
+  std::string far32 = elf32_file(1, false);
+  set32(far32, 32, 0xFFFFFF00);
+  set16(far32, 48, 0xFFFF, false);
+  save(ty, "elf32_far_sections", far32);
+  std::string far_info = elf32_file(1, false);
+  set32(far_info, 52 + 40 + 16, 0x7FFFFFF0);
+  save(ty, "elf32_far_reginfo", far_info);
+  std::string far64 = elf64_file(1);
+  set64o(far64, 64 + 8, 0x7FFFFFFFFFFFFFF0ull, false);
+  save(ty, "elf64_far_options", far64);
+  std::string big64 = elf64_file(1);
+  set64o(big64, 64 + 32, ~0ull, false);
+  big64[136] = 1;  // no tags descriptor: the walk runs to the end of the file
+  save(ty, "elf64_huge_options", big64);
+  std::string count64 = elf64_file(1);
+  set16(count64, 56, 0xFFFF, false);
+  set32(count64, 64, 1);
+  save(ty, "elf64_many_headers", count64);
+  save(ty, "png", std::string("\x89PNG\r\n\x1a\n", 8) + "data");
+  save(ty, "empty", "");
   return 0;
 }

@@ -1,0 +1,146 @@
+// The y pass of the square in-place 2-D complex transform: transpose,
+// transform the columns, transpose back, fused stripe by stripe.
+//
+// Stripe s is the 16 columns s0 = 16s .. (and the 16 rows) of the n x n
+// array; block (r, c) is the tile at row stripe r and column stripe c.
+// The in-place transpose handles stripe s by transposing diagonal block
+// (s, s) and exchanging the blocks (j, s) below it with the blocks (s, j)
+// to its right, j > s.  Stripe by stripe, in increasing s:
+//   phase 1(s)  the first transpose's step for s: blocks (s, s), (j, s) and
+//               (s, j) for j > s;
+//   phase 2(s)  the 1-D kernel over the 16 columns of stripe s;
+//   phase 3(s)  the second transpose's exchanges that involve stripe s and
+//               lower ones only: block (s, s), and (s, j) with (j, s) for
+//               j < s.
+// Column stripe s is completely transposed once phase 1 has run for every
+// stripe <= s (its blocks above the diagonal come from the lower stripes'
+// steps), and phase 3(s) reads only columns of stripes <= s, so it may run
+// once phase 2 has run for every stripe <= s.  No block touched by phase
+// 3(s) is touched later by phase 1 or 2 of a higher stripe.  So every
+// element is moved and transformed exactly as by the separate transpose,
+// many-vector pass and transpose, whatever the order in which stripes
+// meet threads, and the result is the same to the bit.
+//
+// Workers claim stripes in increasing order from a shared counter and
+// wait, before phases 2 and 3, until the lower stripes have got that far.
+// Every wait is for lower stripes, all of which were claimed earlier by
+// bodies that are running or done, so the loop cannot deadlock however
+// few threads the runtime gives it (run serially it never waits).
+#include "numera/fft/plane/fft2d_columns.hpp"
+
+#include "platform/mp/mp.hpp"
+#include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/precision.hpp"
+
+#include <immintrin.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+
+namespace numera_fft {
+
+namespace {
+
+using idx = std::ptrdiff_t;
+constexpr idx kTile = 16;
+// Progress slots, one per stripe modulo kRing.  At most T <= 256 stripes
+// are in flight, and a slot is only ever overwritten by a higher stripe.
+constexpr long kRing = 512;
+
+template <typename R> struct Loop {
+  const SquarePass<R> *c;
+  long stripes;
+  long window;  // bodies that may run at once
+  std::atomic<long> next{0};
+  std::atomic<long> worker{0};
+  std::atomic<long> slot[kRing];
+};
+
+// Slot value: 4*s + the number of phases stripe s has finished.
+inline long mark(long s, long phases) { return 4 * s + phases; }
+
+template <typename R> void publish(Loop<R> &l, long s, long phases) {
+  l.slot[s % kRing].store(mark(s, phases), std::memory_order_release);
+}
+
+// Waits until every stripe below s has finished `phases` phases.  Stripes
+// more than window - 1 below s have finished two phases already: a stripe
+// short of that holds back every higher one before its phase 3, so at
+// most `window` stripes from it upwards can have been claimed.
+template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
+  for (long i = std::max(0L, s - l.window + 1); i < s; ++i) {
+    const std::atomic<long> &v = l.slot[i % kRing];
+    for (long spins = 0; v.load(std::memory_order_acquire) < mark(i, phases); ++spins) {
+      if (spins < 4096)
+        _mm_pause();
+      else
+        std::this_thread::yield();
+    }
+  }
+}
+
+template <typename R> void phase1(const SquarePass<R> &c, const TileKernels<R> &k, idx i) {
+  const idx n = c.n, ld = c.ld;
+  R *a = c.a;
+  const idx s = std::min(kTile, n - i);
+  k.diagonal(s, a + 2 * i + i * ld, ld);
+  for (idx j = i + kTile; j < n; j += kTile) {
+    const idx t = std::min(kTile, n - j);
+    if (j + kTile < n) prefetch_tile(s, std::min(kTile, n - j - kTile), a + 2 * i + (j + kTile) * ld, ld);
+    k.swap(t, s, a + 2 * j + i * ld, ld, a + 2 * i + j * ld, ld);
+  }
+}
+
+template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &k, idx i) {
+  const idx n = c.n, ld = c.ld;
+  R *a = c.a;
+  const idx s = std::min(kTile, n - i);
+  k.diagonal(s, a + 2 * i + i * ld, ld);
+  for (idx j = 0; j < i; j += kTile) {
+    // Block (i, j) lies in column stripe j, far from the next one.
+    if (j + kTile < i) prefetch_tile(s, kTile, a + 2 * i + (j + kTile) * ld, ld);
+    k.swap(s, kTile, a + 2 * i + j * ld, ld, a + 2 * j + i * ld, ld);
+  }
+}
+
+template <typename R> void body(long, long, long, long, void *ctx) {
+  auto &l = *static_cast<Loop<R> *>(ctx);
+  const SquarePass<R> &c = *l.c;
+  const TileKernels<R> &k = tile_kernels<R>();
+  // Scratch by the order in which bodies start, so no two share a slice.
+  R *scratch = c.scratch + l.worker.fetch_add(1) * 2 * static_cast<idx>(c.n);
+  for (;;) {
+    const long s = l.next.fetch_add(1);
+    if (s >= l.stripes) break;
+    const idx i = s * kTile;
+    phase1(c, k, i);
+    publish(l, s, 1);
+    wait_below(l, s, 1);
+    const idx w = std::min(kTile, static_cast<idx>(c.n) - i);
+    for (idx v = i; v < i + w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.n, c.a + v * c.ld, c.table, scratch);
+    publish(l, s, 2);
+    wait_below(l, s, 2);
+    phase3(c, k, i);
+    publish(l, s, 3);
+  }
+}
+
+template <typename R> void run(const SquarePass<R> &c) {
+  if (c.n < 1) return;
+  Loop<R> l;
+  l.c = &c;
+  l.stripes = (c.n + kTile - 1) / kTile;
+  l.window = std::min<long>({static_cast<long>(mp_numthreads_()), c.slices, l.stripes});
+  if (l.window < 1) l.window = 1;
+  for (auto &v : l.slot) v.store(-1, std::memory_order_relaxed);
+  __mp_simple_sched_(1, l.window, 1, body<R>, &l);
+}
+
+}  // namespace
+
+void square_pass(const SquarePass<float> &c) { run(c); }
+void square_pass(const SquarePass<double> &c) { run(c); }
+
+}  // namespace numera_fft

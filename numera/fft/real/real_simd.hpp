@@ -1,0 +1,107 @@
+// Vectorised inner loops of the real radix-2 ... 5 passes (internal).
+//
+// The inner loop of a special pass runs over the groups k and the odd
+// positions i = 3, 5, ..., m; these functions do that whole loop, the
+// positions in vectors of the widest lanes and the rest one at a time,
+// every element with the operations of the scalar formulas in their order.
+// Forward (Final: the unpacked final form, view positions P > 0 stored at
+// P + 1): in A(i, k, j) extents (m, L, p), out B(i, j, k) extents (m, p, L).
+// Backward (First: the unpacked first form, read at P + 1): in A(i, j, k)
+// extents (m, p, L), out B(i, k, j) extents (m, L, p).  w[j]: twiddle
+// sub-block j + 1.
+#ifndef NUMERA_FFT_REAL_SIMD_HPP
+#define NUMERA_FFT_REAL_SIMD_HPP
+
+#include <cstddef>
+
+#include "numera/fft/isa/levels.hpp"
+
+namespace numera_fft {
+
+#define NUMERA_DECLARE_REAL_INNER(NS)                                                                       \
+  namespace NS {                                                                                            \
+  template <typename R, bool Final>                                                                         \
+  void real_forward_inner(int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w); \
+  template <typename R, bool First>                                                                         \
+  void real_backward_inner(int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w); \
+  template <typename R>                                                                                     \
+  void real_forward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                       \
+  template <typename R>                                                                                     \
+  void real_backward_m1(int p, std::ptrdiff_t L, const R *in, R *out);                                      \
+  template <typename R>                                                                                     \
+  void real_forward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                          \
+  template <typename R>                                                                                     \
+  void real_backward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                         \
+  }
+NUMERA_DECLARE_REAL_INNER(isa_scalar)
+NUMERA_DECLARE_REAL_INNER(isa_sse2)
+NUMERA_DECLARE_REAL_INNER(isa_avx2)
+NUMERA_DECLARE_REAL_INNER(isa_avx512)
+#undef NUMERA_DECLARE_REAL_INNER
+
+template <typename R, bool Final>
+void real_forward_inner_at(Level isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
+                           const R *const *w) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+    default: isa_scalar::real_forward_inner<R, Final>(p, m, L, in, out, w); break;
+  }
+}
+
+template <typename R, bool First>
+void real_backward_inner_at(Level isa, int p, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out,
+                            const R *const *w) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+    default: isa_scalar::real_backward_inner<R, First>(p, m, L, in, out, w); break;
+  }
+}
+
+// A whole special pass with m = 1 (and L >= 2, so neither the final nor
+// the first form): its only step, over all groups.
+template <typename R> void real_forward_m1_at(Level isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_forward_m1<R>(p, L, in, out); break;
+    case Level::avx2: isa_avx2::real_forward_m1<R>(p, L, in, out); break;
+    case Level::sse2: isa_sse2::real_forward_m1<R>(p, L, in, out); break;
+    default: isa_scalar::real_forward_m1<R>(p, L, in, out); break;
+  }
+}
+template <typename R> void real_backward_m1_at(Level isa, int p, std::ptrdiff_t L, const R *in, R *out) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_backward_m1<R>(p, L, in, out); break;
+    case Level::avx2: isa_avx2::real_backward_m1<R>(p, L, in, out); break;
+    case Level::sse2: isa_sse2::real_backward_m1<R>(p, L, in, out); break;
+    default: isa_scalar::real_backward_m1<R>(p, L, in, out); break;
+  }
+}
+
+// A whole radix-4 pass with m = 4 and L >= 2 groups (neither the final
+// nor the first form), every group's butterflies in one go; w[j]: twiddle
+// sub-block j + 1.
+template <typename R>
+void real_forward4_m4_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_forward4_m4<R>(L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_forward4_m4<R>(L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_forward4_m4<R>(L, in, out, w); break;
+    default: isa_scalar::real_forward4_m4<R>(L, in, out, w); break;
+  }
+}
+template <typename R>
+void real_backward4_m4_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_backward4_m4<R>(L, in, out, w); break;
+    case Level::avx2: isa_avx2::real_backward4_m4<R>(L, in, out, w); break;
+    case Level::sse2: isa_sse2::real_backward4_m4<R>(L, in, out, w); break;
+    default: isa_scalar::real_backward4_m4<R>(L, in, out, w); break;
+  }
+}
+
+}  // namespace numera_fft
+
+#endif

@@ -1,0 +1,916 @@
+// Inner loops of the real radix-2 ... 5 passes over lane types (internal;
+// included once by each instruction-set file after simd_lanes.hpp).
+//
+// In the inner loop of a real pass the values at view positions i - 1 and
+// i (i odd) are the real and imaginary parts of one complex value, and
+// the partner position ic = m + 2 - i runs backwards.  The vectors run
+// along the pairs of one group (AlongT: ascending runs with load/store,
+// mirrored runs with load_rev/store_rev) or along the groups at one pair
+// (AlongK: strided loads and stores), and the formulas are those of the
+// scalar passes, operation for operation.
+#ifndef NUMERA_SIMD_NS
+#error "include numera/fft/isa/level_<level>.hpp before real_simd_passes.hpp"
+#endif
+
+#include "numera/fft/pass_constants.hpp"
+
+namespace numera_fft {
+namespace NUMERA_SIMD_NS {
+
+using sidx = std::ptrdiff_t;
+
+// How the lanes of one vector of butterflies are laid out.  base is the
+// view column (position 1) of the lanes' first group k; t the pair index
+// (i = 3 + 2t) of lane 0.
+//
+// AlongT: lanes are pairs t ... t + lanes - 1 of one group; ascending runs
+// are contiguous, mirrored runs reversed, twiddles one per lane.
+template <class Lt> struct AlongT {
+  using T = Lt;
+  using R = typename T::Real;
+  using V = typename T::V;
+  sidx m;
+  void ld(const R *base, sidx t, V &re, V &im) const { T::load(base + 1 + 2 * t, re, im); }
+  void st(R *base, sidx t, V re, V im) const { T::store(base + 1 + 2 * t, re, im); }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const {
+    T::load_rev(base + m - 3 - 2 * (t + T::lanes - 1), re, im);
+  }
+  void st_mirror(R *base, sidx t, V re, V im) const { T::store_rev(base + m - 3 - 2 * (t + T::lanes - 1), re, im); }
+  void tw(const R *w, sidx t, V &c, V &s) const { T::load(w + 2 * t, c, s); }
+};
+
+// AlongK: lanes are groups k ... k + lanes - 1 at one pair t; inputs are
+// sin reals apart from group to group, outputs sout; one twiddle for all.
+template <class Lt> struct AlongK {
+  using T = Lt;
+  using R = typename T::Real;
+  using V = typename T::V;
+  sidx m, sin, sout;
+  void ld(const R *base, sidx t, V &re, V &im) const { T::load_strided(base + 1 + 2 * t, sin, re, im); }
+  void st(R *base, sidx t, V re, V im) const { T::store_strided(base + 1 + 2 * t, sout, re, im); }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const { T::load_strided(base + m - 3 - 2 * t, sin, re, im); }
+  void st_mirror(R *base, sidx t, V re, V im) const { T::store_strided(base + m - 3 - 2 * t, sout, re, im); }
+  void tw(const R *w, sidx t, V &c, V &s) const {
+    c = T::set1(w[2 * t]);
+    s = T::set1(w[2 * t + 1]);
+  }
+};
+
+// Forward rotation of the input pair (xr, xi) by the twiddle (c, s).
+template <class V> inline void fwd_twiddle(V c, V s, V xr, V xi, V &dr, V &di) {
+  dr = c * xr + s * xi;
+  di = c * xi - s * xr;
+}
+
+// Backward rotation stored at an ascending pair.
+template <class Pol>
+inline void bwd_store(const Pol &pol, typename Pol::R *o, sidx t, typename Pol::V c, typename Pol::V s,
+                      typename Pol::V dr, typename Pol::V di) {
+  pol.st(o, t, c * dr - s * di, c * di + s * dr);
+}
+
+// ---- forward: in A(i, k, j) (m, L, p), out B(i, j, k) (m, p, L) ---------
+
+template <typename R, bool Final> struct ForwardInner {
+  sidx m, L;
+  const R *in;
+  R *out;
+  const R *const *w;
+  const R *a(sidx k, sidx j) const { return in + m * ((k - 1) + L * (j - 1)); }
+  R *b(sidx j, sidx k, sidx p) const { return out + (Final ? 1 : 0) + m * ((j - 1) + p * (k - 1)); }
+
+  template <class Pol> void radix2(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    V ar, ai, xr, xi, c, s, tr2, ti2;
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
+    fwd_twiddle(c, s, xr, xi, tr2, ti2);
+    pol.st(b(1, k, 2), t, ar + tr2, ai + ti2);
+    pol.st_mirror(b(2, k, 2), t, ar - tr2, ti2 - ai);
+  }
+
+  template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    using C = PassConstants<R>;
+    const V taur = T::set1(C::taur), taui = T::set1(C::taui);
+    V ar, ai, xr, xi, c, s, dr2, di2, dr3, di3;
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
+    fwd_twiddle(c, s, xr, xi, dr2, di2);
+    pol.ld(a(k, 3), t, xr, xi);
+    pol.tw(w[1], t, c, s);
+    fwd_twiddle(c, s, xr, xi, dr3, di3);
+    const V cr2 = dr2 + dr3;
+    const V ci2 = di2 + di3;
+    pol.st(b(1, k, 3), t, ar + cr2, ai + ci2);
+    const V tr2 = ar + taur * cr2;
+    const V ti2 = ai + taur * ci2;
+    const V tr3 = taui * (di2 - di3);
+    const V ti3 = taui * (dr3 - dr2);
+    pol.st(b(3, k, 3), t, tr2 + tr3, ti2 + ti3);
+    pol.st_mirror(b(2, k, 3), t, tr2 - tr3, ti3 - ti2);
+  }
+
+  template <class Pol> void radix4(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
+    pol.ld(a(k, 1), t, ar, ai);
+    pol.ld(a(k, 2), t, xr, xi);
+    pol.tw(w[0], t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr2, ci2);
+    pol.ld(a(k, 3), t, xr, xi);
+    pol.tw(w[1], t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr3, ci3);
+    pol.ld(a(k, 4), t, xr, xi);
+    pol.tw(w[2], t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr4, ci4);
+    const V tr1 = cr2 + cr4;
+    const V tr4 = cr4 - cr2;
+    const V ti1 = ci2 + ci4;
+    const V ti4 = ci2 - ci4;
+    const V ti2 = ai + ci3;
+    const V ti3 = ai - ci3;
+    const V tr2 = ar + cr3;
+    const V tr3 = ar - cr3;
+    pol.st(b(1, k, 4), t, tr1 + tr2, ti1 + ti2);
+    pol.st_mirror(b(4, k, 4), t, tr2 - tr1, ti1 - ti2);
+    pol.st(b(3, k, 4), t, ti4 + tr3, tr4 + ti3);
+    pol.st_mirror(b(2, k, 4), t, tr3 - ti4, tr4 - ti3);
+  }
+
+  template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    using C = PassConstants<R>;
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    V ar, ai, xr, xi, c, s, dr[4], di[4];
+    pol.ld(a(k, 1), t, ar, ai);
+    for (int j = 0; j < 4; ++j) {
+      pol.ld(a(k, j + 2), t, xr, xi);
+      pol.tw(w[j], t, c, s);
+      fwd_twiddle(c, s, xr, xi, dr[j], di[j]);
+    }
+    const V dr2 = dr[0], dr3 = dr[1], dr4 = dr[2], dr5 = dr[3];
+    const V di2 = di[0], di3 = di[1], di4 = di[2], di5 = di[3];
+    const V cr2 = dr2 + dr5;
+    const V ci5 = dr5 - dr2;
+    const V cr5 = di2 - di5;
+    const V ci2 = di2 + di5;
+    const V cr3 = dr3 + dr4;
+    const V ci4 = dr4 - dr3;
+    const V cr4 = di3 - di4;
+    const V ci3 = di3 + di4;
+    pol.st(b(1, k, 5), t, ar + cr2 + cr3, ai + ci2 + ci3);
+    const V tr2 = ar + tr11 * cr2 + tr12 * cr3;
+    const V ti2 = ai + tr11 * ci2 + tr12 * ci3;
+    const V tr3 = ar + tr12 * cr2 + tr11 * cr3;
+    const V ti3 = ai + tr12 * ci2 + tr11 * ci3;
+    const V tr5 = ti11 * cr5 + ti12 * cr4;
+    const V ti5 = ti11 * ci5 + ti12 * ci4;
+    const V tr4 = ti12 * cr5 - ti11 * cr4;
+    const V ti4 = ti12 * ci5 - ti11 * ci4;
+    pol.st(b(3, k, 5), t, tr2 + tr5, ti2 + ti5);
+    pol.st_mirror(b(2, k, 5), t, tr2 - tr5, ti5 - ti2);
+    pol.st(b(5, k, 5), t, tr3 + tr4, ti3 + ti4);
+    pol.st_mirror(b(4, k, 5), t, tr3 - tr4, ti4 - ti3);
+  }
+};
+
+// ---- backward: in A(i, j, k) (m, p, L), out B(i, k, j) (m, L, p) --------
+
+template <typename R, bool First> struct BackwardInner {
+  sidx m, L;
+  const R *in;
+  R *out;
+  const R *const *w;
+  const R *a(sidx j, sidx k, sidx p) const { return in + (First ? 1 : 0) + m * ((j - 1) + p * (k - 1)); }
+  R *b(sidx k, sidx j) const { return out + m * ((k - 1) + L * (j - 1)); }
+
+  template <class Pol> void radix2(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    V ar, ai, yr, yi, c, s;
+    pol.ld(a(1, k, 2), t, ar, ai);
+    pol.ld_mirror(a(2, k, 2), t, yr, yi);
+    pol.st(b(k, 1), t, ar + yr, ai - yi);
+    const V tr2 = ar - yr;
+    const V ti2 = ai + yi;
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, tr2, ti2);
+  }
+
+  template <class Pol> void radix3(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    using C = PassConstants<R>;
+    const V taur = T::set1(C::taur), taui = T::set1(C::taui);
+    V ar, ai, xr, xi, yr, yi, c, s;
+    pol.ld(a(1, k, 3), t, ar, ai);
+    pol.ld(a(3, k, 3), t, xr, xi);
+    pol.ld_mirror(a(2, k, 3), t, yr, yi);
+    const V tr2 = xr + yr;
+    const V cr2 = ar + taur * tr2;
+    const V ti2 = xi - yi;
+    const V ci2 = ai + taur * ti2;
+    pol.st(b(k, 1), t, ar + tr2, ai + ti2);
+    const V cr3 = taui * (xr - yr);
+    const V ci3 = taui * (xi + yi);
+    const V dr2 = cr2 - ci3;
+    const V dr3 = cr2 + ci3;
+    const V di2 = ci2 + cr3;
+    const V di3 = ci2 - cr3;
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, dr2, di2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, dr3, di3);
+  }
+
+  template <class Pol> void radix4(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    V a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, c, s;
+    pol.ld(a(1, k, 4), t, a1r, a1i);
+    pol.ld(a(3, k, 4), t, a3r, a3i);
+    pol.ld_mirror(a(2, k, 4), t, m2r, m2i);
+    pol.ld_mirror(a(4, k, 4), t, m4r, m4i);
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    pol.st(b(k, 1), t, tr2 + tr3, ti2 + ti3);
+    const V cr3 = tr2 - tr3;
+    const V ci3 = ti2 - ti3;
+    const V cr2 = tr1 - tr4;
+    const V cr4 = tr1 + tr4;
+    const V ci2 = ti1 + ti4;
+    const V ci4 = ti1 - ti4;
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, cr2, ci2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, cr3, ci3);
+    pol.tw(w[2], t, c, s);
+    bwd_store(pol, b(k, 4), t, c, s, cr4, ci4);
+  }
+
+  template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
+    using T = typename Pol::T;
+    using V = typename T::V;
+    using C = PassConstants<R>;
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    V a1r, a1i, a3r, a3i, a5r, a5i, m2r, m2i, m4r, m4i, c, s;
+    pol.ld(a(1, k, 5), t, a1r, a1i);
+    pol.ld(a(3, k, 5), t, a3r, a3i);
+    pol.ld(a(5, k, 5), t, a5r, a5i);
+    pol.ld_mirror(a(2, k, 5), t, m2r, m2i);
+    pol.ld_mirror(a(4, k, 5), t, m4r, m4i);
+    const V ti5 = a3i + m2i;
+    const V ti2 = a3i - m2i;
+    const V ti4 = a5i + m4i;
+    const V ti3 = a5i - m4i;
+    const V tr5 = a3r - m2r;
+    const V tr2 = a3r + m2r;
+    const V tr4 = a5r - m4r;
+    const V tr3 = a5r + m4r;
+    pol.st(b(k, 1), t, a1r + tr2 + tr3, a1i + ti2 + ti3);
+    const V cr2 = a1r + tr11 * tr2 + tr12 * tr3;
+    const V ci2 = a1i + tr11 * ti2 + tr12 * ti3;
+    const V cr3 = a1r + tr12 * tr2 + tr11 * tr3;
+    const V ci3 = a1i + tr12 * ti2 + tr11 * ti3;
+    const V cr5 = ti11 * tr5 + ti12 * tr4;
+    const V ci5 = ti11 * ti5 + ti12 * ti4;
+    const V cr4 = ti12 * tr5 - ti11 * tr4;
+    const V ci4 = ti12 * ti5 - ti11 * ti4;
+    const V dr3 = cr3 - ci4;
+    const V dr4 = cr3 + ci4;
+    const V di3 = ci3 + cr4;
+    const V di4 = ci3 - cr4;
+    const V dr5 = cr2 + ci5;
+    const V dr2 = cr2 - ci5;
+    const V di5 = ci2 - cr5;
+    const V di2 = ci2 + cr5;
+    pol.tw(w[0], t, c, s);
+    bwd_store(pol, b(k, 2), t, c, s, dr2, di2);
+    pol.tw(w[1], t, c, s);
+    bwd_store(pol, b(k, 3), t, c, s, dr3, di3);
+    pol.tw(w[2], t, c, s);
+    bwd_store(pol, b(k, 4), t, c, s, dr4, di4);
+    pol.tw(w[3], t, c, s);
+    bwd_store(pol, b(k, 5), t, c, s, dr5, di5);
+  }
+};
+
+// Calls f(x) for x = 0, W, 2W, ... while a whole vector of W fits in
+// count, then once more at count - W when a part is left: the last vector
+// overlaps the one before and computes some butterflies a second time.
+// That is harmless because every pass reads one array and writes another,
+// so a repeated butterfly stores the same values again.  Needs W <= count.
+template <class F> inline void overlapped(sidx count, sidx W, F f) {
+  sidx x = 0;
+  for (; x + W <= count; x += W) f(x);
+  if (x < count) f(count - W);
+}
+
+// ---- radix 4 with m = 4: every butterfly of a group, groups in lanes ---
+//
+// With m = 4 each group's column is four reals (the first position, one
+// pair, the last position), so a pass is a fixed butterfly per group.  The
+// lanes hold consecutive groups: the four reals of each group are loaded
+// together and transposed into four vectors (position 1 ... 4, one group
+// per lane), and the results transposed back, so every load and store is
+// contiguous.  Each lane does the scalar formulas of the first position,
+// the pair and the last position in their order.
+//
+// A group type G: lanes groups per vector; get(p, s, x) x[i][l] = p[s*l + i]
+// for i = 0 ... 3 and put(p, s, x) its inverse.
+template <typename R> struct Group1 {
+  using V = R;
+  static constexpr int lanes = 1;
+  static V set1(R x) { return x; }
+  static void get(const R *p, sidx, V *x) {
+    for (int i = 0; i < 4; ++i) x[i] = p[i];
+  }
+  static void put(R *p, sidx, const V *x) {
+    for (int i = 0; i < 4; ++i) p[i] = x[i];
+  }
+};
+struct Group4Float {
+  using V = __m128;
+  static constexpr int lanes = 4;
+  static V set1(float x) { return _mm_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm_unpacklo_ps(a, b), t1 = _mm_unpacklo_ps(c, d);
+    const V t2 = _mm_unpackhi_ps(a, b), t3 = _mm_unpackhi_ps(c, d);
+    a = _mm_movelh_ps(t0, t1);
+    b = _mm_movehl_ps(t1, t0);
+    c = _mm_movelh_ps(t2, t3);
+    d = _mm_movehl_ps(t3, t2);
+  }
+  static void get(const float *p, sidx s, V *x) {
+    x[0] = _mm_loadu_ps(p);
+    x[1] = _mm_loadu_ps(p + s);
+    x[2] = _mm_loadu_ps(p + 2 * s);
+    x[3] = _mm_loadu_ps(p + 3 * s);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm_storeu_ps(p, a);
+    _mm_storeu_ps(p + s, b);
+    _mm_storeu_ps(p + 2 * s, c);
+    _mm_storeu_ps(p + 3 * s, d);
+  }
+};
+struct Group2Double {
+  using V = __m128d;
+  static constexpr int lanes = 2;
+  static V set1(double x) { return _mm_set1_pd(x); }
+  static void get(const double *p, sidx s, V *x) {
+    const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2), c = _mm_loadu_pd(p + s), d = _mm_loadu_pd(p + s + 2);
+    x[0] = _mm_unpacklo_pd(a, c);
+    x[1] = _mm_unpackhi_pd(a, c);
+    x[2] = _mm_unpacklo_pd(b, d);
+    x[3] = _mm_unpackhi_pd(b, d);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    _mm_storeu_pd(p, _mm_unpacklo_pd(y[0], y[1]));
+    _mm_storeu_pd(p + 2, _mm_unpacklo_pd(y[2], y[3]));
+    _mm_storeu_pd(p + s, _mm_unpackhi_pd(y[0], y[1]));
+    _mm_storeu_pd(p + s + 2, _mm_unpackhi_pd(y[2], y[3]));
+  }
+};
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
+// Eight groups: the 4x4 transposes of Group4Float in both 128-bit halves,
+// groups 0 ... 3 in the low half and 4 ... 7 in the high one.
+struct Group8Float {
+  using V = __m256;
+  static constexpr int lanes = 8;
+  static V set1(float x) { return _mm256_set1_ps(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b)), t1 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));
+    const __m256d t2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));
+    a = _mm256_castpd_ps(_mm256_unpacklo_pd(t0, t1));
+    b = _mm256_castpd_ps(_mm256_unpackhi_pd(t0, t1));
+    c = _mm256_castpd_ps(_mm256_unpacklo_pd(t2, t3));
+    d = _mm256_castpd_ps(_mm256_unpackhi_pd(t2, t3));
+  }
+  static V rows(const float *p, sidx s, int l) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p + s * l)), _mm_loadu_ps(p + s * (l + 4)), 1);
+  }
+  static void put_rows(float *p, sidx s, int l, V v) {
+    _mm_storeu_ps(p + s * l, _mm256_castps256_ps128(v));
+    _mm_storeu_ps(p + s * (l + 4), _mm256_extractf128_ps(v, 1));
+  }
+  static void get(const float *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = rows(p, s, l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(float *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    put_rows(p, s, 0, a);
+    put_rows(p, s, 1, b);
+    put_rows(p, s, 2, c);
+    put_rows(p, s, 3, d);
+  }
+};
+
+// Four groups of doubles through a 4x4 transpose.
+struct Group4Double {
+  using V = __m256d;
+  static constexpr int lanes = 4;
+  static V set1(double x) { return _mm256_set1_pd(x); }
+  static void transpose(V &a, V &b, V &c, V &d) {
+    const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
+    const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
+    a = _mm256_permute2f128_pd(t0, t2, 0x20);
+    b = _mm256_permute2f128_pd(t1, t3, 0x20);
+    c = _mm256_permute2f128_pd(t0, t2, 0x31);
+    d = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
+  static void get(const double *p, sidx s, V *x) {
+    for (int l = 0; l < 4; ++l) x[l] = _mm256_loadu_pd(p + s * l);
+    transpose(x[0], x[1], x[2], x[3]);
+  }
+  static void put(double *p, sidx s, const V *y) {
+    V a = y[0], b = y[1], c = y[2], d = y[3];
+    transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + s, b);
+    _mm256_storeu_pd(p + 2 * s, c);
+    _mm256_storeu_pd(p + 3 * s, d);
+  }
+};
+#endif
+
+// G: the group type of this level; G2 a narrower one for fewer groups.
+template <typename R> struct Group4Of;
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
+template <> struct Group4Of<float> {
+  using G = Group8Float;
+  using G2 = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group4Double;
+  using G2 = Group2Double;
+};
+#else
+template <> struct Group4Of<float> {
+  using G = Group4Float;
+  using G2 = Group4Float;
+};
+template <> struct Group4Of<double> {
+  using G = Group2Double;
+  using G2 = Group2Double;
+};
+#endif
+
+// Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
+// k0 ... k0 + lanes - 1 (0-based).
+template <class G, typename R>
+inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
+  V a[5][4];  // a[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
+  V y[5][4];  // y[j][i - 1] = B(i, j, k)
+  {
+    const V tr1 = a[2][0] + a[4][0];
+    const V tr2 = a[1][0] + a[3][0];
+    y[1][0] = tr1 + tr2;
+    y[4][3] = tr2 - tr1;
+    y[2][3] = a[1][0] - a[3][0];
+    y[3][0] = a[4][0] - a[2][0];
+  }
+  {
+    const V ar = a[1][1], ai = a[1][2];
+    V cr[5], ci[5];
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      fwd_twiddle(c, s, a[j][1], a[j][2], cr[j], ci[j]);
+    }
+    const V tr1 = cr[2] + cr[4];
+    const V tr4 = cr[4] - cr[2];
+    const V ti1 = ci[2] + ci[4];
+    const V ti4 = ci[2] - ci[4];
+    const V ti2 = ai + ci[3];
+    const V ti3 = ai - ci[3];
+    const V tr2 = ar + cr[3];
+    const V tr3 = ar - cr[3];
+    y[1][1] = tr1 + tr2;
+    y[1][2] = ti1 + ti2;
+    y[4][1] = tr2 - tr1;
+    y[4][2] = ti1 - ti2;
+    y[3][1] = ti4 + tr3;
+    y[3][2] = tr4 + ti3;
+    y[2][1] = tr3 - ti4;
+    y[2][2] = tr4 - ti3;
+  }
+  {
+    const V ti1 = mhsqt2 * (a[2][3] + a[4][3]);
+    const V tr1 = hsqt2 * (a[2][3] - a[4][3]);
+    y[1][3] = tr1 + a[1][3];
+    y[3][3] = a[1][3] - tr1;
+    y[2][0] = ti1 - a[3][3];
+    y[4][0] = ti1 + a[3][3];
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 16 * k0 + 4 * (j - 1), 16, y[j]);
+}
+
+// Backward: in A(i, j, k) (4, 4, L), out B(i, k, j) (4, L, 4).
+template <class G, typename R>
+inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
+  V a[5][4];  // a[j][i - 1] = A(i, j, k)
+  for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
+  V b[5][4];  // b[j][i - 1] = B(i, k, j)
+  {
+    const V tr1 = a[1][0] - a[4][3];
+    const V tr2 = a[1][0] + a[4][3];
+    const V tr3 = a[2][3] + a[2][3];
+    const V tr4 = a[3][0] + a[3][0];
+    b[1][0] = tr2 + tr3;
+    b[2][0] = tr1 - tr4;
+    b[3][0] = tr2 - tr3;
+    b[4][0] = tr1 + tr4;
+  }
+  {
+    const V a1r = a[1][1], a1i = a[1][2], a3r = a[3][1], a3i = a[3][2];
+    const V m2r = a[2][1], m2i = a[2][2], m4r = a[4][1], m4i = a[4][2];
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    b[1][1] = tr2 + tr3;
+    b[1][2] = ti2 + ti3;
+    const V dr[5] = {V(), V(), tr1 - tr4, tr2 - tr3, tr1 + tr4};
+    const V di[5] = {V(), V(), ti1 + ti4, ti2 - ti3, ti1 - ti4};
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
+      b[j][1] = c * dr[j] - s * di[j];
+      b[j][2] = c * di[j] + s * dr[j];
+    }
+  }
+  {
+    const V ti1 = a[2][0] + a[4][0];
+    const V ti2 = a[4][0] - a[2][0];
+    const V tr1 = a[1][3] - a[3][3];
+    const V tr2 = a[1][3] + a[3][3];
+    b[1][3] = tr2 + tr2;
+    b[2][3] = sqrt2 * (tr1 - ti1);
+    b[3][3] = ti2 + ti2;
+    b[4][3] = msqrt2 * (tr1 + ti1);
+  }
+  for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
+}
+
+// All L groups of a radix-4 pass with m = 4 in blocks of G, or of G2 when
+// L < G::lanes (L >= G2::lanes), the last block overlapping the one
+// before (see overlapped).
+template <class G, class G2, bool Forward, typename R>
+void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
+  if (L >= G::lanes)
+    overlapped(L, G::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
+    });
+  else
+    overlapped(L, G2::lanes, [&](sidx k0) {
+      Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
+    });
+}
+
+// ---- stages with m = 1: vectors along the groups k ---------------------
+//
+// With m = 1 a forward pass reads A(1, k, j) at k - 1 + L*(j - 1), a
+// vector of consecutive k per j, and writes B(1, j, k) at j - 1 + p*(k - 1),
+// the p outputs of a group side by side; a backward pass the other way
+// round.  Lane l holds group k0 + l.
+
+// Interleaving P vectors of W lanes in registers, as permutes of 32-bit
+// elements (S of them per lane): the interleaved vector q holds at lane r
+// lane (W*q + r)/P of input (W*q + r) % P.  For each output vector the
+// inputs are permuted by one index vector and merged under the mask of
+// the elements that come from them.  Only data move, no arithmetic.
+template <int N, int S, int P> struct WeaveTable {
+  int iidx[P][N];     // interleave: element of the inputs for output q
+  int isel[P][P][N];  // -1 where output q takes input j
+  unsigned ibits[P][P];
+  int didx[P][N];     // de-interleave: element of the inputs for x[j]
+  int dsel[P][P][N];  // -1 where x[j] takes interleaved vector q
+  unsigned dbits[P][P];
+  constexpr WeaveTable() : iidx(), isel(), ibits(), didx(), dsel(), dbits() {
+    constexpr int W = N / S;
+    for (int q = 0; q < P; ++q)
+      for (int r = 0; r < W; ++r) {
+        const int e = W * q + r, lane = e / P, j = e % P;
+        for (int u = 0; u < S; ++u) {
+          iidx[q][r * S + u] = lane * S + u;
+          isel[q][j][r * S + u] = -1;
+          ibits[q][j] |= 1u << (r * S + u);
+        }
+      }
+    for (int j = 0; j < P; ++j)
+      for (int l = 0; l < W; ++l) {
+        const int e = P * l + j, q = e / W, r = e % W;
+        for (int u = 0; u < S; ++u) {
+          didx[j][l * S + u] = r * S + u;
+          dsel[j][q][l * S + u] = -1;
+          dbits[j][q] |= 1u << (l * S + u);
+        }
+      }
+  }
+};
+
+// Lane types that weave in registers: F the vector of 32-bit elements,
+// perm(v, idx) and merge(o, v, idx, sel, bits) (o where the mask is clear).
+template <class T> struct WeaveOps {
+  static constexpr bool on = false;
+};
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
+struct Weave256 {
+  static constexpr bool on = true;
+  static constexpr int N = 8;
+  using F = __m256;
+  static F perm(F v, const int *idx) {
+    return _mm256_permutevar8x32_ps(v, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(idx)));
+  }
+  static F merge(F o, F v, const int *idx, const int *sel, unsigned) {
+    return _mm256_blendv_ps(o, perm(v, idx), _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(sel))));
+  }
+};
+template <> struct WeaveOps<Avx2Float> : Weave256 {
+  static F in(__m256 v) { return v; }
+  static __m256 out(F v) { return v; }
+};
+template <> struct WeaveOps<Avx2Double> : Weave256 {
+  static F in(__m256d v) { return _mm256_castpd_ps(v); }
+  static __m256d out(F v) { return _mm256_castps_pd(v); }
+};
+#endif
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX512
+struct Weave512 {
+  static constexpr bool on = true;
+  static constexpr int N = 16;
+  using F = __m512;
+  static F perm(F v, const int *idx) { return _mm512_permutexvar_ps(_mm512_loadu_si512(idx), v); }
+  static F merge(F o, F v, const int *idx, const int *, unsigned bits) {
+    return _mm512_mask_permutexvar_ps(o, static_cast<__mmask16>(bits), _mm512_loadu_si512(idx), v);
+  }
+};
+template <> struct WeaveOps<Avx512Float> : Weave512 {
+  static F in(__m512 v) { return v; }
+  static __m512 out(F v) { return v; }
+};
+template <> struct WeaveOps<Avx512Double> : Weave512 {
+  static F in(__m512d v) { return _mm512_castpd_ps(v); }
+  static __m512d out(F v) { return _mm512_castps_pd(v); }
+};
+#endif
+
+// p[P*l + j] = y[j] lane l, and its inverse; in registers where the lane
+// type weaves, else through a stack buffer.
+template <class T, int P> inline void store_interleaved(typename T::Real *p, const typename T::V *y) {
+  using O = WeaveOps<T>;
+  if constexpr (O::on) {
+    static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
+    for (int q = 0; q < P; ++q) {
+      typename O::F o = O::perm(O::in(y[0]), tab.iidx[q]);
+      for (int j = 1; j < P; ++j)
+        if (tab.ibits[q][j] != 0) o = O::merge(o, O::in(y[j]), tab.iidx[q], tab.isel[q][j], tab.ibits[q][j]);
+      T::storer(p + T::lanes * q, O::out(o));
+    }
+  } else {
+    typename T::Real buf[P][T::lanes];
+    for (int j = 0; j < P; ++j) T::storer(buf[j], y[j]);
+    for (int l = 0; l < T::lanes; ++l)
+      for (int j = 0; j < P; ++j) p[P * l + j] = buf[j][l];
+  }
+}
+template <class T, int P> inline void load_interleaved(const typename T::Real *p, typename T::V *x) {
+  using O = WeaveOps<T>;
+  if constexpr (O::on) {
+    static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
+    typename O::F v[P];
+    for (int q = 0; q < P; ++q) v[q] = O::in(T::loadr(p + T::lanes * q));
+    for (int j = 0; j < P; ++j) {
+      typename O::F o = O::perm(v[0], tab.didx[j]);
+      for (int q = 1; q < P; ++q)
+        if (tab.dbits[j][q] != 0) o = O::merge(o, v[q], tab.didx[j], tab.dsel[j][q], tab.dbits[j][q]);
+      x[j] = O::out(o);
+    }
+  } else {
+    typename T::Real buf[P][T::lanes];
+    for (int l = 0; l < T::lanes; ++l)
+      for (int j = 0; j < P; ++j) buf[j][l] = p[P * l + j];
+    for (int j = 0; j < P; ++j) x[j] = T::loadr(buf[j]);
+  }
+}
+
+template <class T, int P>
+inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  using R = typename T::Real;
+  using C = PassConstants<R>;
+  V a[P + 1], y[P];
+  for (int j = 1; j <= P; ++j) a[j] = T::loadr(in + k0 + L * (j - 1));
+  if (P == 2) {
+    y[0] = a[1] + a[2];
+    y[1] = a[1] - a[2];
+  } else if (P == 3) {
+    const V cr2 = a[2] + a[3];
+    y[0] = a[1] + cr2;
+    y[2] = T::set1(C::taui) * (a[3] - a[2]);
+    y[1] = a[1] + T::set1(C::taur) * cr2;
+  } else if (P == 4) {
+    const V tr1 = a[2] + a[4];
+    const V tr2 = a[1] + a[3];
+    y[0] = tr1 + tr2;
+    y[3] = tr2 - tr1;
+    y[1] = a[1] - a[3];
+    y[2] = a[4] - a[2];
+  } else {
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    const V cr2 = a[5] + a[2];
+    const V ci5 = a[5] - a[2];
+    const V cr3 = a[4] + a[3];
+    const V ci4 = a[4] - a[3];
+    y[0] = a[1] + cr2 + cr3;
+    y[1] = a[1] + tr11 * cr2 + tr12 * cr3;
+    y[2] = ti11 * ci5 + ti12 * ci4;
+    y[3] = a[1] + tr12 * cr2 + tr11 * cr3;
+    y[4] = ti12 * ci5 - ti11 * ci4;
+  }
+  store_interleaved<T, P>(out + P * k0, y);
+}
+
+template <class T, int P>
+inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  using R = typename T::Real;
+  using C = PassConstants<R>;
+  V x[P + 1], b[P];  // x[j] = A(1, j, k), j = 1 ... P
+  load_interleaved<T, P>(in + P * k0, x + 1);
+  if (P == 2) {
+    b[0] = x[1] + x[2];
+    b[1] = x[1] - x[2];
+  } else if (P == 3) {
+    const V tr2 = x[2] + x[2];
+    const V cr2 = x[1] + T::set1(C::taur) * tr2;
+    b[0] = x[1] + tr2;
+    const V ci3 = T::set1(C::taui) * (x[3] + x[3]);
+    b[1] = cr2 - ci3;
+    b[2] = cr2 + ci3;
+  } else if (P == 4) {
+    const V tr1 = x[1] - x[4];
+    const V tr2 = x[1] + x[4];
+    const V tr3 = x[2] + x[2];
+    const V tr4 = x[3] + x[3];
+    b[0] = tr2 + tr3;
+    b[1] = tr1 - tr4;
+    b[2] = tr2 - tr3;
+    b[3] = tr1 + tr4;
+  } else {
+    const V tr11 = T::set1(C::tr11), ti11 = T::set1(C::ti11), tr12 = T::set1(C::tr12), ti12 = T::set1(C::ti12);
+    const V ti5 = x[3] + x[3];
+    const V ti4 = x[5] + x[5];
+    const V tr2 = x[2] + x[2];
+    const V tr3 = x[4] + x[4];
+    b[0] = x[1] + tr2 + tr3;
+    const V cr2 = x[1] + tr11 * tr2 + tr12 * tr3;
+    const V cr3 = x[1] + tr12 * tr2 + tr11 * tr3;
+    const V ci5 = ti11 * ti5 + ti12 * ti4;
+    const V ci4 = ti12 * ti5 - ti11 * ti4;
+    b[1] = cr2 - ci5;
+    b[2] = cr3 - ci4;
+    b[3] = cr3 + ci4;
+    b[4] = cr2 + ci5;
+  }
+  for (int j = 0; j < P; ++j) T::storer(out + k0 + L * j, b[j]);
+}
+
+// All groups of a stage with m = 1 (0-based group k0 = k - 1) in vectors
+// of T, or of H when fewer than T::lanes groups, the last vector
+// overlapping the one before (see overlapped); one group at a time only
+// when even H does not fit.
+template <class X, int P, bool Forward>
+void groups_m1_in(sidx L, const typename X::Real *in, typename X::Real *out) {
+  overlapped(L, X::lanes, [&](sidx k) {
+    Forward ? forward_groups<X, P>(L, k, in, out) : backward_groups<X, P>(L, k, in, out);
+  });
+}
+template <class Ln, int P, bool Forward>
+void groups_m1(sidx L, const typename Ln::T::Real *in, typename Ln::T::Real *out) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using S = Scalar<typename T::Real>;
+  if (L >= T::lanes)
+    groups_m1_in<T, P, Forward>(L, in, out);
+  else if (H::lanes > 1 && L >= H::lanes)
+    groups_m1_in<H, P, Forward>(L, in, out);
+  else
+    groups_m1_in<S, P, Forward>(L, in, out);
+}
+
+template <class Ln, bool Forward>
+void real_groups_m1(int p, sidx L, const typename Ln::T::Real *in, typename Ln::T::Real *out) {
+  switch (p) {
+    case 2: groups_m1<Ln, 2, Forward>(L, in, out); break;
+    case 3: groups_m1<Ln, 3, Forward>(L, in, out); break;
+    case 4: groups_m1<Ln, 4, Forward>(L, in, out); break;
+    default: groups_m1<Ln, 5, Forward>(L, in, out); break;
+  }
+}
+
+// The runs of pairs of every group in vectors of X along t, the last
+// vector of a run overlapping the one before where the run is not a
+// multiple of the lanes (see overlapped).  A function of its own with all
+// it calls inlined (flatten): inside over_pairs the compiler's inlining
+// budget would leave some lane loads and stores as calls.
+template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_t(sidx m, sidx pairs, sidx L, Body body) {
+  const AlongT<X> vt{m};
+  for (sidx k = 1; k <= L; ++k) overlapped(pairs, X::lanes, [&](sidx t) { body(vt, k, t); });
+}
+
+// Every pair t of all L groups in vectors of X along k, groups sin and
+// sout reals apart, the last vector of groups overlapping the one before;
+// flattened like pairs_along_t.
+template <class X, class Body>
+[[gnu::noinline, gnu::flatten]] void pairs_along_k(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
+  const AlongK<X> vk{m, sin, sout};
+  for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+}
+
+// Runs body(policy, k, t) over every group k and every pair t = 0 ...
+// (m - 1)/2 - 1.  Where T or H fits the run of pairs, along t in the wider
+// of them that fits (pairs_along_t): contiguous loads and stores cost
+// fewer operations per butterfly than the strided ones along k, even in
+// half-width vectors.  Shorter runs go along k in vectors of T, groups sin
+// and sout reals apart, the last vector of groups overlapping the one
+// before; with too few groups for that, along t in vectors of Q where they
+// fit, else one pair at a time.
+template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
+  using S = Scalar<typename T::Real>;
+  const sidx pairs = (m - 1) / 2;
+  const AlongT<S> one{m};
+  if (pairs >= T::lanes) {
+    pairs_along_t<T>(m, pairs, L, body);
+  } else if (H::lanes > 1 && pairs >= H::lanes) {
+    pairs_along_t<H>(m, pairs, L, body);
+  } else if (Q::lanes > 1 && pairs >= Q::lanes && L < T::lanes) {
+    pairs_along_t<Q>(m, pairs, L, body);
+  } else if (L < T::lanes) {
+    for (sidx k = 1; k <= L; ++k)
+      for (sidx t = 0; t < pairs; ++t) body(one, k, t);
+  } else if (H::lanes > 1 && (L + H::lanes - 1) / H::lanes * H::lanes < (L + T::lanes - 1) / T::lanes * T::lanes) {
+    pairs_along_k<H>(m, pairs, L, sin, sout, body);  // fewer lanes repeated by the overlap
+  } else {
+    pairs_along_k<T>(m, pairs, L, sin, sout, body);
+  }
+}
+
+// The lane types Ln::T, Ln::H, Ln::Q, widest first.
+template <class Ln, typename R, bool Final>
+void real_forward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
+  const ForwardInner<R, Final> f{m, L, in, out, w};
+  const sidx sin = m, sout = m * p;
+  switch (p) {
+    case 2: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix2(pol, k, t); }); break;
+    case 3: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix3(pol, k, t); }); break;
+    case 4: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix4(pol, k, t); }); break;
+    default: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix5(pol, k, t); }); break;
+  }
+}
+
+template <class Ln, typename R, bool First>
+void real_backward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *const *w) {
+  const BackwardInner<R, First> f{m, L, in, out, w};
+  const sidx sin = m * p, sout = m;
+  switch (p) {
+    case 2: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix2(pol, k, t); }); break;
+    case 3: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix3(pol, k, t); }); break;
+    case 4: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix4(pol, k, t); }); break;
+    default: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix5(pol, k, t); }); break;
+  }
+}
+
+}  // namespace NUMERA_SIMD_NS
+}  // namespace numera_fft

@@ -1,0 +1,127 @@
+// Stage drivers of the real mixed-radix transforms, packed and unpacked.
+//
+// Both run the stages ping-ponging between the caller's array c and the
+// work array ch; a special stage (radix 2, 3, 4, 5) always moves the data,
+// a general stage with m > 1 works in place and one with m = 1 moves them.
+// An odd number of moves ends with a copy back into c.
+//
+// Forward: the stages run over the factors in reverse order.  Unpacked, the
+// last stage (group count 1) writes the unpacked layout directly through
+// the final form of its special pass, or, when it is a general stage, the
+// driver moves the packed result from ch into the unpacked positions; the
+// closing copy then moves 2*(n/2 + 1) elements instead of n.
+//
+// Backward: the stages run over the factors in stored order.  Unpacked, the
+// first stage (group count 1) reads the unpacked layout in place through
+// the first form of its special pass, or, when it is a general stage, the
+// driver first packs the data in place.  The imaginary slots of X(0) and
+// X(n/2) are never read; the result is n reals at the start of c.
+#ifndef NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
+#define NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
+
+#include <cstring>
+
+#include "numera/fft/real/real_passes.hpp"
+
+namespace numera_fft {
+
+inline bool is_special_factor(idx p) { return p == 4 || p == 2 || p == 3 || p == 5; }
+
+template <typename R, bool Final>
+void special_forward(idx p, idx m, idx l1, const R *cur, R *oth, const R *w) {
+  switch (p) {
+    case 4: radf4<R, Final>(m, l1, cur, oth, w, w + m, w + 2 * m); break;
+    case 2: radf2<R, Final>(m, l1, cur, oth, w); break;
+    case 3: radf3<R, Final>(m, l1, cur, oth, w, w + m); break;
+    default: radf5<R, Final>(m, l1, cur, oth, w, w + m, w + 2 * m, w + 3 * m); break;
+  }
+}
+
+template <typename R, bool First>
+void special_backward(idx p, idx m, idx l1, const R *cur, R *oth, const R *w) {
+  switch (p) {
+    case 4: radb4<R, First>(m, l1, cur, oth, w, w + m, w + 2 * m); break;
+    case 2: radb2<R, First>(m, l1, cur, oth, w); break;
+    case 3: radb3<R, First>(m, l1, cur, oth, w, w + m); break;
+    default: radb5<R, First>(m, l1, cur, oth, w, w + m, w + 2 * m, w + 3 * m); break;
+  }
+}
+
+template <typename R, bool Unpacked>
+void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
+  const idx n = n_;
+  const int nf = ifac[1];
+  bool in_c = true;  // the data are in c
+  idx l2 = n, iw = n;  // iw: 1-based element of the stage's twiddle block
+  for (int s = nf; s >= 1; --s) {
+    const idx p = ifac[s + 1];
+    const idx l1 = l2 / p;
+    const idx m = n / l2;
+    iw -= (p - 1) * m;
+    R *cur = in_c ? c : ch;
+    R *oth = in_c ? ch : c;
+    const R *w = wa + (iw - 1);
+    if (is_special_factor(p)) {
+      if (Unpacked && l1 < 2)
+        special_forward<R, true>(p, m, l1, cur, oth, w);
+      else
+        special_forward<R, false>(p, m, l1, cur, oth, w);
+      in_c = !in_c;
+    } else {
+      if (m > 1) {
+        radfg<R>(m, p, l1, m * l1, cur, oth, w);
+      } else {
+        radfg<R>(m, p, l1, m * l1, oth, cur, w);
+        in_c = !in_c;
+      }
+      if (Unpacked && l1 == 1) {
+        // All factors are general, so n is odd and the result lies in the
+        // work array: spread it into the unpacked positions of c.
+        c[0] = ch[0];
+        c[1] = R(0);
+        for (idx q = 1; q < n; ++q) c[q + 1] = ch[q];
+        return;
+      }
+    }
+    l2 = l1;
+  }
+  if (!in_c) {
+    const idx u = Unpacked ? 2 * (n / 2 + 1) : n;
+    std::memcpy(c, ch, sizeof(R) * static_cast<std::size_t>(u));
+  }
+}
+
+template <typename R, bool Unpacked>
+void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
+  const idx n = n_;
+  const int nf = ifac[1];
+  bool in_c = true;
+  idx l1 = 1, iw = 1;
+  for (int s = 1; s <= nf; ++s) {
+    const idx p = ifac[s + 1];
+    const idx l2 = p * l1;
+    const idx m = n / l2;
+    R *cur = in_c ? c : ch;
+    R *oth = in_c ? ch : c;
+    const R *w = wa + (iw - 1);
+    if (is_special_factor(p)) {
+      if (Unpacked && l1 < 2)
+        special_backward<R, true>(p, m, l1, cur, oth, w);
+      else
+        special_backward<R, false>(p, m, l1, cur, oth, w);
+      in_c = !in_c;
+    } else {
+      if (Unpacked && l1 == 1 && n >= 2)
+        for (idx t = 2; t <= n; ++t) cur[t - 1] = cur[t];  // pack in place
+      radbg<R>(m, p, l1, m * l1, cur, oth, w);
+      if (m == 1) in_c = !in_c;
+    }
+    iw += (p - 1) * m;
+    l1 = l2;
+  }
+  if (!in_c) std::memcpy(c, ch, sizeof(R) * static_cast<std::size_t>(n));
+}
+
+}  // namespace numera_fft
+
+#endif

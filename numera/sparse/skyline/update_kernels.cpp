@@ -1,0 +1,171 @@
+// Update step of the skyline factorisation: subtracts a factored block's
+// contribution from the entries of later listed columns in listed rows.
+// Defines factj_ and factrj_.
+//
+// Entry (i, j) receives a(i,j) - w2(1,c')*wbig(1,t) - ... - w2(nb,c')*wbig(nb,t),
+// each product rounded and subtracted in turn.  A run of a process's
+// consecutive columns is taken in groups of four (eight when the processor
+// has AVX-512: two groups side by side); the kernel keeps eight rows of a
+// group's running entries in vector registers, one lane per column.  How a
+// run is grouped changes no entry's sequence of operations.
+#include <numera/sparse/skyline/skyline.h>
+
+#include "numera/sparse/skyline/profile_form.hpp"
+
+#include <algorithm>
+
+namespace numera_skyline {
+namespace {
+
+template <int W>
+struct Lanes {
+  typedef double type __attribute__((vector_size(8 * W)));
+};
+
+// Updates the entries (list(c'), j_t) for c' = 1 .. cpos[t] of a group of
+// g <= W columns.  wt holds the group's wbig columns interleaved:
+// wt[W*k + t].
+template <int W>
+__attribute__((always_inline)) inline void update_group_body(
+    double *a, const int *idiag, bool reversed, const double *w2, const double *wt, int nb,
+    const int *list, const int *cols, const int *cpos, int g) {
+  typedef typename Lanes<W>::type vec;
+  const vec *wv = reinterpret_cast<const vec *>(wt);
+  const int last = cpos[g - 1];
+  auto at = [&](int i, int j) -> double & {
+    const std::ptrdiff_t p =
+        reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
+                 : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
+    return a[p - 1];
+  };
+  int c = 1;
+  // Eight rows at a time: eight independent chains of subtractions keep
+  // the adder busy; every entry still subtracts its products in order.
+  for (; c + 7 <= last; c += 8) {
+    const double *x[8];
+    vec s[8];
+    for (int r = 0; r < 8; ++r) {
+      x[r] = w2 + static_cast<std::ptrdiff_t>(c + r - 1) * nb;
+      for (int t = 0; t < W; ++t)
+        s[r][t] = t < g && c + r <= cpos[t] ? at(list[c + r - 1], cols[t]) : 0.0;
+    }
+    vec s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3], s4 = s[4], s5 = s[5], s6 = s[6], s7 = s[7];
+    const double *x0 = x[0], *x1 = x[1], *x2 = x[2], *x3 = x[3], *x4 = x[4], *x5 = x[5],
+                 *x6 = x[6], *x7 = x[7];
+    for (int k = 0; k < nb; ++k) {
+      const vec y = wv[k];
+      s0 = s0 - x0[k] * y;
+      s1 = s1 - x1[k] * y;
+      s2 = s2 - x2[k] * y;
+      s3 = s3 - x3[k] * y;
+      s4 = s4 - x4[k] * y;
+      s5 = s5 - x5[k] * y;
+      s6 = s6 - x6[k] * y;
+      s7 = s7 - x7[k] * y;
+    }
+    s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3, s[4] = s4, s[5] = s5, s[6] = s6, s[7] = s7;
+    for (int r = 0; r < 8; ++r)
+      for (int t = 0; t < g; ++t)
+        if (c + r <= cpos[t]) at(list[c + r - 1], cols[t]) = s[r][t];
+  }
+  for (; c <= last; ++c) {
+    const double *x0 = w2 + static_cast<std::ptrdiff_t>(c - 1) * nb;
+    vec s0;
+    for (int t = 0; t < W; ++t) s0[t] = t < g && c <= cpos[t] ? at(list[c - 1], cols[t]) : 0.0;
+    for (int k = 0; k < nb; ++k) s0 = s0 - x0[k] * wv[k];
+    for (int t = 0; t < g; ++t)
+      if (c <= cpos[t]) at(list[c - 1], cols[t]) = s0[t];
+  }
+}
+
+#define NUMERA_SKYLINE_UPDATE_ARGS                                                        \
+  double *a, const int *idiag, bool reversed, const double *w2, const double *wt, int nb, \
+      const int *list, const int *cols, const int *cpos, int g
+#define NUMERA_SKYLINE_UPDATE_PASS a, idiag, reversed, w2, wt, nb, list, cols, cpos, g
+
+__attribute__((target("avx512f"))) void update_group8_avx512(NUMERA_SKYLINE_UPDATE_ARGS) {
+  update_group_body<8>(NUMERA_SKYLINE_UPDATE_PASS);
+}
+
+__attribute__((target("avx2"))) void update_group4_avx2(NUMERA_SKYLINE_UPDATE_ARGS) {
+  update_group_body<4>(NUMERA_SKYLINE_UPDATE_PASS);
+}
+
+void update_group4_plain(NUMERA_SKYLINE_UPDATE_ARGS) {
+  update_group_body<4>(NUMERA_SKYLINE_UPDATE_PASS);
+}
+
+// Columns per group and its kernel for this processor; the results are
+// the same at every width.
+struct UpdateKernel {
+  int width;
+  void (*run)(NUMERA_SKYLINE_UPDATE_ARGS);
+};
+
+UpdateKernel update_kernel() {
+  if (has_avx512()) return {8, update_group8_avx512};
+  if (has_avx2()) return {4, update_group4_avx2};
+  return {4, update_group4_plain};
+}
+
+template <class Form>
+void update_step(int me, const int *idiag, const double *w2, const double *wbig, double *a,
+                 const int *list, int m, int nb, const int *owner, int pos) {
+  if (nb > kBlock) nb = kBlock;  // the interleaved copy holds 96 rows
+  static const UpdateKernel kernel = update_kernel();
+  const int width = kernel.width;
+  alignas(64) double wt[8 * kBlock];
+  int w = 1;
+  int c = 1;
+  while (c <= m) {
+    if (owner[list[c - 1] - 1] != me) {
+      ++c;
+      continue;
+    }
+    if (c < pos) {
+      ++w;
+      ++c;
+      continue;
+    }
+    int e = c;
+    while (e <= m && owner[list[e - 1] - 1] == me) ++e;
+    for (int start = c; start < e; start += width) {
+      const int g = std::min(width, e - start);
+      int cols[8], cpos[8];
+      for (int t = 0; t < width; ++t) {
+        if (t >= g) {
+          for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+        } else {
+          const double *src = wbig + static_cast<std::ptrdiff_t>(w + t - 1) * nb;
+          for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
+          cols[t] = list[start + t - 1];
+          cpos[t] = start + t;
+        }
+      }
+      kernel.run(a, idiag, Form::reversed, w2, wt, nb, list, cols, cpos, g);
+      w += g;
+    }
+    c = e + 1;
+  }
+}
+
+}  // namespace
+}  // namespace numera_skyline
+
+extern "C" {
+
+void factj_(const int *me, const int *idiag, const double *w2, const double *wbig, double *a,
+            const int *list, const int *m, const int *nb, const int *, const int *owner,
+            const int *pos) {
+  numera_skyline::update_step<numera_skyline::PlainForm>(*me, idiag, w2, wbig, a, list, *m, *nb,
+                                                         owner, *pos);
+}
+
+void factrj_(const int *me, const int *idiag, const double *w2, const double *wbig, double *a,
+             const int *list, const int *m, const int *nb, const int *, const int *owner,
+             const int *pos) {
+  numera_skyline::update_step<numera_skyline::ReversedForm>(*me, idiag, w2, wbig, a, list, *m,
+                                                            *nb, owner, *pos);
+}
+
+}  // extern "C"

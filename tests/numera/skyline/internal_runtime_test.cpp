@@ -1,0 +1,296 @@
+// The skyline helper runtime: jobs and joins, fresh helpers per call, the
+// fatal messages, lock pools and their arenas, barrier and events.
+#include <numera/sparse/skyline/skyline.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "numera/sparse/skyline/runtime_state.hpp"
+#include "numera/sparse/skyline/sync_primitives.hpp"
+#include "skyline/skyline_support.hpp"
+
+namespace {
+
+using skyline_test::run_child;
+
+// Every test runs with the runtime set up for four helpers (the first
+// set-up of this program primes the event semaphores of helpers 1 .. 4).
+class Runtime : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const int n = 4;
+    subini_(&n);
+  }
+  void TearDown() override {
+    relcpu_();
+    EXPECT_EQ(numera_skyline::live_helpers(), 0);
+  }
+};
+
+// A job that counts into the int its first argument points at, and notes
+// how many jobs its own thread has run.
+thread_local int jobs_on_this_thread = 0;
+void count_job(void *counter, void *seen, void *, void *, void *, void *, void *, void *, void *,
+               void *, void *, void *, void *, void *, void *, void *, void *, void *, void *,
+               void *) {
+  ++*static_cast<int *>(counter);
+  *static_cast<int *>(seen) = ++jobs_on_this_thread;
+}
+
+void post(int id, int *counter, int *seen) {
+  tfork_(&id, count_job, counter, seen, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr, nullptr);
+}
+
+TEST_F(Runtime, PostsAndJoinsTenThousandJobs) {
+  int counters[5] = {}, seen[5] = {};
+  for (int k = 0; k < 10000; ++k) {
+    const int id = 1 + k % 4;
+    post(id, &counters[id], &seen[id]);
+    if (k % 3 == 0) tjoin_(&id);
+  }
+  ajoin_();
+  for (int id = 1; id <= 4; ++id) {
+    EXPECT_EQ(counters[id], 2500);
+    EXPECT_EQ(seen[id], 2500);  // one thread per helper for the whole call
+  }
+  EXPECT_EQ(numera_skyline::live_helpers(), 4);
+}
+
+TEST_F(Runtime, EveryCallStartsFreshHelpers) {
+  int counter = 0, seen = 0;
+  for (int call = 0; call < 3; ++call) {
+    post(2, &counter, &seen);
+    post(2, &counter, &seen);
+    const int id = 2;
+    tjoin_(&id);
+    EXPECT_EQ(seen, 2) << "call " << call;  // a new thread: its count restarted
+    relcpu_();
+    EXPECT_EQ(numera_skyline::live_helpers(), 0);
+  }
+  EXPECT_EQ(counter, 6);
+  // The control blocks record no helper after the tear-down.
+  const auto *blocks = static_cast<const numera_skyline::ControlBlock *>(tdata);
+  for (int i = 0; i <= 4; ++i) EXPECT_EQ(blocks[i].id, 0);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(tdata) % 4096, 0u);
+}
+
+TEST_F(Runtime, RelcpuWaitsForRunningJob) {
+  std::atomic<int> release{0};
+  static std::atomic<int> *gate;
+  gate = &release;
+  int done = 0;
+  auto slow = [](void *d, void *, void *, void *, void *, void *, void *, void *, void *, void *,
+                 void *, void *, void *, void *, void *, void *, void *, void *, void *, void *) {
+    while (gate->load() == 0) std::this_thread::yield();
+    *static_cast<int *>(d) = 1;
+  };
+  const int id = 1;
+  tfork_(&id, slow, &done, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+         nullptr);
+  std::thread opener([&] { release.store(1); });
+  relcpu_();  // neither hangs nor stops the job half-way
+  opener.join();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(numera_skyline::live_helpers(), 0);
+}
+
+TEST_F(Runtime, ForkBeyondHelperCountStops) {
+  const skyline_test::ChildResult r = run_child([] {
+    const int n = 2;
+    subini_(&n);
+    int counter = 0, seen = 0;
+    post(3, &counter, &seen);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "tried to start too many threads, aborting 3\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Runtime, SetupBeyondCapacityStops) {
+  const skyline_test::ChildResult r = run_child([] {
+    const int n = 36;
+    subini_(&n);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "couldn't initiailize thread data\naborting\n");
+}
+
+TEST_F(Runtime, FactorWithTooManyProcessesStops) {
+  for (int nproc : {0, 34}) {
+    const skyline_test::ChildResult r = run_child([nproc] {
+      double a[1] = {2}, dinv[1];
+      int idiag[1] = {1}, n = 1, jstart = 1;
+      dskyj_(a, idiag, dinv, &nproc, &n, &jstart);
+    });
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "tried to start too many threads, aborting " + std::to_string(nproc - 1) + "\n");
+  }
+}
+
+// rescpu_ sets up one helper more than asked; the latest count limits tfork_.
+TEST_F(Runtime, RescpuRecordsOneMore) {
+  const int n = 1;
+  rescpu_(&n);
+  EXPECT_EQ(numera_skyline::runtime().numcpus, 2);
+  int counter = 0, seen = 0;
+  post(2, &counter, &seen);
+  ajoin_();
+  EXPECT_EQ(counter, 1);
+}
+
+TEST_F(Runtime, LockPoolsSplitAcrossArenas) {
+  std::vector<int> locks(4001, 0);
+  int n = 4000;
+  asglok_(locks.data(), &n);
+  for (int i = 0; i < 4000; ++i) ASSERT_EQ(numera_skyline::lock_arena(locks[i]), numera_skyline::kMainArena);
+  onlock_(&locks[17]);
+  unlock_(&locks[17]);
+  rellok_(locks.data(), &n);
+  EXPECT_EQ(numera_skyline::lock_arena(locks[0]), -1);
+
+  n = 4001;
+  asglok_(locks.data(), &n);
+  EXPECT_EQ(numera_skyline::lock_arena(locks[0]), numera_skyline::kMainArena);
+  for (int i = 1; i < 4001; ++i) ASSERT_EQ(numera_skyline::lock_arena(locks[i]), 1) << i;
+  EXPECT_EQ(newarena(4001), 1);
+
+  // The extra arena is full now: a second pool that needs it stops.
+  const skyline_test::ChildResult r = run_child([] {
+    std::vector<int> more(4001);
+    int m = 4001;
+    asglok_(more.data(), &m);
+  });
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.err, "usnewlock: Cannot allocate memory\nasglok: couldn't allocate locks, aborting 1\n");
+  rellok_(locks.data(), &n);
+}
+
+TEST_F(Runtime, LockExcludesAndUnknownHandlesAreIgnored) {
+  int lock = 0, one = 1;
+  asglok_(&lock, &one);
+  long total = 0;
+  auto work = [&] {
+    for (int k = 0; k < 20000; ++k) {
+      onlock_(&lock);
+      ++total;
+      unlock_(&lock);
+    }
+  };
+  std::thread t1(work), t2(work);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(total, 40000);
+  rellok_(&lock, &one);
+  const int bogus[3] = {0, -5, 2000000000};
+  for (const int &h : bogus) {
+    onlock_(&h);
+    unlock_(&h);
+  }
+  rellok_(bogus, &one);
+}
+
+TEST_F(Runtime, BarrierOfN) {
+  const int n = 4;
+  barasn_(&n);
+  std::atomic<int> arrived{0};
+  std::atomic<int> bad{0};
+  auto member = [&](int me) {
+    for (int round = 1; round <= 50; ++round) {
+      arrived.fetch_add(1);
+      barsyn_(&n, &me);
+      if (arrived.load() < round * n) bad.fetch_add(1);
+      barsyn_(&n, &me);
+    }
+  };
+  std::vector<std::thread> ts;
+  for (int me = 2; me <= n; ++me) ts.emplace_back(member, me);
+  member(1);
+  for (auto &t : ts) t.join();
+  EXPECT_EQ(bad.load(), 0);
+  EXPECT_EQ(arrived.load(), 200);
+}
+
+TEST_F(Runtime, SecondEventPostWakesWaiter) {
+  const int two = 2;
+  subini_(&two);  // events work on helpers 1 .. 2 now
+  int ev = 5, arr[3] = {0, 0, 0};
+  evnasn_(&ev);
+  EXPECT_EQ(ev, 0);
+  std::atomic<int> code{-100};
+  std::thread waiter([&] {
+    const int me = 2, mode = 0;
+    code.store(waiter_(&me, &ev, arr, &mode));
+  });
+  evnpst_(&ev);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(code.load(), -100);  // the first post wakes nobody
+  evnpst_(&ev);
+  waiter.join();
+  EXPECT_EQ(code.load(), 0);
+  // The second post also gave process 1 its wake-up.
+  const int me = 1, mode = 0;
+  EXPECT_EQ(waiter_(&me, &ev, arr, &mode), 0);
+  // A terminated event wakes the others with 3.
+  std::thread term_waiter([&] {
+    const int w = 2, m0 = 0;
+    code.store(waiter_(&w, &ev, arr, &m0));
+  });
+  evntrm_(&ev);
+  term_waiter.join();
+  EXPECT_EQ(code.load(), 3);
+  EXPECT_EQ(ev, -1);
+}
+
+TEST_F(Runtime, WaiterGateWithStopMark) {
+  const int two = 2;
+  subini_(&two);
+  int ev = 0, arr[3] = {0, 0, -1};
+  evnasn_(&ev);
+  std::atomic<int> code{-100};
+  std::thread other([&] {
+    const int me = 2, mode = 1;
+    code.store(waiter_(&me, &ev, arr, &mode));
+  });
+  const int me = 1, mode = 1;
+  EXPECT_EQ(waiter_(&me, &ev, arr, &mode), 2);
+  other.join();
+  EXPECT_EQ(code.load(), 2);
+}
+
+TEST_F(Runtime, ProcessorCountAndNoOps) {
+  int n = 0;
+  numcpux_(&n);
+  EXPECT_GE(n, 1);
+  EXPECT_LE(n, static_cast<int>(std::thread::hardware_concurrency()));
+  parext_();
+  relcpu_();  // switches the exit signal off
+  EXPECT_FALSE(numera_skyline::runtime().exit_signal);
+  errqel(1);
+  EXPECT_TRUE(numera_skyline::runtime().exit_signal);
+  errqel(-1);  // negative: no change
+  EXPECT_TRUE(numera_skyline::runtime().exit_signal);
+  errqel(0);
+  EXPECT_FALSE(numera_skyline::runtime().exit_signal);
+}
+
+// The band kernel for four columns refuses a one-row block.
+TEST(SkylineKernels, FourColumnsOnOneRowStop) {
+  const skyline_test::ChildResult r = run_child([] {
+    double a[8] = {}, wbig[96 * 4] = {}, w2[96 * 4] = {}, dinv[8] = {}, w[96 * 96] = {};
+    int idiag[8] = {1, 2, 3, 4, 5, 6, 7, 8}, ifirst[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int cols[4] = {2, 3, 4, 5}, lpos[4] = {1, 2, 3, 4}, lcnt[4] = {1, 2, 3, 4};
+    const int jb = 1, jend = 1, nb = 96, four = 4, flag = 1;
+    trs4j_(a, idiag, wbig, w2, &jb, &jend, ifirst, &nb, dinv, w, cols, lpos, &four, lcnt, &flag);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, " SOLVER ERROR, rank cannot be 1\n");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
