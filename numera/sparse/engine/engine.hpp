@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "numera/sparse/sparse.h"
+#include "platform/isa/isa.hpp"
 
 namespace numera_sparse {
 
@@ -76,13 +77,14 @@ int read_unload_file(const char *path, int lnz, int lu, double **lvalues, double
 // its place.
 void condition_estimate(DEZUVE_System *s);
 
-// The form of the update kernels, chosen once from the processor's
-// instruction sets: 0 portable, 1 AVX2 with FMA, 2 AVX-512 with FMA.
-int kernels_choice();
-// Sets the kernels' form for tests (0, 1, 2 as above; -1: the processor's
-// choice at the next call).  Returns 0 (nothing changed) when the
-// processor lacks the form asked for.
-int kernels_force(int choice);
+// The instruction-set level of the update kernels, chosen once from the
+// processor's features: scalar, or avx2 or avx512 when FMA is there too.
+platform_isa::Level kernel_level();
+// Tests: runs the kernels at `level` (scalar, avx2 or avx512) from now on;
+// false, with nothing changed, when the processor cannot run it.
+bool kernels_force(platform_isa::Level level);
+// Tests: back to the processor's choice at the next call.
+void kernels_reset();
 
 }  // namespace numera_sparse
 

@@ -2,15 +2,16 @@
 // level-1 loops.  The update kernels subtract, from one or two target
 // columns, the products of a group of consecutive columns of one supernode
 // with their pivots and target-row values.  Their order of additions is
-// free, so they come in three forms chosen once at run time: a portable
-// one and two with 256-bit and 512-bit vectors and fused multiply-add
-// (namespace numera_sparse_fma, the only code of the engine allowed to
-// contract).
+// free, so they come in three instruction-set levels chosen once at run
+// time: scalar (portable, the reference of the others), and avx2 and
+// avx512 with fused multiply-add (namespace numera_sparse_fma, the only
+// code of the engine allowed to contract).
 #include <immintrin.h>
 
 #include <cstddef>
 
 #include "numera/sparse/engine/engine.hpp"
+#include "platform/isa/isa.hpp"
 
 namespace {
 
@@ -207,26 +208,36 @@ NUMERA_SPARSE_FMA_KERNELS(NUMERA_SPARSE_AVX512, _avx512, __m512d, 8, _mm512_load
 namespace numera_sparse {
 
 namespace {
-// -1 until the first call, then 0 (portable) or 1 (AVX2 with FMA).
+
+using platform_isa::Level;
+
+// The widest level whose form this processor runs: the vector forms need
+// FMA beside the vector instructions.
+Level fused_level() {
+    const platform_isa::Features &f = platform_isa::cpu_features();
+    if (f.avx512f && f.fma) return Level::avx512;
+    if (f.avx2 && f.fma) return Level::avx2;
+    return Level::scalar;
+}
+
+// The level in use; -1 until the first call chooses it.
 int kernel_choice = -1;
+
 }  // namespace
 
-int best_choice() {
-    __builtin_cpu_init();
-    if (!(__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))) return 0;
-    return __builtin_cpu_supports("avx512f") ? 2 : 1;
+platform_isa::Level kernel_level() {
+    if (kernel_choice < 0) kernel_choice = static_cast<int>(fused_level());
+    return static_cast<Level>(kernel_choice);
 }
 
-int kernels_choice() {
-    if (kernel_choice < 0) kernel_choice = best_choice();
-    return kernel_choice;
+bool kernels_force(platform_isa::Level level) {
+    if (level != Level::scalar && level != Level::avx2 && level != Level::avx512) return false;
+    if (static_cast<int>(level) > static_cast<int>(fused_level())) return false;
+    kernel_choice = static_cast<int>(level);
+    return true;
 }
 
-int kernels_force(int choice) {
-    if (choice > best_choice()) return 0;
-    kernel_choice = choice;
-    return 1;
-}
+void kernels_reset() { kernel_choice = -1; }
 
 }  // namespace numera_sparse
 
@@ -235,18 +246,18 @@ namespace {
 // The one instruction-set choice of the update kernels.
 inline void dgemvp(int m, int nc, const double *A, const double *x, const double *P, int lda,
                    double *y) {
-    switch (numera_sparse::kernels_choice()) {
-    case 2: numera_sparse_fma::dgemvp_avx512(m, nc, A, x, P, lda, y); break;
-    case 1: numera_sparse_fma::dgemvp_avx2(m, nc, A, x, P, lda, y); break;
+    switch (numera_sparse::kernel_level()) {
+    case platform_isa::Level::avx512: numera_sparse_fma::dgemvp_avx512(m, nc, A, x, P, lda, y); break;
+    case platform_isa::Level::avx2: numera_sparse_fma::dgemvp_avx2(m, nc, A, x, P, lda, y); break;
     default: dgemvp_plain(m, nc, A, x, P, lda, y);
     }
 }
 
 inline void dgemvp2(int m, int nc, const double *A, const double *x, const double *P, int lda,
                     double *y1, double *y2m) {
-    switch (numera_sparse::kernels_choice()) {
-    case 2: numera_sparse_fma::dgemvp2_avx512(m, nc, A, x, P, lda, y1, y2m); break;
-    case 1: numera_sparse_fma::dgemvp2_avx2(m, nc, A, x, P, lda, y1, y2m); break;
+    switch (numera_sparse::kernel_level()) {
+    case platform_isa::Level::avx512: numera_sparse_fma::dgemvp2_avx512(m, nc, A, x, P, lda, y1, y2m); break;
+    case platform_isa::Level::avx2: numera_sparse_fma::dgemvp2_avx2(m, nc, A, x, P, lda, y1, y2m); break;
     default: dgemvp2_plain(m, nc, A, x, P, lda, y1, y2m);
     }
 }

@@ -1,4 +1,4 @@
-// The supernode update kernels in both instruction-set forms against the
+// The supernode update kernels at every instruction-set level against the
 // plain double loop, over every column-group remainder, and the level-1
 // loops of the engine.
 #include <cmath>
@@ -63,12 +63,15 @@ void ExpectNear(const std::vector<double> &got, const std::vector<double> &want,
     for (size_t i = 0; i < got.size(); i++) EXPECT_NEAR(got[i], want[i], 1e-13) << what << " at " << i;
 }
 
-class Kernels : public ::testing::TestWithParam<int> {
+using platform_isa::Level;
+
+class Kernels : public ::testing::TestWithParam<Level> {
 protected:
     void SetUp() override {
-        if (numera_sparse::kernels_force(GetParam()) == 0) GTEST_SKIP() << "instruction set missing here";
+        if (!numera_sparse::kernels_force(GetParam())) GTEST_SKIP() << "the processor lacks this level";
+        ASSERT_EQ(numera_sparse::kernel_level(), GetParam());
     }
-    void TearDown() override { numera_sparse::kernels_force(-1); }
+    void TearDown() override { numera_sparse::kernels_reset(); }
 };
 
 TEST_P(Kernels, SupernodeUpdatesMatchThePlainLoop) {
@@ -130,10 +133,8 @@ TEST_P(Kernels, SupernodeUpdatesMatchThePlainLoop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sparse, Kernels, ::testing::Values(0, 1, 2),
-                         [](const ::testing::TestParamInfo<int> &i) {
-                             return i.param == 0 ? "portable" : i.param == 1 ? "avx2" : "avx512";
-                         });
+INSTANTIATE_TEST_SUITE_P(Sparse, Kernels, ::testing::Values(Level::scalar, Level::avx2, Level::avx512),
+                         [](const ::testing::TestParamInfo<Level> &i) { return platform_isa::level_name(i.param); });
 
 TEST(SparseLevel1, AxpyScalAxpyi) {
     std::vector<double> x = {1, 2, 3, 4, 5, 6, 7}, y = {10, 20, 30, 40, 50, 60, 70};
