@@ -129,7 +129,13 @@ NUMERA_API void ZUZEV_Preprocess(int token, int n, int *pointers, int *indices, 
                                  double *ops);
 
 /* Numeric factorisation of a preprocessed system with the given values of
- * the preprocessed structure; the engine follows the system. */
+ * the preprocessed structure; the engine follows the system.  A matrix of
+ * another order or entry count, or with an entry outside the preprocessed
+ * structure, prints "DEZUVE Error: matrix does not match the preprocessed
+ * structure" and exits.  Verbose systems print the condition estimate and
+ * the fill and factor times.  The LU factorisation of ZUZEV systems is not
+ * built yet: Factor of one with n > 0 prints "DEZUVE Error: numeric
+ * factorisation is not yet available" and exits. */
 NUMERA_API void DEZUVE_Factor(int token, int n, int *pointers, int *indices, double *values);
 NUMERA_API void ZUZEV_Factor(int token, int n, int *pointers, int *indices, double *values);
 
