@@ -184,7 +184,9 @@ int qelXnmbxGetVersion(Display *dpy, int *first, int *second) {
   req->reqType = (CARD8)info->codes->major_opcode;
   req->nmbxReqType = X_NmbxGetVersion;
   xNmbxGetVersionReply rep;
-  if (!_XReply(dpy, reinterpret_cast<xReply *>(&rep), 0, xFalse)) {
+  // The version reply carries no extra data: any the server sends is
+  // discarded (xTrue), so the stream stays in step instead of Xlib aborting.
+  if (!_XReply(dpy, reinterpret_cast<xReply *>(&rep), 0, xTrue)) {
     finish(dpy);
     return 0;
   }

@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "glossel/manips/dragger_restart.hpp"
+#include "glossel/manips/matrix_translation.hpp"
 #include "glossel/manips/full_path.hpp"
 #include "glossel/manips/type_registration.hpp"
 
@@ -186,10 +187,7 @@ void SoShadowDragger::fieldSensorCB(void *data, SoSensor *) {
 
 void SoShadowDragger::valueChangedCB(void *, SoDragger *dragger) {
   SoShadowDragger *d = static_cast<SoShadowDragger *>(dragger);
-  SbMatrix m = d->getMotionMatrix();
-  SbVec3f t, s;
-  SbRotation r, so;
-  SoDragger::getTransformFast(m, t, r, s, so);
+  const SbVec3f t = glossel_manips::matrixTranslation(d->getMotionMatrix());
   d->translationSensor->detach();
   if (d->translation.getValue() != t) d->translation.setValue(t);
   d->translationSensor->attach(&d->translation);

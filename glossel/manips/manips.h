@@ -1,6 +1,7 @@
 /* The scene draggers and manipulators of libglossel (C++ over Coin):
  * SoGestureDragger, SoHideManipElement, SoHideManip,
- * SoHideableTransformManip, SoGraphPaper, SoShadow and SoShadowDragger.
+ * SoHideableTransformManip, SoGraphPaper, SoShadow, SoShadowDragger,
+ * SoScreenPlaneDragger and SoScreenCompoundDragger.
  * Link with libglossel before libCoin. */
 #ifndef GLOSSEL_MANIPS_MANIPS_H
 #define GLOSSEL_MANIPS_MANIPS_H
@@ -10,6 +11,8 @@
 #include "glossel/manips/SoHideManip.h"
 #include "glossel/manips/SoHideManipElement.h"
 #include "glossel/manips/SoHideableTransformManip.h"
+#include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/manips/SoScreenPlaneDragger.h"
 #include "glossel/manips/SoShadow.h"
 #include "glossel/manips/SoShadowDragger.h"
 

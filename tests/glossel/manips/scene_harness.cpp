@@ -33,6 +33,9 @@ void initScene() {
   SoGestureDragger::initClass();
   SoHideableTransformManip::initClass();
   SoShadowDragger::initClass();
+  // As the annotation classes register it: the compound dragger first,
+  // which registers the screen-plane dragger.
+  SoScreenCompoundDragger::initClass();
 }
 
 SceneHarness::SceneHarness(CameraKind kind, short width, short height)

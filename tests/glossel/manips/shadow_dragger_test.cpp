@@ -121,6 +121,22 @@ TEST_F(ShadowDraggerBasics, CatalogueFieldsAndParts) {
   d->unref();
 }
 
+TEST_F(ShadowDraggerBasics, TranslationSetFromOutsideKeepsItsValue) {
+  SoShadowDragger *d = new SoShadowDragger;
+  d->ref();
+  d->translation = SbVec3f(1, 2, 3);
+  // The motion matrix follows, and writing it back leaves the field alone.
+  EXPECT_EQ(d->translation.getValue(), SbVec3f(1, 2, 3));
+  EXPECT_EQ(d->getMotionMatrix()[3][0], 1.0f);
+  EXPECT_EQ(d->getMotionMatrix()[3][1], 2.0f);
+  EXPECT_EQ(d->getMotionMatrix()[3][2], 3.0f);
+  SbMatrix m;
+  m.setTranslate(SbVec3f(0, -4, 0));
+  d->setMotionMatrix(m);
+  EXPECT_EQ(d->translation.getValue(), SbVec3f(0, -4, 0));
+  d->unref();
+}
+
 TEST_F(ShadowDraggerBasics, GeometryBufferHoldsTheThreeMaterials) {
   SoInput in;
   in.setBuffer(SoShadowDragger::geomBuffer, sizeof(SoShadowDragger::geomBuffer));

@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"SoHideManipElement", &SoHideManipElement::getClassTypeId,
                  &SoInt32Element::getClassTypeId, &SoHideManipElement::initClass, false},
         TypeCase{"GraphPaper", &SoGraphPaper::getClassTypeId, &SoBaseKit::getClassTypeId,
-                 &SoGraphPaper::initClass, true}),
+                 &SoGraphPaper::initClass, true},
+        TypeCase{"ScreenPlaneDragger", &SoScreenPlaneDragger::getClassTypeId,
+                 &SoDragger::getClassTypeId, &SoScreenPlaneDragger::initClass, true},
+        TypeCase{"ScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId,
+                 &SoDragger::getClassTypeId, &SoScreenCompoundDragger::initClass, true}),
     [](const ::testing::TestParamInfo<TypeCase> &i) { return std::string(i.param.name); });
 
 TEST(Registration, ElementStackIndex) {

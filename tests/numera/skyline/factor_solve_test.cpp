@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -63,6 +64,17 @@ int thread_count() {
     closedir(d);
   }
   return count;
+}
+
+// The thread count once it has come down to `want` (a joined thread's /proc
+// entry can outlive the join by a moment), or the count after two seconds.
+int thread_count_settled(int want) {
+  int n = thread_count();
+  for (int i = 0; i < 2000 && n != want; ++i) {
+    usleep(1000);
+    n = thread_count();
+  }
+  return n;
 }
 
 // ---- residuals ----
@@ -215,7 +227,7 @@ TEST(SkylineFactor, LeavesNoHelperThread) {
   const Matrix m = skyline_test::laplacian(1000, 120);
   for (int round = 0; round < 3; ++round) {
     factor(m, false, 8);
-    EXPECT_EQ(thread_count(), before);
+    EXPECT_EQ(thread_count_settled(before), before);
   }
 }
 

@@ -103,6 +103,10 @@ TEST_P(StopWorker, EndsTheWaitAndJoins) {
   // millisecond when the machine is quiet).
   EXPECT_LT(took, 100ms);
   EXPECT_EQ(ctx.left_wait.load(), 0) << "the worker's thread ended inside its wait";
+  // A joined thread's /proc entry can outlive the join by a moment (the
+  // kernel wakes the joiner before it has released the task).
+  for (int i = 0; i < 2000 && task_count() != tasks_before; ++i)
+    std::this_thread::sleep_for(1ms);
   EXPECT_EQ(task_count(), tasks_before);
   errno = 0;
   EXPECT_EQ(sprocstop(id), -1) << "a stopped worker is gone";
@@ -133,6 +137,8 @@ TEST(Sproc, RunsTheEntryAndJoins) {
   EXPECT_EQ(sprocjoin(a), 0);
   EXPECT_EQ(sprocstop(b), 0) << "stopping a worker that returned joins it";
   EXPECT_EQ(runs.load(), 2);
+  for (int i = 0; i < 2000 && task_count() != tasks_before; ++i)
+    std::this_thread::sleep_for(1ms);
   EXPECT_EQ(task_count(), tasks_before);
   errno = 0;
   EXPECT_EQ(sprocjoin(a), -1);
