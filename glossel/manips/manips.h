@@ -1,7 +1,7 @@
 /* The scene draggers and manipulators of libglossel (C++ over Coin):
  * SoGestureDragger, SoHideManipElement, SoHideManip,
  * SoHideableTransformManip, SoGraphPaper, SoShadow, SoShadowDragger,
- * SoScreenPlaneDragger and SoScreenCompoundDragger.
+ * SoScreenPlaneDragger, SoScreenCompoundDragger and SoRotateJackDragger.
  * Link with libglossel before libCoin. */
 #ifndef GLOSSEL_MANIPS_MANIPS_H
 #define GLOSSEL_MANIPS_MANIPS_H
@@ -11,6 +11,8 @@
 #include "glossel/manips/SoHideManip.h"
 #include "glossel/manips/SoHideManipElement.h"
 #include "glossel/manips/SoHideableTransformManip.h"
+#include "glossel/manips/SoRefPlaneDragger.h"
+#include "glossel/manips/SoRotateJackDragger.h"
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/manips/SoScreenPlaneDragger.h"
 #include "glossel/manips/SoShadow.h"

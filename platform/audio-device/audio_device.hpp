@@ -26,7 +26,9 @@
 // A port node's descriptor is the write end of a one-page pipe that the
 // device keeps full while the ring has less room than the fill point asks
 // for, so select/poll see it writable exactly when the writer may go on.
-// The shared area is a memfd mapping.
+// The shared area is a memfd mapping.  The device's consumer takes what is
+// written into output rings and hands it to a sink (emulator.hpp,
+// sinks.hpp).
 #ifndef PLATFORM_AUDIO_DEVICE_AUDIO_DEVICE_HPP
 #define PLATFORM_AUDIO_DEVICE_AUDIO_DEVICE_HPP
 

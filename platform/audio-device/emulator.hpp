@@ -19,8 +19,26 @@ struct Request {
                            // the value argument (request 17)
 };
 
+// How the device consumes what the library writes into output rings:
+//   kPaced        a consumer thread takes whole device frames at the output
+//                 rate (parameter 4, a rate code; 48000 Hz for a code it
+//                 does not know) and hands them to the port's sink; the
+//                 state the device starts in
+//   kFreeRunning  the thread takes everything as soon as it is written
+//                 (benchmarks)
+//   kManual       nothing moves until a test calls consume()
+// The thread starts with the first port that needs it and sleeps while
+// the device is manual or has no output port.
+enum class Consumer { kPaced, kFreeRunning, kManual };
+void set_consumer(Consumer mode);
+
+// The sink of ports set up from now on (sinks.hpp), in place of the
+// environment variable GLOSSEL_AUDIO_SINK; nullptr goes back to the
+// variable, which is read at each port's set-up.
+void set_sink(const char *spec);
+
 // Forgets the requests seen and the injected failures; parameters back to
-// their defaults (0).
+// their defaults (0); the device manual, with the null sink.
 void reset();
 // Every request since the last reset, in order.
 std::vector<Request> requests();
@@ -36,8 +54,9 @@ void refuse_four_channels(bool refuse);
 // The next map_node of a port fails with errno err.
 void fail_next_map(int err);
 // Moves the device index of the port with descriptor fd on by up to words
-// ring words (no further than the library index) and re-checks the
-// descriptor's readiness.  Returns the words consumed, -1 for no such port.
+// ring words (no further than the library index), hands them to the
+// port's sink and re-checks the descriptor's readiness.  Returns the words
+// consumed, -1 for no such port.
 int consume(int fd, int words);
 // The last name record and ring record a port received.
 struct PortRecords {

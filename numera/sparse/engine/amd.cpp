@@ -12,65 +12,101 @@
 
 namespace {
 
+// What an elimination step reads and writes for each member of the new
+// clique (and for each clique it absorbs), in half a cache line: kept in
+// separate arrays, these fields cost one cache miss each on large graphs.
+// weight and size stay in compact arrays of their own, because they are
+// also read for every neighbour of every member.
+struct alignas(32) Node {
+    int *list;       // the node's list: its segment of indices or a block of its own
+    int len;         // entries in list
+    int nel;         // a variable's list holds nel cliques first, then variables
+    int score;       // key of a free variable's score list
+    int score_prev;  // links of the score lists; -1 ends
+    int score_next;
+    int super_next;  // chain of the input nodes of a supernode; -1 ends
+};
+
 // The ordering's working state (one ordering at a time per process).
 struct AmdState {
     int n, nfree;
     int *pointers, *indices, *perm, *invp;
-    int *size, *score, *len, *nel, *weight, *super_next, *super_last;
-    int **list;
-    int *score_head, *score_prev, *score_next;
+    Node *node;
+    int *size, *weight, *super_last;
+    int *score_head;
     int *hash_head, *hash_next, *mark, *clique;
-    int min_score, clique_len, num_elim;
+    // touched: the cliques whose weight left -1 in the current step, so that
+    // only they are set back; hash_sum: the list sum of each clique member,
+    // formed while its list is purged; owned: lists in blocks of their own.
+    int *touched;
+    unsigned long long *hash_sum;
+    unsigned char *owned;
+    int min_score, clique_len, num_elim, num_touched;
 } AMD;
 
-bool own_block(int i) {
-    return AMD.list[i] != nullptr && AMD.list[i] != AMD.indices + AMD.pointers[i];
-}
+bool own_block(int i) { return AMD.owned[i] != 0; }
 
+// The hot routines copy the state's pointers and counts into locals first:
+// the library is built without strict aliasing, so every store through an
+// int pointer would otherwise make the compiler reload them from AMD.
 void score_insert(int v, int s) {
-    AMD.score[v] = s;
-    AMD.score_prev[v] = -1;
-    AMD.score_next[v] = AMD.score_head[s];
-    if (AMD.score_head[s] != -1) AMD.score_prev[AMD.score_head[s]] = v;
-    AMD.score_head[s] = v;
+    Node *const node = AMD.node;
+    int *const head = AMD.score_head;
+    const int first = head[s];
+    node[v].score = s;
+    node[v].score_prev = -1;
+    node[v].score_next = first;
+    if (first != -1) node[first].score_prev = v;
+    head[s] = v;
     if (s < AMD.min_score) AMD.min_score = s;
 }
 
 void score_remove(int v) {
-    int s = AMD.score[v];
-    int prev = AMD.score_prev[v], next = AMD.score_next[v];
-    if (prev != -1) AMD.score_next[prev] = next;
-    else AMD.score_head[s] = next;
-    if (next != -1) AMD.score_prev[next] = prev;
-    AMD.score_prev[v] = AMD.score_next[v] = -1;
+    Node *const node = AMD.node;
+    const int s = node[v].score;
+    const int prev = node[v].score_prev, next = node[v].score_next;
+    // Both links are stored without branches (whether v heads its list or
+    // ends it is hard to predict): a missing successor's back link goes to
+    // the spare node n, never read.
+    int *slot = prev != -1 ? &node[prev].score_next : &AMD.score_head[s];
+    *slot = next;
+    node[next != -1 ? next : AMD.n].score_prev = prev;
+    node[v].score_prev = node[v].score_next = -1;
 }
 
 void KillClique(int e) {
-    if (own_block(e)) free(AMD.list[e]);
-    AMD.list[e] = nullptr;
-    AMD.len[e] = 0;
+    if (own_block(e)) {
+        free(AMD.node[e].list);
+        AMD.owned[e] = 0;
+    }
+    AMD.node[e].list = nullptr;
+    AMD.node[e].len = 0;
     AMD.weight[e] = -2;
 }
 
 // Numbers v and the nodes merged into it; their lists are dropped, but v's.
 void Eliminated(int v) {
-    for (int u = v; u != -1; u = AMD.super_next[u]) {
-        AMD.invp[u] = AMD.num_elim++;
-        if (u != v) AMD.list[u] = nullptr;
+    Node *const node = AMD.node;
+    int *const perm = AMD.perm;
+    int num_elim = AMD.num_elim;
+    for (int u = v; u != -1; u = node[u].super_next) {
+        perm[num_elim++] = u;
+        if (u != v) node[u].list = nullptr;
     }
+    AMD.num_elim = num_elim;
 }
 
 void InitDegrees(int defer) {
     for (int i = 0; i < AMD.n; i++) {
-        AMD.size[i] = AMD.score[i] = AMD.len[i];
+        AMD.size[i] = AMD.node[i].score = AMD.node[i].len;
         if (i >= AMD.nfree) continue;
         // An isolated node is numbered at once, unless it is deferred:
         // deferral wins, so deferred nodes always come after the others.
-        if (AMD.len[i] == 0 && i < defer) {
+        if (AMD.node[i].len == 0 && i < defer) {
             Eliminated(i);
             AMD.weight[i] = 0;
         } else {
-            score_insert(i, AMD.len[i]);
+            score_insert(i, AMD.node[i].len);
         }
     }
 }
@@ -113,12 +149,12 @@ int NukeDense(int defer) {
                 KillClique(i);
                 continue;
             }
-            int *l = AMD.list[i];
+            int *l = AMD.node[i].list;
             if (l == nullptr) continue;
             int kept = 0;
-            for (int k = 0; k < AMD.len[i]; k++)
+            for (int k = 0; k < AMD.node[i].len; k++)
                 if (!aside[l[k]]) l[kept++] = l[k];
-            AMD.len[i] = kept;
+            AMD.node[i].len = kept;
         }
     }
     free(aside);
@@ -127,106 +163,157 @@ int NukeDense(int defer) {
 }
 
 void FormNewClique(int p) {
-    AMD.clique_len = 0;
-    AMD.size[p] = 0;
-    AMD.weight[p] = -1;
-    int *lp = AMD.list[p];
+    Node *const node = AMD.node;
+    int *const weight = AMD.weight;
+    int *const clique = AMD.clique;
+    int clique_len = 0;
+    int sp = 0;
+    weight[p] = -1;
+    const int *lp = node[p].list;
+    const int nel = node[p].nel, len = node[p].len;
     auto take = [&](int u) {
-        if (AMD.weight[u] > 0) {
-            AMD.clique[AMD.clique_len++] = u;
-            AMD.size[p] += AMD.weight[u];
-            AMD.weight[u] = -AMD.weight[u];
+        int wu = weight[u];
+        if (wu > 0) {
+            clique[clique_len++] = u;
+            sp += wu;
+            weight[u] = -wu;
         }
     };
-    for (int k = 0; k < AMD.nel[p]; k++) {
+    for (int k = 0; k < nel; k++) {
         int e = lp[k];
-        for (int m = 0; m < AMD.len[e]; m++) take(AMD.list[e][m]);
+        const int *le = node[e].list;
+        const int ne = node[e].len;
+        for (int m = 0; m < ne; m++) take(le[m]);
         KillClique(e);
     }
-    for (int k = AMD.nel[p]; k < AMD.len[p]; k++) take(lp[k]);
-    for (int k = 0; k < AMD.clique_len; k++)
-        if (AMD.clique[k] < AMD.nfree) score_remove(AMD.clique[k]);
+    for (int k = nel; k < len; k++) take(lp[k]);
+    AMD.size[p] = sp;
+    AMD.clique_len = clique_len;
+    const int nfree = AMD.nfree;
+    for (int k = 0; k < clique_len; k++)
+        if (clique[k] < nfree) score_remove(clique[k]);
 }
 
 void ComputeCliqueIntersections() {
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        int wv = -AMD.weight[v];
-        for (int m = 0; m < AMD.nel[v]; m++) {
-            int e = AMD.list[v][m];
-            if (AMD.weight[e] > 0) {
-                AMD.weight[e] -= wv;
-                if (AMD.weight[e] == 0) KillClique(e);
-            } else if (AMD.weight[e] == -1) {
-                AMD.weight[e] = AMD.size[e] - wv;
+    int *const weight = AMD.weight;
+    const int *const size = AMD.size;
+    int *const touched = AMD.touched;
+    const int clique_len = AMD.clique_len;
+    const int *const clique = AMD.clique;
+    const Node *const node = AMD.node;
+    int num_touched = 0;
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        int wv = -weight[v];
+        const int *l = node[v].list;
+        const int nel = node[v].nel;
+        for (int m = 0; m < nel; m++) {
+            int e = l[m];
+            int we = weight[e];
+            if (we > 0) {
+                we -= wv;
+                weight[e] = we;
+                if (we == 0) KillClique(e);
+            } else if (we == -1) {
+                weight[e] = size[e] - wv;
+                touched[num_touched++] = e;
             }
         }
     }
+    AMD.num_touched = num_touched;
 }
 
 void UpdateAndPurge(int p) {
-    const int sp = AMD.size[p];
-    AMD.len[p] = 0;
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
-        int wv = -AMD.weight[v];
-        long long bound = static_cast<long long>(AMD.size[v]) + sp - wv;
-        if (bound > AMD.n - AMD.num_elim) bound = AMD.n - AMD.num_elim;
+    int *const weight = AMD.weight;
+    int *const size = AMD.size;
+    unsigned long long *const hash_sum = AMD.hash_sum;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
+    const int *const clique = AMD.clique;
+    Node *const node = AMD.node;
+    const int n = AMD.n;
+    const int sp = size[p];
+    node[p].len = 0;
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        Node &x = node[v];
+        if (x.len == 0) continue;
+        int wv = -weight[v];
+        long long bound = static_cast<long long>(size[v]) + sp - wv;
+        const long long left = n - AMD.num_elim;
+        if (bound > left) bound = left;
         long long d = sp - wv;
-        int *l = AMD.list[v];
+        // The list sum for supernode detection, of the entries kept and p.
+        unsigned long long sum = static_cast<unsigned long long>(p);
+        int *l = x.list;
+        const int nv = x.nel, lv = x.len;
         int kept = 0;
-        for (int m = 0; m < AMD.nel[v]; m++) {
+        for (int m = 0; m < nv; m++) {
             int e = l[m];
-            if (AMD.weight[e] > 0) {
+            int we = weight[e];
+            if (we > 0) {
                 l[kept++] = e;
-                d += AMD.weight[e];
+                d += we;
+                sum += static_cast<unsigned long long>(e);
             }
         }
         int cliques = kept;
-        for (int m = AMD.nel[v]; m < AMD.len[v]; m++) {
+        for (int m = nv; m < lv; m++) {
             int u = l[m];
-            if (AMD.weight[u] > 0) {
+            int wu = weight[u];
+            if (wu > 0) {
                 l[kept++] = u;
-                d += AMD.weight[u];
+                d += wu;
+                sum += static_cast<unsigned long long>(u);
             }
         }
-        AMD.nel[v] = cliques;
-        AMD.len[v] = kept;
-        AMD.size[v] = static_cast<int>(d);
-        if (kept == 0 && v < AMD.nfree) {
+        x.nel = cliques;
+        x.len = kept;
+        size[v] = static_cast<int>(d);
+        if (kept == 0 && v < nfree) {
             Eliminated(v);
-            AMD.weight[v] = 0;
+            weight[v] = 0;
             continue;
         }
-        l[AMD.len[v]] = l[AMD.nel[v]];
-        l[AMD.nel[v]] = l[0];
+        hash_sum[k] = sum;
+        l[kept] = l[cliques];
+        l[cliques] = l[0];
         l[0] = p;
-        AMD.nel[v]++;
-        AMD.len[v]++;
-        if (bound < AMD.size[v]) AMD.size[v] = static_cast<int>(bound);
+        x.nel = cliques + 1;
+        x.len = kept + 1;
+        if (bound < d) size[v] = static_cast<int>(bound);
     }
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.weight[v] < 0) AMD.weight[v] = -AMD.weight[v];
-        for (int m = 0; m < AMD.nel[v]; m++) AMD.weight[AMD.list[v][m]] = -1;
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        if (weight[v] < 0) weight[v] = -weight[v];
+    }
+    // Every clique still listed by a member was touched in this step and
+    // holds a positive outside weight; those are exactly the ones set back.
+    const int *const touched = AMD.touched;
+    const int num_touched = AMD.num_touched;
+    for (int t = 0; t < num_touched; t++) {
+        int e = touched[t];
+        if (weight[e] > 0) weight[e] = -1;
     }
 }
 
 bool SameStructure(int u, int v) {
-    for (int m = 0; m < AMD.len[u]; m++) AMD.mark[AMD.list[u][m]] = u;
+    int *const mark = AMD.mark;
+    const int *lu = AMD.node[u].list, *lv = AMD.node[v].list;
+    const int nu = AMD.node[u].len, nv = AMD.node[v].len;
+    for (int m = 0; m < nu; m++) mark[lu[m]] = u;
     int m = 0;
-    while (m < AMD.len[v] && AMD.mark[AMD.list[v][m]] == u) m++;
-    for (int k = 0; k < AMD.len[u]; k++) AMD.mark[AMD.list[u][k]] = -1;
-    return m == AMD.len[v];
+    while (m < nv && mark[lv[m]] == u) m++;
+    for (int k = 0; k < nu; k++) mark[lu[k]] = -1;
+    return m == nv;
 }
 
 void MergeSupers(int u, int v) {
-    AMD.super_next[AMD.super_last[u]] = v;
+    AMD.node[AMD.super_last[u]].super_next = v;
     AMD.super_last[u] = AMD.super_last[v];
     AMD.weight[u] += AMD.weight[v];
     AMD.size[u] -= AMD.weight[v];
-    AMD.len[v] = 0;
+    AMD.node[v].len = 0;
     AMD.weight[v] = 0;
 }
 
@@ -234,24 +321,32 @@ void FindSupers() {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
     if (M == 0) return;
-    for (int h = 0; h < M; h++) AMD.hash_head[h] = -1;
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
-        unsigned long long sum = 0;
-        for (int m = 0; m < AMD.len[v]; m++) sum += static_cast<unsigned long long>(AMD.list[v][m]);
-        int h = static_cast<int>(sum % static_cast<unsigned long long>(M));
+    int *const hash_head = AMD.hash_head;
+    int *const hash_next = AMD.hash_next;
+    const int *const clique = AMD.clique;
+    const unsigned long long *const hash_sum = AMD.hash_sum;
+    const Node *const node = AMD.node;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
+    for (int h = 0; h < M; h++) hash_head[h] = -1;
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        if (node[v].len == 0) continue;
+        // A sum below 2^32 (nearly always) takes the shorter 32-bit division.
+        const unsigned long long sum = hash_sum[k];
+        int h = (sum >> 32) == 0 ? static_cast<int>(static_cast<unsigned>(sum) % static_cast<unsigned>(M))
+                                 : static_cast<int>(sum % static_cast<unsigned long long>(M));
         bool merged = false;
-        for (int u = AMD.hash_head[h]; u != -1; u = AMD.hash_next[u]) {
-            if (AMD.len[u] == AMD.len[v] && (u < AMD.nfree) == (v < AMD.nfree) && SameStructure(u, v)) {
+        for (int u = hash_head[h]; u != -1; u = hash_next[u]) {
+            if (node[u].len == node[v].len && (u < nfree) == (v < nfree) && SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
                 break;
             }
         }
         if (!merged) {
-            AMD.hash_next[v] = AMD.hash_head[h];
-            AMD.hash_head[h] = v;
+            hash_next[v] = hash_head[h];
+            hash_head[h] = v;
         }
     }
 }
@@ -262,36 +357,44 @@ void FindSupers() {
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
-    double s = std::floor(std::sqrt(static_cast<double>(x)) + 0.5);
+    // The rounded value is positive, so truncation is the floor.
+    long long s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
     return s > AMD.n ? AMD.n : static_cast<int>(s);
 }
 
 bool CompleteElimination(int p) {
+    int *const clique = AMD.clique;
+    Node *const node = AMD.node;
+    const int *const weight = AMD.weight;
+    int *const size = AMD.size;
+    const int clique_len = AMD.clique_len;
+    const int nfree = AMD.nfree;
     int kept = 0;
     long long total = 0;
-    for (int k = 0; k < AMD.clique_len; k++) {
-        int v = AMD.clique[k];
-        if (AMD.len[v] == 0) continue;
-        AMD.clique[kept++] = v;
-        total += AMD.weight[v];
+    for (int k = 0; k < clique_len; k++) {
+        int v = clique[k];
+        if (node[v].len == 0) continue;
+        clique[kept++] = v;
+        total += weight[v];
     }
     AMD.clique_len = kept;
-    AMD.size[p] = static_cast<int>(total);
+    size[p] = static_cast<int>(total);
     for (int k = 0; k < kept; k++) {
-        int v = AMD.clique[k];
-        int s = fill_score(AMD.size[v], total - AMD.weight[v]);
-        if (v < AMD.nfree) score_insert(v, s);
-        else AMD.score[v] = s;
+        int v = clique[k];
+        int s = fill_score(size[v], total - weight[v]);
+        if (v < nfree) score_insert(v, s);
+        else node[v].score = s;
     }
     int *block = AMD.indices + AMD.pointers[p];
     if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
         block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
         if (block == nullptr) return false;
+        AMD.owned[p] = 1;
     }
     memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
-    AMD.list[p] = block;
-    AMD.len[p] = kept;
-    AMD.nel[p] = 0;
+    AMD.node[p].list = block;
+    AMD.node[p].len = kept;
+    AMD.node[p].nel = 0;
     return true;
 }
 
@@ -304,23 +407,26 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,       &AMD.score,     &AMD.len,        &AMD.nel,
-                        &AMD.weight,     &AMD.super_next, &AMD.super_last, &AMD.hash_head,
+int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.super_last, &AMD.hash_head,
                         &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
-                        &AMD.score_prev, &AMD.score_next};
+                        &AMD.touched};
 
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.list != nullptr)
+    if (all && AMD.node != nullptr && AMD.owned != nullptr)
         for (int i = 0; i < AMD.n; i++)
-            if (own_block(i)) free(AMD.list[i]);
+            if (own_block(i)) free(AMD.node[i].list);
     for (int **p : kLists) {
         free(*p);
         *p = nullptr;
     }
-    free(AMD.list);
-    AMD.list = nullptr;
+    free(AMD.node);
+    free(AMD.hash_sum);
+    free(AMD.owned);
+    AMD.node = nullptr;
+    AMD.hash_sum = nullptr;
+    AMD.owned = nullptr;
 }
 
 int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm, int *invp) {
@@ -333,25 +439,31 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     const std::size_t m = static_cast<std::size_t>(n > 0 ? n : 0);
     bool ok = true;
     for (int **p : kLists) {
-        bool wide = p == &AMD.score_head || p == &AMD.score_prev || p == &AMD.score_next;
+        bool wide = p == &AMD.score_head;
         *p = static_cast<int *>(malloc((wide ? m + 1 : m) * sizeof(int)));
         ok = ok && (*p != nullptr || (!wide && m == 0));
     }
-    AMD.list = static_cast<int **>(malloc(m * sizeof(int *)));
-    ok = ok && (AMD.list != nullptr || m == 0);
+    // aligned_alloc wants a multiple of the alignment: one spare node.
+    AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
+    AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
+    AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
+    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && AMD.owned != nullptr;
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
     }
-    for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = AMD.score_prev[s] = AMD.score_next[s] = -1;
+    for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
     for (int i = 0; i < n; i++) {
-        AMD.nel[i] = 0;
+        Node &x = AMD.node[i];
+        x.list = indices + pointers[i];
+        x.len = pointers[i + 1] - pointers[i];
+        x.nel = 0;
+        x.score = 0;
+        x.score_prev = x.score_next = -1;
+        x.super_next = -1;
         AMD.mark[i] = -1;
         AMD.weight[i] = 1;
-        AMD.super_next[i] = -1;
         AMD.super_last[i] = i;
-        AMD.len[i] = pointers[i + 1] - pointers[i];
-        AMD.list[i] = indices + pointers[i];
         invp[i] = -1;
     }
     AMD.num_elim = 0;
@@ -379,6 +491,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
+    // The numbered nodes were written to perm in their order (a sequential
+    // store instead of one to a random place of invp per node).
+    for (int k = 0; k < AMD.num_elim; k++) invp[perm[k]] = k;
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
     DEZUVE_InvertPerm(n, invp, perm);

@@ -206,6 +206,37 @@ TEST_F(Ports, StereoRunsAndOddCounts) {
   EXPECT_EQ(library_index(p), 254) << "count 0 touches nothing";
 }
 
+// Each converter call is recorded with the library index the device can
+// see when it starts: the index of the calls before it, all published.
+struct RunCall {
+  int n;
+  int published;
+};
+std::vector<RunCall> run_calls;
+ALportHandle recorded_port = nullptr;
+void recording_run(void *samples, int *ring, int n, double floatmax) {
+  run_calls.push_back({n, __atomic_load_n(&recorded_port->mapbase[1], __ATOMIC_ACQUIRE)});
+  _ALWriteStereoToStereo_16t(samples, ring, n, floatmax);
+}
+
+TEST_F(Ports, TheIndexIsPublishedAfterEachConverterCall) {
+  ALportHandle p = open();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->runfunc, &_ALWriteStereoToStereo_16t);
+  recorded_port = p;
+  run_calls.clear();
+  p->runfunc = recording_run;
+  std::vector<int16_t> s(250, 1);
+  ASSERT_EQ(ALwritesamps(p, s.data(), 250), 0);
+  ASSERT_EQ(run_calls.size(), 3u);
+  const int n[3] = {100, 100, 50}, published[3] = {0, 100, 200};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(run_calls[i].n, n[i]) << i;
+    EXPECT_EQ(run_calls[i].published, published[i]) << i;
+  }
+  EXPECT_EQ(library_index(p), 250);
+}
+
 TEST_F(Ports, FourChannelCountMustBeWholeFrames) {
   ASSERT_EQ(ALsetchannels(config_, 4), 0);
   ALportHandle p = open();
