@@ -129,7 +129,13 @@ NUMERA_API void ZUZEV_Preprocess(int token, int n, int *pointers, int *indices, 
                                  double *ops);
 
 /* Numeric factorisation of a preprocessed system with the given values of
- * the preprocessed structure; the engine follows the system. */
+ * the preprocessed structure; the engine follows the system.  A matrix of
+ * another order or entry count, or with an entry outside the preprocessed
+ * structure, prints "DEZUVE Error: matrix does not match the preprocessed
+ * structure" and exits.  Verbose systems print the condition estimate and
+ * the fill and factor times.  The LU factorisation of ZUZEV systems is not
+ * built yet: Factor of one with n > 0 prints "DEZUVE Error: numeric
+ * factorisation is not yet available" and exits. */
 NUMERA_API void DEZUVE_Factor(int token, int n, int *pointers, int *indices, double *values);
 NUMERA_API void ZUZEV_Factor(int token, int n, int *pointers, int *indices, double *values);
 
@@ -243,6 +249,97 @@ NUMERA_API void DumpStruct(DEZUVE_System *system, int column, int length);
 /* Size of the processor's level-2 data cache in 8-byte values (reduced to
  * three quarters above 131072), or 0 where none is reported. */
 NUMERA_API int DEZUVE_cachesize(void);
+
+/* ---- Numeric phase ---- */
+
+/* Loads the values of the current Factor call (pointers, indices, values
+ * of the record, the lower triangle) into lvalues in the new numbering,
+ * every structural position the matrix lacks set to 0.0; allocates lvalues
+ * when absent.  An entry outside the preprocessed structure prints
+ * "DEZUVE Error: matrix does not match the preprocessed structure" and
+ * exits.  With DUMP set, prints every column's rows and values. */
+NUMERA_API void DEZUVE_FillL(DEZUVE_System *system);
+/* The same for the unsymmetric engine: L by columns into lvalues, U by rows
+ * into uvalues (the slot of L(i, j) holds U(j, i)). */
+NUMERA_API void ZUZEV_FillLU(DEZUVE_System *system);
+
+/* Update kernels.  For columns [a, b) of one supernode and a target column
+ * whose diagonal lies at position k relative to column a (m = values of
+ * column a - k): dest[i] -= sum over q of L(k+i, q) * d_q * L(k, q),
+ * i = 0 .. m-1.  `source` is not read. */
+NUMERA_API void DEZUVE_ModifyBySupernode4(DEZUVE_System *system, int a, int b, int k, double *source,
+                                          double *dest);
+/* The same for the two targets at k (dest1, m values) and k + 1 (dest2,
+ * m - 1 values) in one pass. */
+NUMERA_API void DEZUVE_ModifyTwoBySupernode6(DEZUVE_System *system, int a, int b, int k, double *source,
+                                             double *dest1, double *dest2);
+/* LU forms: L destinations take L(row, q) * d_q * U^t(target, q), U
+ * destinations U^t(row, q) * d_q * L(target, q); pivots from lvalues. */
+NUMERA_API void ZUZEV_ModifyBySupernode4(DEZUVE_System *system, int a, int b, int k, double *ldest,
+                                         double *udest);
+NUMERA_API void ZUZEV_ModifyTwoBySupernode6(DEZUVE_System *system, int a, int b, int k, double *ldest1,
+                                            double *ldest2, double *udest1, double *udest2);
+/* y(i) += alpha * x(i), i = 1 .. n, unit stride (the increments are not
+ * read); nothing when n <= 0.  Arguments by reference. */
+NUMERA_API void dezuve_daxpy_(int *n, double *alpha, double *x, int *incx, double *y, int *incy);
+/* x(i) = alpha * x(i), i = 1 .. n, unit stride. */
+NUMERA_API void dezuve_dscal_(int *n, double *alpha, double *x, int *incx);
+/* y(indx(i)) += alpha * x(i), i = 1 .. n, with 1-based indices. */
+NUMERA_API void dezuve_daxpyi_(int *n, double *alpha, double *x, int *indx, double *y);
+
+/* Numeric L*D*L^T of a preprocessed system whose values were loaded, in
+ * place: pivots d_j on the diagonal positions, multipliers below.  Uses the
+ * working fields remaining, next_row, update_link, next_task and (with
+ * use_dense) dense_status, dense_row, dense_col, prepared by the caller as
+ * DEZUVE_Factor does.  A zero pivot becomes 1.0e-30. */
+NUMERA_API void DEZUVE_NumFact(DEZUVE_System *system);
+/* Update of source supernode columns [src, src_end) restricted to its row
+ * positions p0 .. p1-1, into dest laid out as consecutive columns of
+ * m - p0, m - p0 - 1, ... values. */
+NUMERA_API void DEZUVE_ModifyPanelByPanel(DEZUVE_System *system, int src, int src_end, int p0, int p1,
+                                          int m, double *dest);
+/* One-column source into the one-column panel c (values at Lc): the value
+ * at panel position map[row] - offset of every source row from p0 on. */
+NUMERA_API void DEZUVE_ModifyColumnByColumn(DEZUVE_System *system, int src, int p0, int p1, int count,
+                                            int c, double *Lc, int offset, int *map);
+/* One-column source into the wider panel c, at the panel positions of
+ * list (one per source row from p0 on). */
+NUMERA_API void DEZUVE_ModifyPanelByColumn(DEZUVE_System *system, int src, int p0, int p1, int count,
+                                           int c, double *Lc, int *list);
+/* Adds a buffered update (p1 - p0 columns of count, count - 1, ... values)
+ * into the panel c at the positions of list and clears the buffer. */
+NUMERA_API void DEZUVE_ScatterPanelUpdate(DEZUVE_System *system, int src, int p0, int p1, int count,
+                                          int c, double *Lc, double *buffer, int *list);
+/* Updates panel c by the earlier columns [f, c) of its supernode f, in
+ * cache-sized groups; the earlier panels must be complete (remaining -1). */
+NUMERA_API void DEZUVE_ModifyInternal(DEZUVE_System *system, int *remaining, int f, int c, double *Lc);
+/* Factors panel c (values at Lc) within itself. */
+NUMERA_API void DEZUVE_CompletePanel(DEZUVE_System *system, int c, double *Lc);
+/* Returns as soon as *word differs from value (re-reading it). */
+NUMERA_API void DEZUVE_SpinEq(volatile int *word, int value);
+/* Returns as soon as *word equals value (re-reading it). */
+NUMERA_API void DEZUVE_SpinNeq(volatile int *word, int value);
+
+/* Dense L*D*L^T in place of the packed lower triangle L of order N (column
+ * c holds rows c .. N-1), over blocks of B columns; status holds
+ * ceil(N/B)^2 zeroed ints and the record's dense_row/dense_col must be -1
+ * and 0.  An odd B prints "Block size must be a multiple of 2!" and exits
+ * with status 1.  No pivot is tested. */
+NUMERA_API void DEZUVE_Dense(DEZUVE_System *system, double *L, int N, int B, int *status);
+
+/* x = A^-1 b with the factor in memory (stored reciprocal pivots); b is
+ * copied first, so x may be b. */
+NUMERA_API void DEZUVE_TriangularSolve(DEZUVE_System *system, double *x, double *b);
+/* Forward substitution with the unit lower factor and the diagonal
+ * scaling, on y in the factor's numbering; uses the working fields that
+ * DEZUVE_TriangularSolve prepares. */
+NUMERA_API void DEZUVE_Forward(DEZUVE_System *system, double *y);
+/* Backward substitution with L^T (U for ZUZEV) on y. */
+NUMERA_API void DEZUVE_Backward(DEZUVE_System *system, double *y);
+
+/* Prints "Condition estimate is %.1e" for the factor just computed, from
+ * the values of the current Factor call. */
+NUMERA_API void Condition(DEZUVE_System *system);
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "numera/sparse/sparse.h"
+#include "platform/isa/isa.hpp"
 
 namespace numera_sparse {
 
@@ -70,6 +71,20 @@ bool read_exact(int fd, void *buf, std::size_t bytes);
 // arrays *lvalues and (lu) *uvalues.  Returns 0 on success, 1 when the file
 // cannot be opened, 2 when its size or a read is wrong (nothing allocated).
 int read_unload_file(const char *path, int lnz, int lu, double **lvalues, double **uvalues);
+
+// The condition estimate behind the exported Condition, called by Factor
+// directly so that a caller's own function of that common name cannot take
+// its place.
+void condition_estimate(DEZUVE_System *s);
+
+// The instruction-set level of the update kernels, chosen once from the
+// processor's features: scalar, or avx2 or avx512 when FMA is there too.
+platform_isa::Level kernel_level();
+// Tests: runs the kernels at `level` (scalar, avx2 or avx512) from now on;
+// false, with nothing changed, when the processor cannot run it.
+bool kernels_force(platform_isa::Level level);
+// Tests: back to the processor's choice at the next call.
+void kernels_reset();
 
 }  // namespace numera_sparse
 

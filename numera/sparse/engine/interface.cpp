@@ -168,11 +168,54 @@ void Factor(int token, int n, int *pointers, int *indices, double *values) {
     if (n != s->n) fail("DEZUVE Error: matrix does not match the preprocessed structure\n");
     Check_A_Structure(n, pointers, indices, s->lu == 0, s->lu != 0);
     if (pointers[n] != s->nnz) fail("DEZUVE Error: matrix does not match the preprocessed structure\n");
+    if (s->lu && n > 0) fail("DEZUVE Error: numeric factorisation is not yet available\n");
     s->pointers = pointers;
     s->indices = indices;
     s->values = values;
-    if (n > 0) fail("DEZUVE Error: numeric factorisation is not yet available\n");
-    // An empty system has nothing to factor.
+    // The values of an earlier factor that were unloaded are replaced.
+    if (!s->in_memory) {
+        release(s->lvalues);
+        release(s->uvalues);
+    }
+    const std::size_t un = static_cast<std::size_t>(n > 0 ? n : 1);
+    double t0 = DEZUVE_dclock();
+    if (s->lu)
+        ZUZEV_FillLU(s);
+    else
+        DEZUVE_FillL(s);
+    double fill_time = DEZUVE_dclock() - t0;
+    s->next_row = alloc<int>(un);
+    s->update_link = alloc<int>(un);
+    for (int i = 0; i < n; i++) s->update_link[i] = -1;
+    s->remaining = alloc<int>(un + 1);
+    for (int i = 0; i <= n; i++) s->remaining[i] = s->mod_count[i];
+    if (s->use_dense) {
+        int w = last_supernode_width(s);
+        std::size_t nb = static_cast<std::size_t>((w + s->dense_block - 1) / s->dense_block);
+        s->dense_status = alloc<int>(nb * nb > 0 ? nb * nb : 1);
+        for (std::size_t i = 0; i < nb * nb; i++) s->dense_status[i] = 0;
+    }
+    s->next_task = 0;
+    s->dense_row = -1;
+    s->dense_col = 0;
+    double t1 = DEZUVE_dclock();
+    if (n > 0) DEZUVE_NumFact(s);
+    for (int j = 0; j < n; j++) s->lvalues[s->lcolptr[j]] = 1.0 / s->lvalues[s->lcolptr[j]];
+    if (s->lu)
+        for (int j = 0; j < n; j++) s->uvalues[s->lcolptr[j]] = s->lvalues[s->lcolptr[j]];
+    double factor_time = DEZUVE_dclock() - t1;
+    if (s->verbose) condition_estimate(s);
+    release(s->dense_status);
+    release(s->next_row);
+    release(s->update_link);
+    release(s->remaining);
+    if (s->verbose) {
+        double ops = s->lu ? 2.0 * s->ops : s->ops;
+        printf("%s times: %.2fs to fill, %.2fs to factor (%.2f Mflops)\n",
+               s->lu ? "ZUZEV_Factor()" : "DEZUVE_Factor()", fill_time, factor_time,
+               factor_time > 0.0 ? ops / factor_time / 1000000.0 : 0.0);
+        fflush(stdout);
+    }
     s->values = nullptr;
     s->state = 2;
     s->unloaded = 0;
@@ -190,13 +233,11 @@ void Reload(DEZUVE_System *s) {
 }
 
 void Solve(int token, double *x, double *b) {
-    (void)x;
-    (void)b;
     DEZUVE_System *s = lookup_existing(token);
     if (s->state != 2) fail("DEZUVE Error: must perform Factor before doing Solve\n");
     if (!s->in_memory) Reload(s);
     if (s->n == 0) return;
-    fail("DEZUVE Error: triangular solve is not yet available\n");
+    DEZUVE_TriangularSolve(s, x, b);
 }
 
 void Unload(int token, char *filename) {

@@ -380,10 +380,10 @@ TEST(SparsePreprocess, EmptySystemIsTrivial) {
     DEZUVE_Destroy(50);
 }
 
-TEST(SparsePreprocess, FactorIsNotYetAvailable) {
+TEST(SparsePreprocess, LuFactorIsNotYetAvailable) {
     ChildResult r = RunInChild([] {
         Csc a = Tridiagonal(4);
-        Pre(1, a);
+        Pre(1, a, 0, true);
         DEZUVE_Factor(1, a.n, a.pointers.data(), a.indices.data(), a.values.data());
     });
     EXPECT_EQ(r.out, "DEZUVE Error: numeric factorisation is not yet available\n");
@@ -485,13 +485,14 @@ TEST(SparseUnload, SolveReloadsAndRefusesBadFiles) {
     DEZUVE_System *s = FakeFactored(71, true);
     DEZUVE_Unload(71, path.data());
     ASSERT_EQ(FileSize(path), 160);
-    // The reload succeeds: the solve gets as far as the triangular solves.
+    // The reload succeeds and the solve runs.
     EXPECT_EQ(s->uvalues, nullptr);
     ChildResult ok = RunInChild([] {
         double x[4], b[4] = {1, 2, 3, 4};
         DEZUVE_Solve(71, x, b);
     });
-    EXPECT_EQ(ok.out, "DEZUVE Error: triangular solve is not yet available\n");
+    EXPECT_EQ(ok.out, "");
+    EXPECT_EQ(ok.status, 0);
     // Truncated, grown, or replaced by a directory: the reload error.
     for (long size : {0L, 8L, 80L, 159L, 161L, 200L}) {
         ASSERT_EQ(truncate(path.c_str(), size), 0);

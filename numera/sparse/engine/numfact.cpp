@@ -1,0 +1,294 @@
+// Numeric L*D*L^T factorisation: supernodal, left-looking, panel by panel.
+// Each panel receives the updates of the earlier supernodes on its update
+// list (external), then those of the earlier panels of its own supernode
+// (internal), and is completed within itself.  A completed supernode moves
+// from the list of one panel it updates to the next.
+#include <cstdio>
+#include <cstdlib>
+
+#include "numera/sparse/engine/engine.hpp"
+
+using namespace numera_sparse;
+
+namespace {
+
+inline int count_of(const DEZUVE_System *s, int j) { return s->lcolptr[j + 1] - s->lcolptr[j]; }
+inline int first_of(const int *part, int j) { return part[j] >= 0 ? j : j + part[j]; }
+inline double *column(DEZUVE_System *s, int j) { return s->lvalues + s->lcolptr[j]; }
+
+struct Scratch {
+    int *list;       // relative index list
+    int *map;        // position map of the panel's supernode
+    double *buffer;  // update buffer, all zero between uses
+};
+
+// Pushes source supernode src onto the list of the panel holding `row`.
+inline void link_source(DEZUVE_System *s, int src, int row) {
+    int q = first_of(s->panel, row);
+    s->update_link[src] = s->update_link[q];
+    s->update_link[q] = src;
+}
+
+void ScatterDestIndices(const DEZUVE_System *s, int f, int *cache, int *map) {
+    if (*cache == f) return;
+    const int *rows = s->lindices + s->lindptr[f];
+    const int m = count_of(s, f);
+    for (int p = 0; p < m; p++) map[rows[p]] = p;
+    *cache = f;
+}
+
+void FindRelativeIndicesLeft(const DEZUVE_System *s, int src, int p0, int offset, const int *map,
+                             int *list) {
+    const int *rows = s->lindices + s->lindptr[src];
+    const int m = count_of(s, src) - p0;
+    for (int i = 0; i < m; i++) list[i] = map[rows[p0 + i]] - offset;
+}
+
+// Pivot check and scaling of column j (m values, the pivot first).
+void CDIV(double *v, int m) {
+    if (v[0] == 0.0) v[0] = 1.0e-30;
+    int len = m - 1, one = 1;
+    double r = 1.0 / v[0];
+    dezuve_dscal_(&len, &r, v + 1, &one);
+}
+
+void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
+    const int n = s->n;
+    const int f = first_of(s->snode, c);
+    const int width = s->panel[c];
+    const int e = c + width;
+    const int mc = count_of(s, c);
+    double *Lc = column(s, c);
+    int cache = -1;
+    ScatterDestIndices(s, f, &cache, w.map);
+    while (s->remaining[c] != 0) {
+        // Single-threaded, a source not yet linked can never arrive.
+        if (s->update_link[c] == -1)
+            fail("DEZUVE Error: internal error: panel %d waits for an update that is never made\n", c);
+        const int src = s->update_link[c];
+        s->update_link[c] = s->update_link[src];
+        const int ms = count_of(s, src);
+        const int ws = s->snode[src];
+        const int *rs = s->lindices + s->lindptr[src];
+        const int p0 = s->next_row[src];
+        int p1 = p0 + 1;
+        while (p1 < ms && rs[p1] < e) p1++;
+        s->next_row[src] = p1;
+        if (p1 < ms) link_source(s, src, rs[p1]);
+        const int count = ms - p0, k = p1 - p0;
+        if (mc == count && width == k) {
+            DEZUVE_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, Lc);
+        } else if (ws == 1 && width == 1) {
+            DEZUVE_ModifyColumnByColumn(s, src, p0, p1, count, c, Lc, c - f, w.map);
+        } else if (ws == 1) {
+            FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
+            DEZUVE_ModifyPanelByColumn(s, src, p0, p1, count, c, Lc, w.list);
+        } else {
+            DEZUVE_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, w.buffer);
+            FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
+            DEZUVE_ScatterPanelUpdate(s, src, p0, p1, count, c, Lc, w.buffer, w.list);
+        }
+        s->remaining[c]--;
+    }
+    if (!(s->use_dense && f + s->snode[f] == n)) {
+        DEZUVE_ModifyInternal(s, s->remaining, f, c, Lc);
+        DEZUVE_CompletePanel(s, c, Lc);
+    }
+    s->remaining[c] = -1;
+    if (c + width == f + s->snode[f]) {
+        s->next_row[f] = s->snode[f];
+        if (s->snode[f] < count_of(s, f)) link_source(s, f, s->lindices[s->lindptr[f] + s->snode[f]]);
+    }
+}
+
+void HandleRange(DEZUVE_System *s, int first, int end, Scratch &w) {
+    for (int c = first; c < end; c += s->panel[c]) HandlePanel(s, c, w);
+}
+
+// The group [a, b) of one supernode applied to the consecutive target
+// columns t = c .. e-1 (column c at Lc, m_c values), in pairs; `pairs_below`
+// is how close to e the pairs may go (1: while t < e-1, 2: while t < e-2).
+void apply_group(DEZUVE_System *s, int a, int b, int c, int e, int mc, double *Lc, int pairs_below) {
+    double *Lt = Lc;
+    int t = c;
+    for (; t < e - pairs_below; t += 2) {
+        const int mt = mc - (t - c);
+        DEZUVE_ModifyTwoBySupernode6(s, a, b, t - a, nullptr, Lt, Lt + mt);
+        Lt += mt + (mt - 1);
+    }
+    for (; t < e; t++) {
+        DEZUVE_ModifyBySupernode4(s, a, b, t - a, nullptr, Lt);
+        Lt += mc - (t - c);
+    }
+}
+
+}  // namespace
+
+void DEZUVE_ModifyPanelByPanel(DEZUVE_System *s, int src, int src_end, int p0, int p1, int m,
+                               double *dest) {
+    if (src_end <= src) return;
+    int a = src;
+    while (a < src_end) {
+        int b = a + s->chunk[a];
+        if (b > src_end) b = src_end;
+        double *dt = dest;
+        int t = p0;
+        for (; t < p1 - 1; t += 2) {
+            double *d2 = dt + (m - t);
+            DEZUVE_ModifyTwoBySupernode6(s, a, b, t - (a - src), nullptr, dt, d2);
+            dt = d2 + (m - t - 1);
+        }
+        if (t < p1) DEZUVE_ModifyBySupernode4(s, a, b, t - (a - src), nullptr, dt);
+        a = b;
+    }
+}
+
+void DEZUVE_ModifyColumnByColumn(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
+                                 int offset, int *map) {
+    (void)p1;
+    (void)c;
+    const double *v = column(s, src);
+    const int *rs = s->lindices + s->lindptr[src];
+    const double alpha = -v[0] * v[p0];
+    for (int i = 0; i < count; i++) {
+        double *y = Lc + (map[rs[p0 + i]] - offset);
+        *y = *y + alpha * v[p0 + i];
+    }
+}
+
+void DEZUVE_ModifyPanelByColumn(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
+                                int *list) {
+    (void)Lc;
+    const double *v = column(s, src);
+    const int *rs = s->lindices + s->lindptr[src];
+    for (int t = p0; t < p1; t++) {
+        const int r = rs[t];
+        double alpha = -v[0] * v[t];
+        int len = count - (t - p0);
+        // 1-based positions into column r: the slot before its position 0
+        // (r - c values into the panel) is the base.
+        double *base = s->lvalues + s->lcolptr[r] - (r - c);
+        for (int i = 0; i < len; i++) base[list[(t - p0) + i]] += alpha * v[t + i];
+    }
+}
+
+void DEZUVE_ScatterPanelUpdate(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
+                               double *buffer, int *list) {
+    (void)Lc;
+    const int *rs = s->lindices + s->lindptr[src];
+    const double *bp = buffer;
+    for (int t = p0; t < p1; t++) {
+        const int r = rs[t];
+        const int len = count - (t - p0);
+        double *base = s->lvalues + s->lcolptr[r] - (r - c);
+        const int *idx = list + (t - p0);
+        for (int i = 0; i < len; i++) base[idx[i]] += bp[i];
+        bp += len;
+    }
+    const long long k = p1 - p0;
+    const long long used = k * count - k * (k - 1) / 2;
+    for (long long i = 0; i < used; i++) buffer[i] = 0.0;
+}
+
+void DEZUVE_ModifyInternal(DEZUVE_System *s, int *remaining, int f, int c, double *Lc) {
+    if (f >= c) return;
+    const int e = c + s->panel[c];
+    const int mc = count_of(s, c);
+    const long long cache = s->cache_size;
+    int a = f, g = f;
+    while (a < c) {
+        if (a == g && remaining[g] != -1)
+            fail("DEZUVE Error: internal error: panel %d waits for panel %d that is never completed\n", c, g);
+        while (g < c && remaining[g] == -1) g += s->panel[g];
+        int b;
+        if (static_cast<long long>(s->lcolptr[g]) - s->lcolptr[a] <= cache) {
+            b = g;
+        } else {
+            b = a + 2;
+            while (b < g && static_cast<long long>(s->lcolptr[b + 1]) - s->lcolptr[a] <= cache) b++;
+            if (b > g) b = g;
+        }
+        apply_group(s, a, b, c, e, mc, Lc, 1);
+        a = b;
+    }
+}
+
+void DEZUVE_CompletePanel(DEZUVE_System *s, int c, double *Lc) {
+    const int width = s->panel[c];
+    const int e = c + width;
+    const int mc = count_of(s, c);
+    if (width == 1) {
+        CDIV(Lc, mc);
+        return;
+    }
+    int bw = width;
+    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
+        bw = (s->cache_size / mc) / 4 * 4;
+        if (bw == 0) bw = width;
+    }
+    for (int a = c; a < e;) {
+        const int b = a + bw < e ? a + bw : e;
+        int j = a;
+        while (j < b - 1) {
+            double *Lj = column(s, j);
+            const int mj = mc - (j - c);
+            DEZUVE_ModifyTwoBySupernode6(s, a, j, j - a, nullptr, Lj, Lj + mj);
+            CDIV(Lj, mj);
+            int len = mj - 1, one = 1;
+            double alpha = -Lj[0] * Lj[1];
+            dezuve_daxpy_(&len, &alpha, Lj + 1, &one, Lj + mj, &one);
+            CDIV(Lj + mj, mj - 1);
+            j += 2;
+        }
+        if (j < b) {
+            double *Lj = column(s, j);
+            DEZUVE_ModifyBySupernode4(s, a, j, j - a, nullptr, Lj);
+            CDIV(Lj, mc - (j - c));
+        }
+        if (b < e) apply_group(s, a, b, b, e, mc - (b - c), column(s, b), 2);
+        a = b;
+    }
+}
+
+void DEZUVE_SpinEq(volatile int *word, int value) {
+    while (*word == value) {
+    }
+}
+
+void DEZUVE_SpinNeq(volatile int *word, int value) {
+    while (*word != value) {
+    }
+}
+
+void DEZUVE_NumFact(DEZUVE_System *s) {
+    const int n = s->n;
+    const std::size_t un = static_cast<std::size_t>(n > 0 ? n : 1);
+    Scratch w;
+    w.list = alloc<int>(un);
+    for (std::size_t i = 0; i < un; i++) w.list[i] = 0;
+    w.map = alloc<int>(un);
+    const std::size_t mu = static_cast<std::size_t>(s->max_update > 0 ? s->max_update : 1);
+    w.buffer = alloc<double>(mu);
+    for (std::size_t i = 0; i < mu; i++) w.buffer[i] = 0.0;
+    if (s->nthreads == 1) {
+        HandleRange(s, 0, n, w);
+    } else {
+        for (;;) {
+            int t = s->next_task;
+            s->next_task = t + 1;
+            if (t >= s->ntasks) break;
+            int first = s->task_first[t], end = s->task_end[t];
+            if (end == first + s->panel[first])
+                HandlePanel(s, first, w);
+            else
+                HandleRange(s, first, end, w);
+        }
+    }
+    if (s->use_dense && n > 0) {
+        int fs = s->snode[n - 1] < 0 ? n - 1 + s->snode[n - 1] : n - 1;
+        DEZUVE_Dense(s, s->lvalues + s->lcolptr[fs], s->snode[fs], s->dense_block, s->dense_status);
+    }
+    free(w.buffer);
+    free(w.map);
+    free(w.list);
+}
