@@ -17,6 +17,8 @@ void noteProgram(fiFileIconDB *db, const unsigned char *code, size_t codeLen, co
   e.dataLen = data ? dataLen : 0;
   e.strings = strings;
   e.stringsLen = strings ? stringsLen : 0;
+  if (data) programs(db).dataLen[data] = dataLen;
+  if (strings) programs(db).stringsLen[strings] = stringsLen;
 }
 
 void dropPrograms(fiFileIconDB *db) {
@@ -34,6 +36,18 @@ ProgramExtent extentOf(fiFileIconDB *db, const unsigned char *code, const void *
       out.codeLen = it->second.codeLen;
       if (data == it->second.data) out.dataLen = it->second.dataLen;
       if (strings == it->second.strings) out.stringsLen = it->second.stringsLen;
+    }
+    // A data area or pool recorded by another of the database's programs
+    // (one type's code run with another type's records, or a code block two
+    // types share) keeps its bounds: only a caller's own buffer is unchecked.
+    const ProgramTable &t = *static_cast<ProgramTable *>(db->programs);
+    if (data && out.dataLen == SIZE_MAX) {
+      auto d = t.dataLen.find(data);
+      if (d != t.dataLen.end()) out.dataLen = d->second;
+    }
+    if (strings && out.stringsLen == SIZE_MAX) {
+      auto p = t.stringsLen.find(strings);
+      if (p != t.stringsLen.end()) out.stringsLen = p->second;
     }
   }
   out.data = data;

@@ -24,6 +24,10 @@ struct ProgramExtent {
 
 struct ProgramTable {
   std::unordered_map<const unsigned char *, ProgramExtent> byCode;
+  // Every recorded data area and pool with its length, whichever program
+  // recorded it (two types may share one code block).
+  std::unordered_map<const void *, size_t> dataLen;
+  std::unordered_map<const char *, size_t> stringsLen;
 };
 
 // The table of a database, made on first use.

@@ -30,5 +30,5 @@ if [ -n "$(ctest --test-dir build-fuzz -N -L '^fuzz$' 2>/dev/null | grep -E '^ *
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "fuzz targets under libFuzzer, a few seconds each (build-fuzz/)" --test-dir build-fuzz -L '^fuzz$'
 fi
-echo "all builds: $passed passed, $failed failed"
+echo "total: $passed passed, $failed failed"
 exit $status
