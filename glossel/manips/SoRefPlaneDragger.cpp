@@ -2,6 +2,7 @@
 // parts, drag cycle and restarts, highlights and feedback, display
 // options, shadows and graph-paper following.
 #include "glossel/manips/SoRefPlaneDragger.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SbPlane.h>
@@ -337,19 +338,15 @@ SbBool SoRefPlaneDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
     SoRefPlaneDragger::fieldSensorCB(this, NULL);
     SoRefPlaneDragger::useBoxShadowsFieldSensorCB(this, NULL);
     this->updateShadowDirections();
-    if (this->translationSensor->getAttachedField() != &this->translation)
-      this->translationSensor->attach(&this->translation);
-    if (this->scaleFactorSensor->getAttachedField() != &this->scaleFactor)
-      this->scaleFactorSensor->attach(&this->scaleFactor);
-    if (this->rotationSensor->getAttachedField() != &this->rotation)
-      this->rotationSensor->attach(&this->rotation);
-    if (this->useBoxShadowsSensor->getAttachedField() != &this->useBoxShadows)
-      this->useBoxShadowsSensor->attach(&this->useBoxShadows);
+    glossel_manips::attachSensor(this->translationSensor, &this->translation);
+    glossel_manips::attachSensor(this->scaleFactorSensor, &this->scaleFactor);
+    glossel_manips::attachSensor(this->rotationSensor, &this->rotation);
+    glossel_manips::attachSensor(this->useBoxShadowsSensor, &this->useBoxShadows);
   } else {
-    if (this->translationSensor->getAttachedField()) this->translationSensor->detach();
-    if (this->scaleFactorSensor->getAttachedField()) this->scaleFactorSensor->detach();
-    if (this->rotationSensor->getAttachedField()) this->rotationSensor->detach();
-    if (this->useBoxShadowsSensor->getAttachedField()) this->useBoxShadowsSensor->detach();
+    glossel_manips::detachSensor(this->translationSensor);
+    glossel_manips::detachSensor(this->scaleFactorSensor);
+    glossel_manips::detachSensor(this->rotationSensor);
+    glossel_manips::detachSensor(this->useBoxShadowsSensor);
     SoInteractionKit::setUpConnections(onOff, FALSE);
   }
   this->connectionsSetUp = onOff;

@@ -3,6 +3,7 @@
 // SoRotateJackDragger::initClass, the constructor and destructor,
 // geomBuffer and every operation of the class.
 #include "glossel/manips/SoRotateJackDragger.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SbLine.h>
 #include <Inventor/SbPlane.h>
@@ -358,16 +359,13 @@ SbBool SoRotateJackDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
   if (onOff) {
     inherited::setUpConnections(TRUE, FALSE);
     SoRotateJackDragger::fieldSensorCB(this, NULL);
-    if (this->translationSensor->getAttachedField() != &this->translation)
-      this->translationSensor->attach(&this->translation);
-    if (this->scaleFactorSensor->getAttachedField() != &this->scaleFactor)
-      this->scaleFactorSensor->attach(&this->scaleFactor);
-    if (this->rotationSensor->getAttachedField() != &this->rotation)
-      this->rotationSensor->attach(&this->rotation);
+    glossel_manips::attachSensor(this->translationSensor, &this->translation);
+    glossel_manips::attachSensor(this->scaleFactorSensor, &this->scaleFactor);
+    glossel_manips::attachSensor(this->rotationSensor, &this->rotation);
   } else {
-    if (this->translationSensor->getAttachedField()) this->translationSensor->detach();
-    if (this->scaleFactorSensor->getAttachedField()) this->scaleFactorSensor->detach();
-    if (this->rotationSensor->getAttachedField()) this->rotationSensor->detach();
+    glossel_manips::detachSensor(this->translationSensor);
+    glossel_manips::detachSensor(this->scaleFactorSensor);
+    glossel_manips::detachSensor(this->rotationSensor);
     inherited::setUpConnections(FALSE, FALSE);
   }
   this->connectionsSetUp = onOff;

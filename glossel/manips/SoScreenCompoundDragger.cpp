@@ -3,6 +3,7 @@
 // destructor, geomBuffer, valueChangedCB, fieldSensorCB, setUpConnections,
 // setDefaultOnNonWritingFields and write.
 #include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SbRotation.h>
@@ -110,15 +111,13 @@ SbBool SoScreenCompoundDragger::setUpConnections(SbBool onOff, SbBool doItAlways
       this->registerChildDragger(scale);
     }
     SoScreenCompoundDragger::fieldSensorCB(this, NULL);
-    if (this->scaleFactorSensor->getAttachedField() != &this->scaleFactor)
-      this->scaleFactorSensor->attach(&this->scaleFactor);
-    if (this->translationSensor->getAttachedField() != &this->translation)
-      this->translationSensor->attach(&this->translation);
+    glossel_manips::attachSensor(this->scaleFactorSensor, &this->scaleFactor);
+    glossel_manips::attachSensor(this->translationSensor, &this->translation);
   } else {
     if (plane) this->unregisterChildDragger(plane);
     if (scale) this->unregisterChildDragger(scale);
-    if (this->scaleFactorSensor->getAttachedField()) this->scaleFactorSensor->detach();
-    if (this->translationSensor->getAttachedField()) this->translationSensor->detach();
+    glossel_manips::detachSensor(this->scaleFactorSensor);
+    glossel_manips::detachSensor(this->translationSensor);
     SoInteractionKit::setUpConnections(FALSE, FALSE);
   }
   this->connectionsSetUp = onOff;

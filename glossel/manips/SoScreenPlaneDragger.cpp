@@ -4,6 +4,7 @@
 // setUpConnections, calculateWorldSpaceMajorAxes,
 // calculateFeedbackRotation, dragStart, drag and dragFinish.
 #include "glossel/manips/SoScreenPlaneDragger.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SbPlane.h>
@@ -137,10 +138,9 @@ SbBool SoScreenPlaneDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
   if (onOff) {
     SoInteractionKit::setUpConnections(TRUE, FALSE);
     SoScreenPlaneDragger::fieldSensorCB(this, NULL);
-    if (this->translationSensor->getAttachedField() != &this->translation)
-      this->translationSensor->attach(&this->translation);
+    glossel_manips::attachSensor(this->translationSensor, &this->translation);
   } else {
-    if (this->translationSensor->getAttachedField()) this->translationSensor->detach();
+    glossel_manips::detachSensor(this->translationSensor);
     SoInteractionKit::setUpConnections(FALSE, FALSE);
   }
   this->connectionsSetUp = onOff;

@@ -8,6 +8,7 @@
 // setUpConnections, setDefaultOnNonWritingFields and the overrides other
 // than getBoundingBox (the matrices and getBoundingBox are in shadow_projection.cpp).
 #include "glossel/manips/SoShadow.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
@@ -147,12 +148,11 @@ SbBool SoShadow::setUpConnections(SbBool onOff, SbBool doItAlways) {
   if (onOff) {
     inherited::setUpConnections(TRUE, FALSE);
     SoShadow::pickableFieldSensorCB(this, NULL);
-    if (this->pickableSensor->getAttachedField() != &this->pickable)
-      this->pickableSensor->attach(&this->pickable);
+    glossel_manips::attachSensor(this->pickableSensor, &this->pickable);
     this->enable();
   } else {
     this->disable();
-    if (this->pickableSensor->getAttachedField()) this->pickableSensor->detach();
+    glossel_manips::detachSensor(this->pickableSensor);
     inherited::setUpConnections(FALSE, FALSE);
   }
   this->connectionsSetUp = onOff;
@@ -169,24 +169,21 @@ void SoShadow::enable(void) {
   SoShadow::projPlaneFieldSensorCB(this, NULL);
   SoShadow::pathSensorCB(this, NULL);
   SoShadow::renderAsBoxFieldSensorCB(this, NULL);
-  if (this->lightDirSensor->getAttachedField() != &this->lightDir)
-    this->lightDirSensor->attach(&this->lightDir);
-  if (this->projPlaneSensor->getAttachedField() != &this->projectionPlane)
-    this->projPlaneSensor->attach(&this->projectionPlane);
+  glossel_manips::attachSensor(this->lightDirSensor, &this->lightDir);
+  glossel_manips::attachSensor(this->projPlaneSensor, &this->projectionPlane);
   if (this->objectPath && this->pathSensor->getAttachedPath() != this->objectPath)
     this->pathSensor->attach(this->objectPath);
-  if (this->renderAsBoxSensor->getAttachedField() != &this->renderAsBox)
-    this->renderAsBoxSensor->attach(&this->renderAsBox);
+  glossel_manips::attachSensor(this->renderAsBoxSensor, &this->renderAsBox);
   this->updateXformNodes();
 }
 
 void SoShadow::disable(void) {
   if (!this->enabled) return;
   this->enabled = FALSE;
-  if (this->lightDirSensor->getAttachedField()) this->lightDirSensor->detach();
-  if (this->projPlaneSensor->getAttachedField()) this->projPlaneSensor->detach();
+  glossel_manips::detachSensor(this->lightDirSensor);
+  glossel_manips::detachSensor(this->projPlaneSensor);
   if (this->pathSensor->getAttachedPath()) this->pathSensor->detach();
-  if (this->renderAsBoxSensor->getAttachedField()) this->renderAsBoxSensor->detach();
+  glossel_manips::detachSensor(this->renderAsBoxSensor);
 }
 
 void SoShadow::setPaths(SoPath *newObjectPath, SoPath *newTransformPath) {

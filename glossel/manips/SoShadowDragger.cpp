@@ -4,6 +4,7 @@
 // handleEvent, the six static callbacks, setUpConnections, dragStart, drag,
 // dragFinish, write and readInstance.
 #include "glossel/manips/SoShadowDragger.h"
+#include "glossel/manips/sensor_connections.hpp"
 
 #include <Inventor/SbMatrix.h>
 #include <Inventor/SbPlane.h>
@@ -162,8 +163,7 @@ SbBool SoShadowDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
       theShadow->setPaths(this->objectPath, this->transformPath);
     }
     SoShadowDragger::fieldSensorCB(this, NULL);
-    if (this->translationSensor->getAttachedField() != &this->translation)
-      this->translationSensor->attach(&this->translation);
+    glossel_manips::attachSensor(this->translationSensor, &this->translation);
   } else {
     if (theShadow) {
       theShadow->lightDir.disconnect();
@@ -171,7 +171,7 @@ SbBool SoShadowDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
       theShadow->renderAsBox.disconnect();
       theShadow->setPaths(NULL, NULL);
     }
-    if (this->translationSensor->getAttachedField()) this->translationSensor->detach();
+    glossel_manips::detachSensor(this->translationSensor);
     inherited::setUpConnections(FALSE, FALSE);
   }
   this->connectionsSetUp = onOff;
