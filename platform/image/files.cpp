@@ -360,6 +360,7 @@ bool oxFileImg::load() {
 }
 
 const oxReduced *oxFileImg::getReduced(int dstWidth, int dstHeight) {
+  reducedGiven_ = 1;
   if (dstWidth <= 0 || dstHeight <= 0) return nullptr;
   // The largest reduction whose size still holds the zoomed picture.
   int scale = 1;

@@ -90,8 +90,8 @@ public:
   // none does, or for other formats); the decode is kept with the current
   // picture, and one that failed is not retried.
   const oxReduced *getReduced(int dstWidth, int dstHeight) override;
-  // The scale of the reduced decode getReduced last gave (1: none yet, or
-  // the zoom read the full picture).
+  // The scale of the reduced decode the last getReduced gave (1: none, the
+  // zoom read the full picture).
   int getReducedScale() const { return reducedGiven_; }
 
   // Internal: made by oxOpenImgFile.
