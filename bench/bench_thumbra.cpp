@@ -2,7 +2,8 @@
 // and MagickWand (both optional peers, found at configure time).
 //   Thumbnail: a 3000 by 2000 JPEG read and cached into a 200 by 200 box
 //     (imageIconCreate + imageIconCacheImageAndCloseFile), against
-//     vips_thumbnail and MagickReadImage + MagickThumbnailImage.
+//     vips_thumbnail and MagickReadImage + MagickThumbnailImage (and, for
+//     comparison, the same with MagickWand's "jpeg:size" hint).
 //   Dithering: a 200 by 200 RGB buffer mapped to the 16-colour cube (the
 //     8 corners and 8 additional colours) by error diffusion and by ordered
 //     dither, against MagickRemapImage (Floyd-Steinberg) onto the same 16
@@ -133,6 +134,24 @@ void BM_MagickThumbnail(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_MagickThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with the "jpeg:size" hint, with which MagickWand too lets libjpeg
+// decode at a reduced DCT scale (for comparison; not the goal's case).
+void BM_MagickThumbnailSizeHint(benchmark::State &state) {
+  Inputs &in = inputs();
+  for (auto _ : state) {
+    MagickWand *w = NewMagickWand();
+    MagickSetOption(w, "jpeg:size", "200x200");
+    if (MagickReadImage(w, in.jpeg.c_str()) == MagickFalse ||
+        MagickThumbnailImage(w, 200, 133) == MagickFalse) {
+      DestroyMagickWand(w);
+      state.SkipWithError("MagickWand thumbnail failed");
+      return;
+    }
+    DestroyMagickWand(w);
+  }
+}
+BENCHMARK(BM_MagickThumbnailSizeHint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MagickRemapFloydSteinberg(benchmark::State &state) {
   Inputs &in = inputs();

@@ -22,6 +22,9 @@ struct oxFileImg::Source {
   virtual bool header(int index, oxPicture &info) = 0;
   // Pixels of picture index, rows bottom-up (info from header()).
   virtual bool decode(int index, const oxPicture &info, std::vector<uint16_t> &out) = 0;
+  // Pixels of picture index decoded at 1/scale of its size; false when the
+  // format has no such decoding.
+  virtual bool decodeReduced(int, const oxPicture &, int, oxReduced &) { return false; }
 };
 
 namespace {
@@ -86,8 +89,10 @@ void jpeg_quiet(j_common_ptr, int) {}
 struct JpegSource : oxFileImg::Source {
   std::string path;
   explicit JpegSource(std::string p) : path(std::move(p)) {}
-  // Reads the header, and the pixels when out is given.
-  bool run(oxPicture &info, std::vector<uint16_t> *out) {
+  // Reads the header, and the pixels when out is given: decoded at 1/scale
+  // (1, 2, 4 or 8) into outWidth by outHeight pixels, rows bottom-up.
+  bool run(oxPicture &info, std::vector<uint16_t> *out, int scale = 1, int *outWidth = nullptr,
+           int *outHeight = nullptr) {
     FILE *f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     jpeg_decompress_struct cinfo;
@@ -95,7 +100,7 @@ struct JpegSource : oxFileImg::Source {
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpeg_fail;
     err.mgr.emit_message = jpeg_quiet;
-    std::vector<uint8_t> buf;  // outside the jump's reach of constructors
+    std::vector<uint8_t> row;  // outside the jump's reach of constructors
     if (setjmp(err.jump)) {
       jpeg_destroy_decompress(&cinfo);
       std::fclose(f);
@@ -113,18 +118,32 @@ struct JpegSource : oxFileImg::Source {
     }
     if (ok && out) {
       cinfo.out_color_space = info.channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+      cinfo.scale_num = 1;
+      cinfo.scale_denom = unsigned(scale);
       jpeg_start_decompress(&cinfo);
-      if (int(cinfo.output_width) != info.width || int(cinfo.output_height) != info.height ||
-          int(cinfo.output_components) != info.channels) {
+      // The scaled size libjpeg promises: the picture's size over the
+      // scale, rounded up.
+      const int w = (info.width + scale - 1) / scale, h = (info.height + scale - 1) / scale;
+      const int c = info.channels;
+      if (int(cinfo.output_width) != w || int(cinfo.output_height) != h ||
+          int(cinfo.output_components) != c) {
         ok = false;
       } else {
-        buf.resize(size_t(info.width) * info.height * info.channels);
+        row.resize(size_t(w) * c);
+        out->resize(size_t(w) * h * c);
+        // Each scan line goes straight to its bottom-up row.
         while (cinfo.output_scanline < cinfo.output_height) {
-          JSAMPROW row = buf.data() + size_t(cinfo.output_scanline) * info.width * info.channels;
-          jpeg_read_scanlines(&cinfo, &row, 1);
+          const int y = h - 1 - int(cinfo.output_scanline);
+          JSAMPROW r = row.data();
+          if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) {
+            ok = false;
+            break;
+          }
+          std::copy(row.begin(), row.end(), out->begin() + ptrdiff_t(y) * w * c);
         }
-        jpeg_finish_decompress(&cinfo);
-        flip_in(buf.data(), info.width, info.height, info.channels, *out);
+        if (ok) jpeg_finish_decompress(&cinfo);
+        if (outWidth) *outWidth = w;
+        if (outHeight) *outHeight = h;
       }
     }
     jpeg_destroy_decompress(&cinfo);
@@ -135,6 +154,21 @@ struct JpegSource : oxFileImg::Source {
   bool decode(int, const oxPicture &info, std::vector<uint16_t> &out) override {
     oxPicture again = info;
     return run(again, &out) && again.width == info.width && again.height == info.height;
+  }
+  bool decodeReduced(int, const oxPicture &info, int scale, oxReduced &out) override {
+    oxPicture again = info;
+    int w = 0, h = 0;
+    if (!run(again, &out.pixels, scale, &w, &h) || again.width != info.width ||
+        again.height != info.height || again.channels != info.channels)
+      return false;
+    // Blocks start at the top-left corner: a partial block is the last
+    // column and, rows being bottom-up, the first row.
+    out.scale = scale;
+    out.width = w;
+    out.height = h;
+    out.offsetX = 0;
+    out.offsetY = h * scale - info.height;
+    return true;
   }
 };
 
@@ -302,6 +336,9 @@ bool oxFileImg::setCurrentImage(int index) {
   maxValue_ = info.maxValue;
   loaded_ = failed_ = false;
   pixels_.clear();
+  reduced_ = oxReduced();
+  reducedFailed_ = 0;
+  reducedGiven_ = 1;
   return true;
 }
 
@@ -320,6 +357,33 @@ bool oxFileImg::load() {
   pixels_ = std::move(px);
   loaded_ = true;
   return true;
+}
+
+const oxReduced *oxFileImg::getReduced(int dstWidth, int dstHeight) {
+  reducedGiven_ = 1;
+  if (dstWidth <= 0 || dstHeight <= 0) return nullptr;
+  // The largest reduction whose size still holds the zoomed picture.
+  int scale = 1;
+  for (int s : {8, 4, 2})
+    if ((xsize_ + s - 1) / s >= dstWidth && (ysize_ + s - 1) / s >= dstHeight) {
+      scale = s;
+      break;
+    }
+  if (scale == 1) return nullptr;
+  if (reduced_.scale != scale) {
+    if (reducedFailed_ & (1u << scale)) return nullptr;
+    oxPicture info;
+    info.width = xsize_, info.height = ysize_, info.channels = csize_;
+    oxReduced r;
+    if (!source_->decodeReduced(current_, info, scale, r) || r.scale != scale ||
+        r.pixels.size() != size_t(r.width) * r.height * csize_) {
+      reducedFailed_ |= 1u << scale;
+      return nullptr;
+    }
+    reduced_ = std::move(r);
+  }
+  reducedGiven_ = scale;
+  return &reduced_;
 }
 
 bool oxFileImg::getTile(int x, int y, int nx, int ny, uint16_t *out) {

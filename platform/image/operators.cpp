@@ -9,6 +9,7 @@
 oxImage::~oxImage() = default;
 double oxImage::getMinValue(int) const { return 0; }
 double oxImage::getMaxValue(int) const { return 255; }
+const oxReduced *oxImage::getReduced(int, int) { return nullptr; }
 
 namespace {
 bool inside(const oxImage &im, int x, int y, int nx, int ny) {
@@ -40,10 +41,15 @@ void oxRotZoomImg::setZoom(double zoomX, double zoomY) {
 }
 
 namespace {
-// Source extent [lo, hi) covered by output pixel i of a shrink, and the
-// bilinear position of an output pixel of an enlargement.
+// One axis of a zoom from srcSize to dstSize pixels.  Output pixel i of a
+// shrink is the area average over the picture's pixels [lo, hi); an
+// enlargement interpolates between two neighbouring pixels.  The source
+// is the picture itself or a reduced decode whose cell j stands for the
+// picture's pixels [j * scale - offset, (j + 1) * scale - offset) clipped
+// to the picture; a cell's weight is the part of [lo, hi) it covers.
 struct Axis {
   int srcSize, dstSize;
+  int scale = 1, offset = 0, cells = 0;  // the source's cells (cells = srcSize at scale 1)
   void span(int i, double &lo, double &hi) const {
     double s = double(srcSize) / dstSize;
     lo = i * s;
@@ -57,55 +63,128 @@ struct Axis {
     b = std::min(a + 1, srcSize - 1);
     t = p - a;
   }
+  // Appends the (cell, weight) pairs of output pixel k.
+  void weights(bool shrink, int k, std::vector<int> &idx, std::vector<double> &wt) const {
+    const size_t first = idx.size();
+    if (shrink) {
+      double lo, hi;
+      span(k, lo, hi);
+      for (int j = (int(lo) + offset) / scale; j < cells; ++j) {
+        const int a = std::max(0, j * scale - offset);
+        const int b = std::min(srcSize, (j + 1) * scale - offset);
+        if (a >= hi) break;
+        double l = std::max(lo, double(a)), h = std::min(hi, double(b));
+        if (h > l) {
+          idx.push_back(j);
+          wt.push_back((h - l) / (hi - lo));
+        }
+      }
+      if (idx.size() == first) {
+        idx.push_back(std::min((int(lo) + offset) / scale, cells - 1));
+        wt.push_back(1.0);
+      }
+    } else {
+      int p, q;
+      double t;
+      interp(k, p, q, t);
+      if (q == p) {
+        idx.push_back(p);  // the last row or column
+        wt.push_back(1.0);
+      } else {
+        idx.push_back(p);
+        wt.push_back(1 - t);
+        if (t > 0) {
+          idx.push_back(q);
+          wt.push_back(t);
+        }
+      }
+    }
+  }
 };
+
+// The weight lists of a run of n output pixels from k0: pixel i's pairs
+// are idx/wt [start[i], start[i + 1]).
+struct WeightList {
+  std::vector<int> start, idx;
+  std::vector<double> wt;
+  void build(const Axis &a, bool shrink, int k0, int n) {
+    start.assign(size_t(n) + 1, 0);
+    for (int i = 0; i < n; ++i) {
+      start[size_t(i)] = int(idx.size());
+      a.weights(shrink, k0 + i, idx, wt);
+    }
+    start[size_t(n)] = int(idx.size());
+  }
+};
+
+// The weighted sums of a tile.  C > 0 is the channel count known at
+// compile time (the sums stay in registers), 0 any count.  Each sum adds
+// the products row weight * column weight * value, rows outer, columns
+// inner, in the lists' order.
+template <int C>
+void zoom_tile(const uint16_t *src, size_t stride, int channels, const WeightList &wx,
+               const WeightList &wy, int nx, int ny, uint16_t *out) {
+  const int c = C > 0 ? C : channels;
+  double accv[C > 0 ? C : 1];
+  std::vector<double> accd(C > 0 ? 0 : size_t(c));
+  double *acc = C > 0 ? accv : accd.data();
+  for (int j = 0; j < ny; ++j) {
+    const int y0 = wy.start[size_t(j)], y1 = wy.start[size_t(j) + 1];
+    for (int i = 0; i < nx; ++i) {
+      const int x0 = wx.start[size_t(i)], x1 = wx.start[size_t(i) + 1];
+      for (int k = 0; k < c; ++k) acc[k] = 0.0;
+      for (int yy = y0; yy < y1; ++yy) {
+        const uint16_t *row = src + size_t(wy.idx[size_t(yy)]) * stride;
+        const double wyv = wy.wt[size_t(yy)];
+        for (int xx = x0; xx < x1; ++xx) {
+          const uint16_t *s = row + size_t(wx.idx[size_t(xx)]) * c;
+          const double w = wyv * wx.wt[size_t(xx)];
+          for (int k = 0; k < c; ++k) acc[k] += w * s[k];
+        }
+      }
+      uint16_t *o = out + (size_t(j) * nx + i) * c;
+      for (int k = 0; k < c; ++k) o[k] = uint16_t(std::lround(std::min(65535.0, acc[k])));
+    }
+  }
+}
 }  // namespace
 
 bool oxRotZoomImg::getTile(int x, int y, int nx, int ny, uint16_t *out) {
   if (!inside(*this, x, y, nx, ny)) return false;
   if (nx == 0 || ny == 0) return true;
   const int sw = src_->getXsize(), sh = src_->getYsize(), c = csize_;
-  std::vector<uint16_t> src(size_t(sw) * sh * c);
-  if (!src_->getTile(0, 0, sw, sh, src.data())) return false;
   Axis ax{sw, xsize_}, ay{sh, ysize_};
   const bool shrinkX = xsize_ <= sw, shrinkY = ysize_ <= sh;
-  std::vector<double> acc(c);
-  for (int j = 0; j < ny; ++j) {
-    for (int i = 0; i < nx; ++i) {
-      uint16_t *o = out + (size_t(j) * nx + i) * c;
-      std::fill(acc.begin(), acc.end(), 0.0);
-      // Per axis: a list of (source index, weight).
-      std::vector<std::pair<int, double>> px, py;
-      auto build = [](const Axis &a, bool shrink, int k, std::vector<std::pair<int, double>> &w) {
-        if (shrink) {
-          double lo, hi;
-          a.span(k, lo, hi);
-          for (int s = int(lo); s < hi && s < a.srcSize; ++s) {
-            double l = std::max(lo, double(s)), h = std::min(hi, double(s + 1));
-            if (h > l) w.push_back({s, (h - l) / (hi - lo)});
-          }
-          if (w.empty()) w.push_back({std::min(int(lo), a.srcSize - 1), 1.0});
-        } else {
-          int p, q;
-          double t;
-          a.interp(k, p, q, t);
-          if (q == p) {
-            w.push_back({p, 1.0});  // the last row or column
-          } else {
-            w.push_back({p, 1 - t});
-            if (t > 0) w.push_back({q, t});
-          }
-        }
-      };
-      build(ax, shrinkX, x + i, px);
-      build(ay, shrinkY, y + j, py);
-      for (auto &yy : py)
-        for (auto &xx : px) {
-          const uint16_t *s = &src[(size_t(yy.first) * sw + xx.first) * c];
-          double w = yy.second * xx.second;
-          for (int k = 0; k < c; ++k) acc[k] += w * s[k];
-        }
-      for (int k = 0; k < c; ++k) o[k] = uint16_t(std::lround(std::min(65535.0, acc[k])));
-    }
+  // A shrink reads a reduced decode where the source has one.
+  const oxReduced *red =
+      shrinkX && shrinkY ? src_->getReduced(xsize_, ysize_) : nullptr;
+  if (red && (red->scale <= 1 || red->width <= 0 || red->height <= 0 ||
+              red->pixels.size() != size_t(red->width) * red->height * c))
+    red = nullptr;
+  std::vector<uint16_t> full;
+  const uint16_t *src;
+  size_t stride;
+  if (red) {
+    ax.scale = ay.scale = red->scale;
+    ax.offset = red->offsetX, ay.offset = red->offsetY;
+    ax.cells = red->width, ay.cells = red->height;
+    src = red->pixels.data();
+    stride = size_t(red->width) * c;
+  } else {
+    ax.cells = sw, ay.cells = sh;
+    full.resize(size_t(sw) * sh * c);
+    if (!src_->getTile(0, 0, sw, sh, full.data())) return false;
+    src = full.data();
+    stride = size_t(sw) * c;
+  }
+  WeightList wx, wy;
+  wx.build(ax, shrinkX, x, nx);
+  wy.build(ay, shrinkY, y, ny);
+  switch (c) {
+    case 1: zoom_tile<1>(src, stride, c, wx, wy, nx, ny, out); break;
+    case 3: zoom_tile<3>(src, stride, c, wx, wy, nx, ny, out); break;
+    case 4: zoom_tile<4>(src, stride, c, wx, wy, nx, ny, out); break;
+    default: zoom_tile<0>(src, stride, c, wx, wy, nx, ny, out); break;
   }
   return true;
 }

@@ -23,6 +23,18 @@ enum oxColorModel { oxGray = 1, oxRGB = 2, oxABGR = 3 };
 // Largest picture accepted (pixels).
 constexpr int64_t kOxMaxPixels = int64_t(1) << 26;
 
+// A picture decoded at a reduced size (libjpeg's DCT scaling): reduced
+// pixel i of an axis stands for the picture's pixels [i * scale - offset,
+// (i + 1) * scale - offset) clipped to the picture, so the first or the
+// last reduced pixel may hold a partial block.  Rows bottom-up,
+// interleaved like getTile.
+struct oxReduced {
+  int scale = 1;
+  int width = 0, height = 0;
+  int offsetX = 0, offsetY = 0;
+  std::vector<uint16_t> pixels;
+};
+
 class oxImage {
 public:
   virtual ~oxImage();
@@ -37,6 +49,10 @@ public:
   // channel values into out (nx * ny * getCsize() values).  false when the
   // rectangle leaves the picture or the picture cannot be read.
   virtual bool getTile(int x, int y, int nx, int ny, uint16_t *out) = 0;
+  // A reduced decode to shrink the whole picture from, for a zoom to
+  // dstWidth by dstHeight; NULL (the default) when there is none and the
+  // zoom reads the picture itself.
+  virtual const oxReduced *getReduced(int dstWidth, int dstHeight);
 
 protected:
   int xsize_ = 0, ysize_ = 0, csize_ = 0;
@@ -69,6 +85,14 @@ public:
   int getDecodingYsize() const { return decodeY_; }
   double getMaxValue(int channel) const override;
   bool getTile(int x, int y, int nx, int ny, uint16_t *out) override;
+  // A JPEG picture is decoded at the smallest of libjpeg's 1/8, 1/4 and
+  // 1/2 scales that still holds dstWidth by dstHeight pixels (NULL when
+  // none does, or for other formats); the decode is kept with the current
+  // picture, and one that failed is not retried.
+  const oxReduced *getReduced(int dstWidth, int dstHeight) override;
+  // The scale of the reduced decode the last getReduced gave (1: none, the
+  // zoom read the full picture).
+  int getReducedScale() const { return reducedGiven_; }
 
   // Internal: made by oxOpenImgFile.
   struct Source;
@@ -83,6 +107,9 @@ private:
   unsigned maxValue_ = 255;
   bool loaded_ = false, failed_ = false;
   std::vector<uint16_t> pixels_;
+  oxReduced reduced_;        // scale 1: none decoded
+  unsigned reducedFailed_ = 0;  // bit s: the decode at 1/s failed
+  int reducedGiven_ = 1;
 };
 
 // Opens a picture file for reading (mode "r"); NULL when it is no picture

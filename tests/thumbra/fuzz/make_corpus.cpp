@@ -1,8 +1,11 @@
 // make_corpus.cpp: writes the seed corpus of thumbra_image_files: small
-// PNG, JPEG, TIFF and GIF files, truncated copies, and headers claiming
-// dimensions up to 2^32.  Usage: thumbra_make_corpus <dir>
+// PNG, JPEG, TIFF and GIF files, truncated copies, headers claiming
+// dimensions up to 2^32, and JPEG files that the target's 64 by 64 cache
+// decodes at a reduced scale (1/4 and 1/8) with their truncated copies.
+// Usage: thumbra_make_corpus <dir>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "tests/thumbra/thumbra_fixtures.hpp"
 
@@ -24,9 +27,18 @@ int main(int argc, char **argv) {
   write_jpeg(d + "/small.jpg", im);
   write_tiff(d + "/pages.tif", {im, pattern(5, 7)});
   write_gif(d + "/small.gif", im);
-  for (const char *n : {"small.png", "small.jpg", "pages.tif", "small.gif"}) {
+  // The target crops for an odd input size: these two must be even to be
+  // fitted into the box (a byte after the end marker is ignored).
+  for (auto [n, w, h] : {std::tuple{"quarter.jpg", 256, 160}, std::tuple{"eighth.jpg", 520, 16}}) {
+    write_jpeg(d + "/" + n, pattern(w, h));
     std::string s = slurp(d + "/" + n);
-    spit(d + "/trunc_" + n, s.substr(0, s.size() / 2));
+    if (s.size() % 2) spit(d + "/" + n, s + '\0');
+  }
+  for (const char *n :
+       {"small.png", "small.jpg", "pages.tif", "small.gif", "quarter.jpg", "eighth.jpg"}) {
+    std::string s = slurp(d + "/" + n);
+    const bool even = n[0] == 'q' || n[0] == 'e';  // the reduced ones stay even
+    spit(d + "/trunc_" + n, s.substr(0, even ? s.size() / 4 * 2 : s.size() / 2));
   }
   // Header dimensions 2^32 - 1 and 2^16 by 2^16.
   std::string png = slurp(d + "/small.png");
