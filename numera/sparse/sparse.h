@@ -24,6 +24,7 @@
 
 #include <numera/numera_api.h>
 #include <stddef.h>
+#include <stdio.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -169,6 +170,19 @@ NUMERA_API void *smalloc(size_t size);
 NUMERA_API double DEZUVE_dclock(void);
 /* q[p[i]] = i for i = 0 .. n (n + 1 entries); p must be a permutation. */
 NUMERA_API void DEZUVE_InvertPerm(int n, int *p, int *q);
+
+/* Writes the structure pointers/indices of order n (0-based) to the open
+ * stream as a Harwell-Boeing file (numbers 1-based, type "PSA"), with the
+ * values and the right-hand side when they are not null, under `key` (at
+ * most 8 characters fit its field; a longer key is written whole).  With
+ * lower != 0 the structure is written as its lower triangle with the
+ * diagonal (each column's diagonal first, whether stored or not, then its
+ * stored rows below the diagonal); values cannot be translated that way:
+ * after the structure, "Can only translate structure to lower-triangular"
+ * is printed on standard output and the process exits with status 1.  The
+ * stream stays open; its write errors are not looked at. */
+NUMERA_API void DEZUVE_WriteSparse(FILE *file, int n, int *pointers, int *indices, double *values,
+                                   double *rhs, char *key, int lower);
 
 /* ---- Phases ---- */
 
