@@ -1,7 +1,8 @@
 // Nested dissection ordering and ordering method 2: DEZUVE_Reorder cuts
 // every connected piece larger than the limit by a multilevel separator and
 // orders the small pieces by minimum degree; DEZUVE_Extreme keeps the
-// cheaper of that order and the minimum degree order.
+// cheaper of that order and the minimum degree order (and, with DUMP_STR
+// set, writes the graph to "mat.str" first).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +229,18 @@ extern "C" int DEZUVE_Reorder(int n, int *pointers, int *indices, int *perm, int
 }
 
 extern "C" int DEZUVE_Extreme(int n, int *pointers, int *indices, int *perm_out) {
+    // DUMP_STR: the graph as a Harwell-Boeing lower triangle in "mat.str"
+    // of the working directory, before anything else; a file that cannot
+    // be opened is skipped.  Close-on-exec, so no child inherits it.
+    if (getenv("DUMP_STR") != nullptr) {
+        FILE *f = fopen("mat.str", "we");
+        if (f != nullptr) {
+            char key[32];
+            snprintf(key, sizeof key, "MAT%d", n);
+            DEZUVE_WriteSparse(f, n, pointers, indices, nullptr, nullptr, key, 1);
+            fclose(f);
+        }
+    }
     const std::size_t m = static_cast<std::size_t>(n) + 1;
     int *perm = static_cast<int *>(malloc(m * sizeof(int)));
     int *invp = static_cast<int *>(malloc(m * sizeof(int)));

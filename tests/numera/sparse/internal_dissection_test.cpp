@@ -1,6 +1,7 @@
 // Nested dissection ordering (ordering method 2): the separator cost, the
 // refinement pass, the bipartite cover, the multilevel separator, the
 // dissection order and the choice between it and minimum degree.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -765,6 +766,78 @@ TEST(ExtremeChoice, ApplicationRandomStreamUntouched) {
         printf("%d", a == a2 && b == b2 ? 1 : 0);
     });
     EXPECT_EQ(r.out, "1");
+}
+
+// ---- The structure dump ----
+
+// The file the dump of the full graph on 3 nodes must give: its lower
+// triangle with the diagonal, 6 entries, 1-based, in fields of 2.
+const std::string kMat3 = std::string(76, ' ') + "MAT3\n" +
+                          "             2             1             1             0             0\n"
+                          "PSA" + std::string(11 + 13, ' ') + "3             3             6             0\n"
+                          "(40I2)          (40I2)          (4E20.12)         (4E20.12)    \n"
+                          " 1 4 6 7\n"
+                          " 1 2 3 2 3 3\n";
+
+// Runs body in a child whose working directory is a fresh temporary
+// directory with DUMP_STR set; prints what "mat.str" then holds, or
+// "(none)".
+std::string DumpIn(const std::function<void()> &body, bool blocked = false) {
+    auto r = RunInChild([&] {
+        char dir[] = "/tmp/nd_dumpXXXXXX";
+        if (mkdtemp(dir) == nullptr || chdir(dir) != 0) _exit(3);
+        if (blocked && mkdir("mat.str", 0700) != 0) _exit(4);
+        setenv("DUMP_STR", "1", 1);
+        body();
+        std::ifstream in("mat.str");
+        std::stringstream text;
+        if (in && !blocked)
+            text << in.rdbuf();
+        else
+            text << "(none)";
+        rmdir("mat.str");
+        unlink("mat.str");
+        if (chdir("/") != 0 || rmdir(dir) != 0) _exit(5);
+        printf("%s", text.str().c_str());
+    });
+    EXPECT_EQ(r.status, 0);
+    return r.out;
+}
+
+TEST(DumpStr, ExtremeWritesTheGraph) {
+    EXPECT_EQ(DumpIn([] {
+                  Graph g = Clique(3);
+                  std::vector<int> out(4);
+                  DEZUVE_Extreme(3, g.ptr(), g.ind(), out.data());
+              }),
+              kMat3);
+}
+
+TEST(DumpStr, PreprocessWithMethod2WritesTheGraph) {
+    EXPECT_EQ(DumpIn([] {
+                  sparse_test::Csc a = sparse_test::Full(3);
+                  int nz = 0;
+                  double ops = 0;
+                  DEZUVE_Ordering(5, 2);
+                  DEZUVE_Preprocess(5, 3, a.pointers.data(), a.indices.data(), &nz, &ops);
+                  DEZUVE_Destroy(5);
+              }),
+              kMat3);
+}
+
+TEST(DumpStr, UnopenableFileIsSkippedSilently) {
+    // "mat.str" is a directory: nothing is written, nothing printed, and
+    // the ordering is still formed.
+    EXPECT_EQ(DumpIn(
+                  [] {
+                      Graph g = Grid(5, 5);
+                      std::vector<int> out(26, -1);
+                      int r = DEZUVE_Extreme(g.n, g.ptr(), g.ind(), out.data());
+                      out.resize(25);
+                      if (r != 0 || !IsPermutation(out, 25)) printf("bad order");
+                  },
+                  true),
+              "(none)");
 }
 
 // ---- Through the solver ----
