@@ -602,6 +602,29 @@ TEST(Reorder, LargeGridOrdersAreValidAndFillLittle) {
     }
 }
 
+TEST(Reorder, RandomGraphsWithSmallLimitsCutDeep) {
+    // Small limits cut pieces of a few nodes: deep dissections, pieces
+    // whose sides are smaller than 4, separators of every size.
+    std::mt19937 rng(77);
+    for (int trial = 0; trial < 150; trial++) {
+        int n = std::uniform_int_distribution<int>(4, 400)(rng);
+        int extra = std::uniform_int_distribution<int>(0, 2 * n)(rng);
+        Graph g = RandomConnected(rng, n, extra);
+        if (trial % 3 == 0) {
+            // Drop edges at random: usually disconnected.
+            std::set<std::pair<int, int>> e;
+            for (int v = 0; v < g.n; v++)
+                for (int q = g.p[static_cast<size_t>(v)]; q < g.p[static_cast<size_t>(v) + 1]; q++)
+                    if (v < g.i[static_cast<size_t>(q)] && rng() % 3 != 0) e.insert({v, g.i[static_cast<size_t>(q)]});
+            g = FromEdges(n, e);
+        }
+        int limit = std::uniform_int_distribution<int>(1, 40)(rng);
+        std::vector<int> perm = Reorder(g, limit);
+        ASSERT_TRUE(IsPermutation(perm, g.n)) << "trial " << trial;
+        ExpectComponentsContiguous(g, perm);
+    }
+}
+
 TEST(Reorder, CliqueAboveTheLimitIsOrdered) {
     Graph g = Clique(150);
     std::vector<int> perm = Reorder(g, 100);
