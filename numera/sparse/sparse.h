@@ -24,6 +24,7 @@
 
 #include <numera/numera_api.h>
 #include <stddef.h>
+#include <stdio.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -170,6 +171,19 @@ NUMERA_API double DEZUVE_dclock(void);
 /* q[p[i]] = i for i = 0 .. n (n + 1 entries); p must be a permutation. */
 NUMERA_API void DEZUVE_InvertPerm(int n, int *p, int *q);
 
+/* Writes the structure pointers/indices of order n (0-based) to the open
+ * stream as a Harwell-Boeing file (numbers 1-based, type "PSA"), with the
+ * values and the right-hand side when they are not null, under `key` (at
+ * most 8 characters fit its field; a longer key is written whole).  With
+ * lower != 0 the structure is written as its lower triangle with the
+ * diagonal (each column's diagonal first, whether stored or not, then its
+ * stored rows below the diagonal); values cannot be translated that way:
+ * after the structure, "Can only translate structure to lower-triangular"
+ * is printed on standard output and the process exits with status 1.  The
+ * stream stays open; its write errors are not looked at. */
+NUMERA_API void DEZUVE_WriteSparse(FILE *file, int n, int *pointers, int *indices, double *values,
+                                   double *rhs, char *key, int lower);
+
 /* ---- Phases ---- */
 
 /* Builds the full adjacency adj_pointers/adj_indices (the pattern of
@@ -195,6 +209,55 @@ NUMERA_API int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *ind
 /* Releases the ordering's work arrays; with `all` also the clique lists
  * that have blocks of their own. */
 NUMERA_API void DEZUVE_Nuke(int all);
+
+/* Ordering method 2: the approximate minimum degree order and a nested
+ * dissection order of the graph (the full adjacency form) are scored by
+ * DEZUVE_Evaluate; perm_out[0 .. n-1] (n + 1 entries) receives the one with
+ * the strictly lower score, postordered (on a tie the minimum degree one).
+ * With DUMP_STR set, the graph is first written to "mat.str" in the working
+ * directory as a Harwell-Boeing lower triangle.  Returns 0, or 1 when
+ * memory ran short (perm_out then holds the last order kept, if any). */
+NUMERA_API int DEZUVE_Extreme(int n, int *pointers, int *indices, int *perm_out);
+/* Nested dissection order of the graph into perm (n entries): connected
+ * pieces of more than `limit` nodes are cut by DEZUVE_NodeSep, their sides
+ * numbered first and the separator last; the others are ordered by minimum
+ * degree (left in place with FLAT set).  Returns 0, or 1 when memory ran
+ * short. */
+NUMERA_API int DEZUVE_Reorder(int n, int *pointers, int *indices, int *perm, int limit);
+/* Vertex separator of a connected graph of m nodes (0-based pointers and
+ * indices, symmetric, no self-loops): side[i] = 0 or 1 for the two sides,
+ * 2 for the separator, no edge joining side 0 to side 1.  Multilevel:
+ * flattening, coarsening by random matching, refinement on every level.
+ * Returns 0, or 1 when memory ran short. */
+NUMERA_API int DEZUVE_NodeSep(int m, int *pointers, int *indices, int *side);
+/* Cost of a partition with sides of weights a and b and a separator of
+ * weight s: s*s when both sides are empty; s * (1 + 0.2 * big / small) when
+ * the sides differ by less than a factor of 2; otherwise (big - small) *
+ * 100000.  A negative weight prints "Negative domain" and exits with
+ * status 1. */
+NUMERA_API double DEZUVE_SepCost(int a, int b, int s);
+/* One refinement pass on the partition (side, the separator list sep of
+ * *nsep nodes, part weights pw) of a graph of m nodes with node weights w
+ * and total weight N.  Separator nodes move to a side, pulling their
+ * neighbours on the other side into the separator, cheapest move first;
+ * the best state seen is kept (sep then in increasing order) and *improved
+ * tells whether it is cheaper than the start.  first[s] and tail[s]
+ * (s = 0, 1) are bucket heads of 2N + 1 entries, all -1 on entry and on
+ * return.  Returns 0, or 1 when memory ran short (nothing changed). */
+NUMERA_API int DEZUVE_RefineKL(int *sep, int *nsep, int *improved, int *side, int *pw, int N, int m,
+                               int *pointers, int *indices, int *w, int **first, int **tail);
+/* One move of the pass in progress: separator node v goes to side `to`, its
+ * neighbours on the other side join the separator; adj[s][v] holds the
+ * weight of a separator node's neighbours on side s.  Only valid inside
+ * DEZUVE_RefineKL's pass. */
+NUMERA_API void KLMove(int v, int to, int N, int m, int *pointers, int *indices, int *side, int *pw,
+                       int *w, int **adj);
+/* Replaces the separator of an unweighted partition of a graph of n nodes
+ * by a minimum vertex cover of the bipartite graph between the separator
+ * and one side, as long as that lowers DEZUVE_SepCost.  Returns 0, or 1
+ * when memory ran short (the partition holds the last accepted state). */
+NUMERA_API int DEZUVE_Improve(int n, int *pointers, int *indices, int *pw, int *nsep, int *sep,
+                              int *side);
 
 /* Elimination tree, its postorder (folded into perm and invp), child lists,
  * column counts, fundamental supernodes and ops, from the full adjacency and

@@ -52,6 +52,24 @@ int block_size_rule(double ops, int critical_path, int nthreads, double *excess)
 // the first column of each chunk its number of columns, -1 elsewhere.
 void find_fit(int n, const int *snode, const int *lcolptr, int cache_size, int *chunk);
 
+// The orderings' pseudo-random stream: non-negative 31-bit values, one
+// stream per process, never reseeded, independent of the C library's
+// random().
+int order_random();
+
+// Tests: when set, DEZUVE_NodeSep calls it once the partition of each
+// level k (its graph of n nodes, node weights w, side and part weights pw)
+// has been refined, from the coarsest level down to 0.
+extern void (*nodesep_level_check)(int k, int n, const int *pointers, const int *indices,
+                                   const int *w, const int *side, const int *pw);
+
+// Minimum vertex cover of a bipartite graph (left nodes 0 .. nl-1, right
+// nodes nl .. nl+nr-1, the left nodes' lists in bpointers/bindices): the
+// cover's nodes in cover[0 .. *count-1], as many as a maximum matching has
+// edges.  Returns 0, or 1 when memory ran short.
+int BipartiteSeparator(int nl, int nr, const int *bpointers, const int *bindices, int *count,
+                       int *cover);
+
 // The thread count of the multiprocessing runtime (at least 1).
 int numthreads();
 

@@ -101,10 +101,9 @@ void DEZUVE_Order(DEZUVE_System *s, int defer, int method) {
         break;
     }
     case 2:
-        // The graph orderings come with later parts of the engine; an
-        // empty system needs none.
-        if (n > 0) fail("DEZUVE Error: ordering method %d is not yet available\n", method);
-        s->perm[0] = s->invp[0] = 0;
+        if (DEZUVE_Extreme(n, s->adj_pointers, s->adj_indices, s->perm)) fail("Error: out of memory\n");
+        for (int k = 0; k < n; k++) s->invp[s->perm[k]] = k;
+        s->perm[n] = s->invp[n] = n;
         break;
     default:
         fail("DEZUVE Error: unknown ordering method %d\n", method);

@@ -3,3 +3,6 @@ suite_add_fuzz(sparse_reload
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz/reload.cpp
   LINK numera_static
   CORPUS ${CMAKE_CURRENT_LIST_DIR}/fuzz/reload_corpus)
+# Golden Harwell-Boeing files of the structure dump.
+target_compile_definitions(numera_sparse_tests PRIVATE
+  SPARSE_GOLDEN_DIR="${CMAKE_CURRENT_LIST_DIR}/golden")
