@@ -350,6 +350,24 @@ TEST(Optimize, DestinationWithTracksIsRefusedUnchanged) {
   EXPECT_EQ(mvGetTrackLength(held), 3);
   EXPECT_EQ(mvOptimize(12345, dst.id), -1);
   EXPECT_EQ(mvGetErrno(), MV_ERR_BAD_ID);
+  Movie mpeg(MV_FORMAT_MPEG1), empty;
+  __mvSetErrno(0);
+  EXPECT_EQ(mvOptimize(mpeg.id, empty.id), -1);  // refused without an error number
+  EXPECT_EQ(mvGetErrno(), 0);
+}
+
+TEST(Optimize, SoundOnlyMovieIsCopiedWhole) {
+  Movie src, dst;
+  const mvID audio = audio_of(src, 8000.0, 77);
+  ASSERT_EQ(mvOptimize(src.id, dst.id), 0);
+  mvID copy = -1, none = -1;
+  ASSERT_EQ(mvFindTrackByMedium(dst.id, DM_AUDIO, &copy), 0);
+  EXPECT_EQ(mvFindTrackByMedium(dst.id, DM_IMAGE, &none), -1);
+  std::vector<unsigned char> a(77), b(77);
+  ASSERT_EQ(mvReadFrames(audio, 0, 77, 77, a.data()), 0);
+  ASSERT_EQ(mvReadFrames(copy, 0, 77, 77, b.data()), 0);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(mvGetOptimized(dst.id), 1);
 }
 
 }  // namespace
