@@ -1,5 +1,12 @@
-// The typed parameter accessors: mvGetFileFormat, mvGetLoopMode, mvGetLoopLimit, mvGetTitle, mvGetComment, mvGetOptimized, mvGetTrackLength, mvGetTrackMedium, mvGetTrackSMPTEStart, mvGetImageWidth, mvGetImageHeight, mvGetImageRate, mvGetImageCompression, mvGetImageInterlacing, mvGetImagePacking, mvGetImageOrientation, mvGetAudioFormat, mvGetAudioWidth, mvGetAudioRate, mvGetAudioChannels, mvGetAudioCompression, mvGetDefaultVol,
-// mvSetLoopMode, mvSetLoopLimit, mvSetTitle, mvSetComment, mvSetTrackSMPTEStart, mvSetImageRate, mvSetDefaultVol.
+// The typed parameter accessors: mvGetFileFormat, mvGetLoopMode,
+// mvGetLoopLimit, mvGetTitle, mvGetComment, mvGetOptimized,
+// mvGetTrackLength, mvGetTrackMedium, mvGetTrackSMPTEStart, mvGetImageWidth,
+// mvGetImageHeight, mvGetImageRate, mvGetImageCompression,
+// mvGetImageInterlacing, mvGetImagePacking, mvGetImageOrientation,
+// mvGetAudioFormat, mvGetAudioWidth, mvGetAudioRate, mvGetAudioChannels,
+// mvGetAudioCompression, mvGetDefaultVol, mvSetLoopMode, mvSetLoopLimit,
+// mvSetTitle, mvSetComment, mvSetTrackSMPTEStart, mvSetImageRate,
+// mvSetDefaultVol.
 // A getter reads the object's own list (an id naming nothing gives a null
 // list, which answers 0, NULL or 0.0); a setter hands a one-element list to
 // mvSetParams and destroys it on every path.
