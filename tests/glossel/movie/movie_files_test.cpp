@@ -67,8 +67,10 @@ bool fresh_ids_in_order() {
 
 TEST(MovieIds, FreshProcessNumbersMoviesAndTracksInOrder) {
   // Re-executed in a fresh child, so no other test has issued ids.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(fresh_ids_in_order() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(MovieIds, ClosedIdIsDeadAndNeverReused) {
