@@ -19,5 +19,6 @@
 #include "glossel/manips/SoScreenPlaneDragger.h"
 #include "glossel/manips/SoShadow.h"
 #include "glossel/manips/SoShadowDragger.h"
+#include "glossel/manips/SoUnknownEngine.h"
 
 #endif
