@@ -12,6 +12,10 @@
 
 #include "glossel/manips/manips.h"
 
+// Coin keeps the data of its class registrations until the process ends;
+// the leak checker of a sanitized build is told so.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
+
 int main() {
   SoNewManips::init();
   const char text[] = "#Inventor V2.1 ascii\n\nFoo { inputs [ SFFloat a ] outputs [ SFFloat b ] a 1 }\n";
