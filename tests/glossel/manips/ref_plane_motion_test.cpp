@@ -303,6 +303,31 @@ TEST_F(RefPlaneSnap, TheDraggersOwnGeometryIsNeverATarget) {
   h_.release(overPlane);
 }
 
+TEST_F(RefPlaneSnap, ASurfaceBehindTheDraggerIsFoundThroughIt) {
+  SoSeparator *slab = new SoSeparator;
+  SoTransform *place = new SoTransform;
+  place->translation.setValue(0.0f, -2.5f, 0.0f);
+  slab->addChild(place);
+  SoCube *cube = new SoCube;
+  cube->width = cube->depth = 8.0f;
+  cube->height = 2.0f;
+  slab->addChild(cube);
+  h_.scene()->addChild(slab);
+  const SbVec2s px0 = h_.pixelOf(SbVec3f(0.0f, 0.3f, 0.0f));
+  SbVec3f grabbed, n;
+  ASSERT_TRUE(pickAt(px0, false, grabbed, n));
+  h_.press(px0);
+  ASSERT_EQ(d_->currentState, SoRefPlaneDragger::NORMAL_SNAP);
+  const SbVec2s over = h_.pixelOf(SbVec3f(0.6f, 0.0f, 0.6f));
+  SbVec3f surface, normal;
+  ASSERT_TRUE(pickAt(over, true, surface, normal));
+  ASSERT_NEAR(surface[1], -1.5f, 1e-4f);  // the slab's top, under the plane
+  h_.move(over);
+  expectNear(apply(d_->getMotionMatrix(), grabbed), surface, 1e-3f, "grabbed point");
+  expectNear(dirOf(d_->rotation.getValue(), SbVec3f(0, 1, 0)), SbVec3f(0, 1, 0), 1e-5f, "normal");
+  h_.release(over);
+}
+
 // ---- rotation -----------------------------------------------------------
 
 TEST_F(RefPlaneMotion, PlainRotatorTiltsAboutBoxZThroughTheCentre) {
