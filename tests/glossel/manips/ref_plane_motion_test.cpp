@@ -169,9 +169,11 @@ TEST_F(RefPlaneMotion, ShiftWaitsFifteenPixelsThenKeepsOneBoxAxis) {
   ASSERT_TRUE(pickAt(px0, false, start, n));
   h_.press(px0, shift());
   ASSERT_EQ(d_->currentState, SoRefPlaneDragger::TRANSLATE);
-  h_.move(add(px0, 8, 3), shift());
+  h_.move(add(px0, 14, 0), shift());
   EXPECT_EQ(d_->translation.getValue(), SbVec3f(0, 0, 0));
   EXPECT_EQ(d_->constraintAxis, -1);
+  h_.move(add(px0, 15, 0), shift());
+  EXPECT_EQ(d_->constraintAxis, 0);
   // Mostly across the screen: box x.
   const SbPlane plane(SbVec3f(0, 1, 0), start);
   SbVec2s px = add(px0, 40, 4);
@@ -392,6 +394,13 @@ TEST_F(RefPlaneMotion, ReleasedShiftGoesOnAsADiscFromThePoseReached) {
   EXPECT_TRUE(d_->getMotionMatrix().equals(free, 1e-6f));
   const SbVec3f boxZ = dirOf(d_->rotation.getValue(), SbVec3f(0, 0, 1));
   const SbVec3f centre = d_->translation.getValue();
+  // One pixel on: the disc starts where the free turn ended.
+  const SbRotation reached = d_->rotation.getValue();
+  h_.move(add(px1, 1, 0));
+  SbVec3f axis;
+  float angle = 0.0f;
+  (reached.inverse() * d_->rotation.getValue()).getValue(axis, angle);
+  EXPECT_LT(std::fabs(angle), 0.02f);
   const SbVec2s px2 = add(px1, 10, 25);
   h_.move(px2);
   // One more step about box z of the pose reached: that axis and the
@@ -547,9 +556,11 @@ TEST_F(RefPlaneMotion, AShiftCornerWaitsThenScalesOneAxis) {
   const SbVec2s px0 = h_.pixelOf(SbVec3f(1.05f, 0.0f, 1.0f));
   h_.press(px0, shift());
   ASSERT_EQ(d_->currentState, SoRefPlaneDragger::SCALE_CORNER_1);
-  h_.move(add(px0, 9, 4), shift());
+  h_.move(add(px0, 14, 0), shift());
   EXPECT_EQ(d_->scaleFactor.getValue(), SbVec3f(1, 1, 1));
   EXPECT_EQ(d_->constraintAxis, -1);
+  h_.move(add(px0, 15, 0), shift());
+  EXPECT_EQ(d_->constraintAxis, 0);
   h_.move(add(px0, 40, 3), shift());
   ASSERT_EQ(d_->constraintAxis, 0);
   EXPECT_GT(d_->scaleFactor.getValue()[0], 1.05f);
