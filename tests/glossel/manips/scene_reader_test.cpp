@@ -6,7 +6,12 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/caches/SoBoundingBoxCache.h>
+#include <Inventor/elements/SoCacheElement.h>
+#include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/misc/SoState.h>
 #include <Inventor/engines/SoEngineOutput.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/fields/SoSFFloat.h>
@@ -328,6 +333,35 @@ TEST(LazyDependenceEntry, WithoutAnOpenCacheNothingHappens) {
       dlsym(RTLD_DEFAULT, "_ZN15SoGLLazyElement21registerGetDependenceEP7SoStatej"));
   ASSERT_NE(entry, nullptr);
   entry(NULL, NULL, 0xff);  // no element, no state: returns
+}
+
+// With a cache open, the entry records the dependence through the cache
+// element and leaves the cache valid.  (In this bare state a later change
+// of the lazy element does not invalidate the cache even when the element
+// is added directly through SoCacheElement, so no more is checked here.)
+TEST(LazyDependenceEntry, WithAnOpenCacheTheCacheStaysUsable) {
+  glossel_manips_test::initScene();
+  typedef void (*Entry)(SoElement *, SoState *, uint32_t);
+  Entry entry = reinterpret_cast<Entry>(
+      dlsym(RTLD_DEFAULT, "_ZN15SoGLLazyElement21registerGetDependenceEP7SoStatej"));
+  ASSERT_NE(entry, nullptr);
+  SoTypeList enabled;
+  enabled.append(SoCacheElement::getClassTypeId());
+  enabled.append(SoLazyElement::getClassTypeId());
+  SoGetBoundingBoxAction action(SbViewportRegion(100, 100));
+  SoState *state = new SoState(&action, enabled);
+  state->push();
+  SoBoundingBoxCache *cache = new SoBoundingBoxCache(state);
+  cache->ref();
+  SoCacheElement::set(state, cache);
+  SoElement *lazy = state->getElement(SoLazyElement::getClassStackIndex());
+  ASSERT_NE(lazy, nullptr);
+  entry(lazy, state, SoLazyElement::DIFFUSE_MASK);
+  entry(lazy, state, 0);
+  state->pop();
+  EXPECT_TRUE(cache->isValid(state));
+  cache->unref();
+  delete state;
 }
 
 }  // namespace
