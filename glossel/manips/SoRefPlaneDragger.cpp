@@ -183,6 +183,11 @@ SoRefPlaneDragger::SoRefPlaneDragger(void) {
   this->currentState = INACTIVE;
   this->restartState = INACTIVE;
   this->constraintAxis = -1;
+  this->snapStartNormal.setValue(0.0f, 1.0f, 0.0f);
+  this->snapStartCenter.setValue(0.0f, 0.0f, 0.0f);
+  this->snapWorldToLocal.makeIdentity();
+  this->prevRotatePoint.setValue(0.0f, 0.0f, 0.0f);
+  this->prevMotionMatrix.makeIdentity();
   this->ctrlDown = FALSE;
   this->shiftDown = FALSE;
   this->constrained = FALSE;
@@ -480,20 +485,6 @@ void SoRefPlaneDragger::dragFinish(void) {
   SoSurroundScale *ss = static_cast<SoSurroundScale *>(this->existingPart("surroundScale"));
   if (ss) ss->invalidate();
 }
-
-// The motions of the states come with their own routines; until then a
-// gesture runs its highlights and feedback and moves nothing.
-void SoRefPlaneDragger::translateInit(void) {}
-void SoRefPlaneDragger::translateDrag(void) {}
-void SoRefPlaneDragger::normalSnapInit(void) {}
-void SoRefPlaneDragger::normalSnapDrag(void) {}
-void SoRefPlaneDragger::rotateInit(void) {}
-void SoRefPlaneDragger::rotateDrag(void) {}
-void SoRefPlaneDragger::rotateConstrainedDiscDrag(void) {}
-void SoRefPlaneDragger::scaleInit(void) {}
-void SoRefPlaneDragger::scaleDrag(void) {}
-void SoRefPlaneDragger::loose2DScaleInit(void) {}
-void SoRefPlaneDragger::loose2DScaleDrag(void) {}
 
 void SoRefPlaneDragger::startCB(void *, SoDragger *dragger) {
   static_cast<SoRefPlaneDragger *>(dragger)->dragStart();

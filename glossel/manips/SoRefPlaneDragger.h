@@ -23,6 +23,7 @@
 #ifndef GLOSSEL_MANIPS_SOREFPLANEDRAGGER_H
 #define GLOSSEL_MANIPS_SOREFPLANEDRAGGER_H
 
+#include <Inventor/SbMatrix.h>
 #include <Inventor/SbVec3f.h>
 #include <Inventor/fields/SoSFBool.h>
 #include <Inventor/fields/SoSFRotation.h>
@@ -253,23 +254,39 @@ public:
   /* Every shown handle switch to 1 (onOff TRUE) or 0. */
   void setAllPartsActive(int onOff);
 
-  /* Init and drag routines of the states; they move nothing yet. */
-  void translateInit(void);
-  void translateDrag(void);
-  void normalSnapInit(void);
-  void normalSnapDrag(void);
-  void rotateInit(void);
-  void rotateDrag(void);
-  void rotateConstrainedDiscDrag(void);
-  void scaleInit(void);
-  void scaleDrag(void);
-  void loose2DScaleInit(void);
-  void loose2DScaleDrag(void);
+  /* The motions of the states, each an init routine run by dragStart and
+   * a drag routine run by drag; they act only through the motion matrix
+   * and return TRUE when the gesture went ahead (callers ignore it).
+   * translate: the plane slides in itself; Control moves it along its
+   * normal, Shift along box x or z once the gesture shows which.
+   * normalSnap: the plane is laid onto the surface under the cursor.
+   * rotate: free turn on a sphere; rotateConstrainedDiscDrag turns about
+   * the box axis of getConstrainedRotationAxis.  loose2DScale: a corner
+   * scales x and z apart; scale: one axis (edges, Shift corners). */
+  SbBool translateInit(void);
+  SbBool translateDrag(void);
+  SbBool normalSnapInit(void);
+  SbBool normalSnapDrag(void);
+  SbBool rotateInit(void);
+  SbBool rotateDrag(void);
+  SbBool rotateConstrainedDiscDrag(void);
+  SbBool scaleInit(void);
+  SbBool scaleDrag(void);
+  SbBool loose2DScaleInit(void);
+  SbBool loose2DScaleDrag(void);
+  /* Box axis of the disc rotation: rotators 1 and 3 about z (2), 2 and 4
+   * about x (0), with Control about y (1); -1 in other states. */
+  int getConstrainedRotationAxis(void);
 
   int currentState;        /* gesture state */
   int restartState;        /* state resumed by a modifier restart, 0 none */
   int constraintAxis;      /* -1 undetermined, 0 x, 1 y, 2 z */
   SbVec3f worldRestartPoint; /* world point a restart continues from */
+  SbVec3f snapStartNormal;   /* box y (unit, world) when a normal snap began */
+  SbVec3f snapStartCenter;   /* box centre (world) when a normal snap began */
+  SbMatrix snapWorldToLocal; /* world-to-local matrix when a normal snap began */
+  SbVec3f prevRotatePoint;   /* world point reached by the last rotation step */
+  SbMatrix prevMotionMatrix; /* motion matrix after the last rotation step */
   SbPlaneProjector *planeProjector;
   SbLineProjector *lineProjector;
   SbSphereSectionProjector *sphereProjector;

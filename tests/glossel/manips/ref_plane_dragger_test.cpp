@@ -325,8 +325,6 @@ TEST_P(RefPlanePick, PressGivesTheHandlesState) {
   h_.move(SbVec2s(at[0] + 20, at[1] + 5));
   h_.release(SbVec2s(at[0] + 20, at[1] + 5));
   EXPECT_EQ(d_->currentState, 0);
-  // Nothing moves until the motions come.
-  EXPECT_EQ(d_->translation.getValue(), SbVec3f(0, 0, 0));
   for (const char *s : kFeedbackSwitches) EXPECT_EQ(switchOf(d_, s), -1) << s;
 }
 
