@@ -152,6 +152,42 @@ NUMERA_API void ZUZEV_Solve(int token, double *x, double *b);
 NUMERA_API void DEZUVE_Destroy(int token);
 NUMERA_API void ZUZEV_Destroy(int token);
 
+/* ---- Fortran-callable forms ----
+ *
+ * Every argument by reference.  The forms that take a structure expect it
+ * numbered from 1 (pointers(1) = 1, rows 1 .. n), shift it to 0-based in
+ * place for the C operation and back afterwards, so that the arrays come
+ * back unchanged; when the C operation ends the process they stay shifted,
+ * and its messages print 0-based row numbers.  The deferral index k is
+ * 1-based (0: none).  zuzev_preprocess_ stores the doubled counts of
+ * ZUZEV_Preprocess. */
+NUMERA_API void dezuve_sortstructure_(int *n, int *pointers, int *indices, double *values);
+NUMERA_API void dezuve_defer_(int *token, int *k);
+NUMERA_API void zuzev_defer_(int *token, int *k);
+NUMERA_API void dezuve_ordering_(int *token, int *method);
+NUMERA_API void zuzev_ordering_(int *token, int *method);
+NUMERA_API void dezuve_preprocess_(int *token, int *n, int *pointers, int *indices, int *nonzeros,
+                                   double *ops);
+NUMERA_API void zuzev_preprocess_(int *token, int *n, int *pointers, int *indices, int *nonzeros,
+                                  double *ops);
+NUMERA_API void dezuve_factor_(int *token, int *n, int *pointers, int *indices, double *values);
+NUMERA_API void zuzev_factor_(int *token, int *n, int *pointers, int *indices, double *values);
+/* The unload forms take the hidden length that Fortran passes after its
+ * arguments: the name is cut at its first NUL within that length (blanks
+ * before the NUL are kept) or, without a NUL, stripped of its trailing
+ * blanks.  C callers write dezuve_unload_(&token, "name") with a
+ * NUL-terminated name: the macros below pass DEZUVE_NO_LENGTH, and the name
+ * is read to its NUL. */
+#define DEZUVE_NO_LENGTH ((size_t)-1)
+NUMERA_API void dezuve_unload_(int *token, char *filename, size_t filename_length);
+NUMERA_API void zuzev_unload_(int *token, char *filename, size_t filename_length);
+#define dezuve_unload_(token, filename) dezuve_unload_((token), (filename), DEZUVE_NO_LENGTH)
+#define zuzev_unload_(token, filename) zuzev_unload_((token), (filename), DEZUVE_NO_LENGTH)
+NUMERA_API void dezuve_solve_(int *token, double *x, double *b);
+NUMERA_API void zuzev_solve_(int *token, double *x, double *b);
+NUMERA_API void dezuve_destroy_(int *token);
+NUMERA_API void zuzev_destroy_(int *token);
+
 /* ---- Service functions ---- */
 
 /* The record of `token`, or null.  The first call creates the table. */
