@@ -136,7 +136,7 @@ std::vector<int> CallerPerm(int n) {
 
 // Orders, preprocesses for `threads` threads with ZUZEV; the Csc must
 // outlive the calls.
-void Analyse(int t, Csc &c, int method, int threads) {
+void Analyse(int t, Csc &c, int method, int threads, bool amalgamate = true) {
     omp_set_num_threads(threads);
     if (WhichSystem(t) != nullptr) ZUZEV_Destroy(t);
     if (method == 10) {
@@ -146,6 +146,7 @@ void Analyse(int t, Csc &c, int method, int threads) {
         ZUZEV_Ordering(t, method);
     }
     WhichSystem(t)->nthreads = threads;
+    WhichSystem(t)->amalgamate = amalgamate ? 1 : 0;
     int nz;
     double ops;
     ZUZEV_Preprocess(t, c.n, c.pointers.data(), c.indices.data(), &nz, &ops);
@@ -219,14 +220,16 @@ TEST(SparseLu, SolvesTheMatrixNotItsTransposeQuietly) {
 
 // ---- L, D and U against a dense unpivoted L*D*U of P*A*P^T ----
 
-class LuAgainstDense : public ::testing::TestWithParam<std::tuple<int, int>> {};
+// Without amalgamation the supernodes of a sparse matrix are mostly single
+// columns, which takes the one-column update forms.
+class LuAgainstDense : public ::testing::TestWithParam<std::tuple<int, int, bool>> {};
 
 TEST_P(LuAgainstDense, FactorsMatch) {
     const int n = std::get<0>(GetParam());
     const int threads = std::get<1>(GetParam());
     Gen a = RandomUnsymmetric(n, 0.12, static_cast<unsigned>(n));
     Csc c = a.csc();
-    Analyse(4, c, 1, threads);
+    Analyse(4, c, 1, threads, std::get<2>(GetParam()));
     ZUZEV_Factor(4, c.n, c.pointers.data(), c.indices.data(), c.values.data());
     DEZUVE_System *s = WhichSystem(4);
     // Dense B = P A P^T, B(i, j) = A(perm[i], perm[j]), factored in long
@@ -272,7 +275,8 @@ TEST_P(LuAgainstDense, FactorsMatch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sparse, LuAgainstDense,
-                         ::testing::Combine(::testing::Values(12, 40, 90), ::testing::Values(1, 3)));
+                         ::testing::Combine(::testing::Values(12, 40, 90), ::testing::Values(1, 3),
+                                            ::testing::Bool()));
 
 TEST(SparseLu, SymmetricInputGivesUTransposeEqualToL) {
     Gen a = ConvectionDiffusion(30, 2);
