@@ -44,8 +44,8 @@ program sparse_entries
   call same(sp, sp0, si, si0, 3)
   call dezuve_solve(t, x, b)
   call check_sym(x, 4)
-  ! A name without a NUL: trailing blanks are dropped.
-  call dezuve_unload(t, 'fortran_sparse_sym    ')
+  ! 'name'//CHAR(0) names exactly the file "name".
+  call dezuve_unload(t, 'fortran_sparse_sym'//char(0)//'junk')
   inquire(file='fortran_sparse_sym', exist=there, size=fsize)
   if (.not. there .or. fsize /= 8_8 * nz) stop 5
   x = 0d0
@@ -64,9 +64,9 @@ program sparse_entries
   call same(up, up0, ui, ui0, 8)
   call zuzev_solve(t, x, b)
   call check_uns(x, 9)
-  ! 'name'//CHAR(0) names exactly the file "name"; nz is twice the values
-  ! of L, so the file holds 8 * nz bytes (L and U).
-  call zuzev_unload(t, 'fortran_sparse_lu'//char(0)//'junk')
+  ! A name without a NUL: trailing blanks are dropped.  nz is twice the
+  ! values of L, so the file holds 8 * nz bytes (L and U).
+  call zuzev_unload(t, 'fortran_sparse_lu    ')
   inquire(file='fortran_sparse_lu', exist=there, size=fsize)
   if (.not. there .or. fsize /= 8_8 * nz) stop 10
   x2 = 0d0
