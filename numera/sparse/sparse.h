@@ -10,7 +10,7 @@
  * pointers[n + 1] (pointers[0] = 0, non-decreasing), indices[pointers[n]]
  * row numbers in 0 .. n-1, values[pointers[n]].  DEZUVE takes the lower
  * triangle with the diagonal; ZUZEV the whole pattern with the rows of each
- * column in ascending order.  The caller's arrays stay the caller's; the
+ * column strictly ascending (DEZUVE_SortStructure sorts them).  The caller's arrays stay the caller's; the
  * engine keeps them only during the call that passed them.
  *
  * Errors: misuse and invalid input print one line on standard output
@@ -134,9 +134,7 @@ NUMERA_API void ZUZEV_Preprocess(int token, int n, int *pointers, int *indices, 
  * another order or entry count, or with an entry outside the preprocessed
  * structure, prints "DEZUVE Error: matrix does not match the preprocessed
  * structure" and exits.  Verbose systems print the condition estimate and
- * the fill and factor times.  The LU factorisation of ZUZEV systems is not
- * built yet: Factor of one with n > 0 prints "DEZUVE Error: numeric
- * factorisation is not yet available" and exits. */
+ * the fill and factor times. */
 NUMERA_API void DEZUVE_Factor(int token, int n, int *pointers, int *indices, double *values);
 NUMERA_API void ZUZEV_Factor(int token, int n, int *pointers, int *indices, double *values);
 
@@ -153,6 +151,42 @@ NUMERA_API void ZUZEV_Solve(int token, double *x, double *b);
  * be used again.  An unload file stays on disk. */
 NUMERA_API void DEZUVE_Destroy(int token);
 NUMERA_API void ZUZEV_Destroy(int token);
+
+/* ---- Fortran-callable forms ----
+ *
+ * Every argument by reference.  The forms that take a structure expect it
+ * numbered from 1 (pointers(1) = 1, rows 1 .. n), shift it to 0-based in
+ * place for the C operation and back afterwards, so that the arrays come
+ * back unchanged; when the C operation ends the process they stay shifted,
+ * and its messages print 0-based row numbers.  The deferral index k is
+ * 1-based (0: none).  zuzev_preprocess_ stores the doubled counts of
+ * ZUZEV_Preprocess. */
+NUMERA_API void dezuve_sortstructure_(int *n, int *pointers, int *indices, double *values);
+NUMERA_API void dezuve_defer_(int *token, int *k);
+NUMERA_API void zuzev_defer_(int *token, int *k);
+NUMERA_API void dezuve_ordering_(int *token, int *method);
+NUMERA_API void zuzev_ordering_(int *token, int *method);
+NUMERA_API void dezuve_preprocess_(int *token, int *n, int *pointers, int *indices, int *nonzeros,
+                                   double *ops);
+NUMERA_API void zuzev_preprocess_(int *token, int *n, int *pointers, int *indices, int *nonzeros,
+                                  double *ops);
+NUMERA_API void dezuve_factor_(int *token, int *n, int *pointers, int *indices, double *values);
+NUMERA_API void zuzev_factor_(int *token, int *n, int *pointers, int *indices, double *values);
+/* The unload forms take the hidden length that Fortran passes after its
+ * arguments: the name is cut at its first NUL within that length (blanks
+ * before the NUL are kept) or, without a NUL, stripped of its trailing
+ * blanks.  C callers write dezuve_unload_(&token, "name") with a
+ * NUL-terminated name: the macros below pass DEZUVE_NO_LENGTH, and the name
+ * is read to its NUL. */
+#define DEZUVE_NO_LENGTH ((size_t)-1)
+NUMERA_API void dezuve_unload_(int *token, char *filename, size_t filename_length);
+NUMERA_API void zuzev_unload_(int *token, char *filename, size_t filename_length);
+#define dezuve_unload_(token, filename) dezuve_unload_((token), (filename), DEZUVE_NO_LENGTH)
+#define zuzev_unload_(token, filename) zuzev_unload_((token), (filename), DEZUVE_NO_LENGTH)
+NUMERA_API void dezuve_solve_(int *token, double *x, double *b);
+NUMERA_API void zuzev_solve_(int *token, double *x, double *b);
+NUMERA_API void dezuve_destroy_(int *token);
+NUMERA_API void zuzev_destroy_(int *token);
 
 /* ---- Service functions ---- */
 
@@ -382,6 +416,32 @@ NUMERA_API void DEZUVE_CompletePanel(DEZUVE_System *system, int c, double *Lc);
 NUMERA_API void DEZUVE_SpinEq(volatile int *word, int value);
 /* Returns as soon as *word equals value (re-reading it). */
 NUMERA_API void DEZUVE_SpinNeq(volatile int *word, int value);
+
+/* Numeric L*D*U of a preprocessed unsymmetric system whose values were
+ * loaded (L in lvalues, U^T in uvalues, the same layout), in place: the
+ * pivot d_j on both diagonal positions, the multipliers of L and U^T below.
+ * The working fields are those of DEZUVE_NumFact; the dense trailing block
+ * is never used.  A pivot whose two copies differ by more than 1.0e-6
+ * relative prints "Bad diag in <column> (<L copy> <U copy>)"; an exact zero
+ * pivot prints "Warning: exact zero on diagonal" and becomes 1.0e-30 in L;
+ * neither stops the factorisation. */
+NUMERA_API void ZUZEV_NumFact(DEZUVE_System *system);
+/* The LU forms of the updates of DEZUVE_NumFact: each updates L with
+ * U^T's entries as coefficients, then U^T with L's, at the same places. */
+NUMERA_API void ZUZEV_ModifyPanelByPanel(DEZUVE_System *system, int src, int src_end, int p0, int p1,
+                                         int m, double *ldest, double *udest);
+NUMERA_API void ZUZEV_ModifyColumnByColumn(DEZUVE_System *system, int src, int count, int p0, double *Lc,
+                                           double *Uc, int offset, int *map);
+NUMERA_API void ZUZEV_ModifyPanelByColumn(DEZUVE_System *system, int src, int p0, int p1, int count,
+                                          int c, double *Lc, double *Uc, int *list);
+NUMERA_API void ZUZEV_ScatterPanelUpdate(DEZUVE_System *system, int src, int p0, int p1, int count,
+                                         int c, double *Lc, double *Uc, double *lbuffer, double *ubuffer,
+                                         int *list);
+NUMERA_API void ZUZEV_ModifyInternal(DEZUVE_System *system, int *remaining, int f, int c, double *Lc,
+                                     double *Uc);
+NUMERA_API void ZUZEV_CompletePanel(DEZUVE_System *system, int c, double *Lc, double *Uc);
+NUMERA_API void ZUZEV_SpinEq(volatile int *word, int value);
+NUMERA_API void ZUZEV_SpinNeq(volatile int *word, int value);
 
 /* Dense L*D*L^T in place of the packed lower triangle L of order N (column
  * c holds rows c .. N-1), over blocks of B columns; status holds

@@ -36,7 +36,7 @@ T *alloc(std::size_t count) {
 
 // The structure check.  Stops at the first failure with its message:
 // pointers[0] != 0, a decreasing pointer, a row outside 0 .. n-1, with
-// `lower` a row above the diagonal, with `row_order` a row smaller than the
+// `lower` a row above the diagonal, with `row_order` a row not greater than the
 // one before it in its column.  n < 0 is refused first.
 void Check_A_Structure(int n, const int *pointers, const int *indices, bool lower, bool row_order);
 

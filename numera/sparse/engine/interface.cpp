@@ -168,7 +168,6 @@ void Factor(int token, int n, int *pointers, int *indices, double *values) {
     if (n != s->n) fail("DEZUVE Error: matrix does not match the preprocessed structure\n");
     Check_A_Structure(n, pointers, indices, s->lu == 0, s->lu != 0);
     if (pointers[n] != s->nnz) fail("DEZUVE Error: matrix does not match the preprocessed structure\n");
-    if (s->lu && n > 0) fail("DEZUVE Error: numeric factorisation is not yet available\n");
     s->pointers = pointers;
     s->indices = indices;
     s->values = values;
@@ -199,7 +198,12 @@ void Factor(int token, int n, int *pointers, int *indices, double *values) {
     s->dense_row = -1;
     s->dense_col = 0;
     double t1 = DEZUVE_dclock();
-    if (n > 0) DEZUVE_NumFact(s);
+    if (n > 0) {
+        if (s->lu)
+            ZUZEV_NumFact(s);
+        else
+            DEZUVE_NumFact(s);
+    }
     for (int j = 0; j < n; j++) s->lvalues[s->lcolptr[j]] = 1.0 / s->lvalues[s->lcolptr[j]];
     if (s->lu)
         for (int j = 0; j < n; j++) s->uvalues[s->lcolptr[j]] = s->lvalues[s->lcolptr[j]];

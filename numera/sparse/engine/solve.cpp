@@ -286,9 +286,10 @@ void condition_estimate(DEZUVE_System *s) {
         for (int i = 1; i < c; i++) p[r[i]] += v[i] * t;
     }
     for (int j = 0; j < n; j++) z[j] = p[j];
+    // Backward through L^T, or through U for an LU factor.
     for (int j = n - 1; j >= 0; j--) {
         const int c = count_of(s, j);
-        const double *v = s->lvalues + s->lcolptr[j];
+        const double *v = values_of(s, j);
         const int *r = rows_of(s, j);
         double sum = 0.0;
         for (int i = 1; i < c; i++) sum += v[i] * z[r[i]];

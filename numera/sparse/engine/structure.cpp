@@ -16,7 +16,9 @@ void Check_A_Structure(int n, const int *pointers, const int *indices, bool lowe
             int i = indices[k];
             if (i < 0 || i >= n) fail("DEZUVE Error: Index out of range (%d)\n", i);
             if (lower && i < j) fail("DEZUVE Error: input matrix must be lower triangular\n");
-            if (row_order && k > pointers[j] && i < indices[k - 1])
+            // The LU fill walks each column in storage order: its rows must
+            // be strictly ascending, a repeated row is refused too.
+            if (row_order && k > pointers[j] && i <= indices[k - 1])
                 fail("DEZUVE Error: non-zeros in column must appear in row-order\n");
         }
     }

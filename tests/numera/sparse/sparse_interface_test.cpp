@@ -380,16 +380,6 @@ TEST(SparsePreprocess, EmptySystemIsTrivial) {
     DEZUVE_Destroy(50);
 }
 
-TEST(SparsePreprocess, LuFactorIsNotYetAvailable) {
-    ChildResult r = RunInChild([] {
-        Csc a = Tridiagonal(4);
-        Pre(1, a, 0, true);
-        DEZUVE_Factor(1, a.n, a.pointers.data(), a.indices.data(), a.values.data());
-    });
-    EXPECT_EQ(r.out, "DEZUVE Error: numeric factorisation is not yet available\n");
-    EXPECT_EQ(r.status, 1);
-}
-
 TEST(SparsePreprocess, PathOfAMillionColumns) {
     Csc a = Tridiagonal(1000000);
     int nz = 0;

@@ -116,6 +116,12 @@ TEST(SparseWrite, TranslatedIndexSectionFillingItsLastLine) {
     Csc lower = Lower40();
     EXPECT_EQ(Written(FullAdjacency(lower), "FULL40", 1), Golden("lower_full_line.hb"));
     EXPECT_EQ(Written(lower, "FULL40", 0), Golden("lower_full_line.hb"));
+    // A path of 25 nodes: 26 pointers of width 3 fill one line exactly.
+    Csc path = Tridiagonal(25);
+    std::string out = Written(FullAdjacency(path), "PATH25", 1);
+    EXPECT_EQ(out, Written(path, "PATH25", 0));
+    EXPECT_EQ(out.find("\n\n"), std::string::npos);
+    EXPECT_NE(out.find(" 47 49 50\n"), std::string::npos);
 }
 
 TEST(SparseWrite, LongKeyAndEmptyMatrix) {

@@ -1,0 +1,327 @@
+// Numeric L*D*U factorisation of the unsymmetric engine (ZUZEV_NumFact and
+// its updates ZUZEV_ModifyPanelByPanel, ZUZEV_ModifyColumnByColumn,
+// ZUZEV_ModifyPanelByColumn, ZUZEV_ScatterPanelUpdate,
+// ZUZEV_ModifyInternal, ZUZEV_CompletePanel, and the waits ZUZEV_SpinEq,
+// ZUZEV_SpinNeq).  L and U^T share the supernodal structure of A + A^T, so
+// the panels, lists, waits and cache groups are those of the symmetric
+// factorisation; every update is made twice, to L with U^T's entries as
+// coefficients and then to U^T with L's.  Both diagonal positions carry the
+// pivot; it is always read from lvalues.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "numera/sparse/engine/engine.hpp"
+
+using namespace numera_sparse;
+
+namespace {
+
+inline int count_of(const DEZUVE_System *s, int j) { return s->lcolptr[j + 1] - s->lcolptr[j]; }
+inline int first_of(const int *part, int j) { return part[j] >= 0 ? j : j + part[j]; }
+inline double *lcol(DEZUVE_System *s, int j) { return s->lvalues + s->lcolptr[j]; }
+inline double *ucol(DEZUVE_System *s, int j) { return s->uvalues + s->lcolptr[j]; }
+inline const int *rows_of(const DEZUVE_System *s, int j) { return s->lindices + s->lindptr[j]; }
+
+struct Scratch {
+    int *list;        // relative index list
+    int *map;         // position map of the panel's supernode
+    double *lbuffer;  // L update buffer, all zero between uses
+    double *ubuffer;  // U update buffer, the second half of the same block
+};
+
+// Pushes source supernode src onto the list of the panel holding `row`.
+inline void link_source(DEZUVE_System *s, int src, int row) {
+    int q = first_of(s->panel, row);
+    s->update_link[src] = s->update_link[q];
+    s->update_link[q] = src;
+}
+
+void ScatterDestIndices(const DEZUVE_System *s, int f, int *cache, int *map) {
+    if (*cache == f) return;
+    const int *rows = rows_of(s, f);
+    const int m = count_of(s, f);
+    for (int p = 0; p < m; p++) map[rows[p]] = p;
+    *cache = f;
+}
+
+void FindRelativeIndicesLeft(const DEZUVE_System *s, int src, int p0, int offset, const int *map,
+                             int *list) {
+    const int *rows = rows_of(s, src);
+    const int m = count_of(s, src) - p0;
+    for (int i = 0; i < m; i++) list[i] = map[rows[p0 + i]] - offset;
+}
+
+// Pivot of column j (m values in L and in U^T, the pivot first): the two
+// diagonal copies are compared, an exact zero is replaced, and both columns
+// are scaled by the reciprocal of the L pivot.
+void CDIV(int j, double *Lj, double *Uj, int m) {
+    const double dl = Lj[0], du = Uj[0];
+    if (std::fabs((du - dl) / du) > 1.0e-6) printf("Bad diag in %d (%.3e %.3e)\n", j, dl, du);
+    if (dl == 0.0) {
+        printf("Warning: exact zero on diagonal\n");
+        Lj[0] = 1.0e-30;
+    }
+    int len = m - 1, one = 1;
+    double r = 1.0 / Lj[0];
+    dezuve_dscal_(&len, &r, Lj + 1, &one);
+    dezuve_dscal_(&len, &r, Uj + 1, &one);
+}
+
+void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
+    const int f = first_of(s->snode, c);
+    const int width = s->panel[c];
+    const int e = c + width;
+    const int mc = count_of(s, c);
+    double *Lc = lcol(s, c);
+    double *Uc = ucol(s, c);
+    int cache = -1;
+    ScatterDestIndices(s, f, &cache, w.map);
+    while (s->remaining[c] != 0) {
+        // Single-threaded, a source not yet linked can never arrive.
+        if (s->update_link[c] == -1)
+            fail("DEZUVE Error: internal error: panel %d waits for an update that is never made\n", c);
+        const int src = s->update_link[c];
+        s->update_link[c] = s->update_link[src];
+        const int ms = count_of(s, src);
+        const int ws = s->snode[src];
+        const int *rs = rows_of(s, src);
+        const int p0 = s->next_row[src];
+        int p1 = p0 + 1;
+        while (p1 < ms && rs[p1] < e) p1++;
+        s->next_row[src] = p1;
+        if (p1 < ms) link_source(s, src, rs[p1]);
+        const int count = ms - p0, k = p1 - p0;
+        if (mc == count && width == k) {
+            ZUZEV_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, Lc, Uc);
+        } else if (ws == 1 && width == 1) {
+            ZUZEV_ModifyColumnByColumn(s, src, count, p0, Lc, Uc, c - f, w.map);
+        } else if (ws == 1) {
+            FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
+            ZUZEV_ModifyPanelByColumn(s, src, p0, p1, count, c, Lc, Uc, w.list);
+        } else {
+            ZUZEV_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, w.lbuffer, w.ubuffer);
+            FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
+            ZUZEV_ScatterPanelUpdate(s, src, p0, p1, count, c, Lc, Uc, w.lbuffer, w.ubuffer, w.list);
+        }
+        s->remaining[c]--;
+    }
+    ZUZEV_ModifyInternal(s, s->remaining, f, c, Lc, Uc);
+    ZUZEV_CompletePanel(s, c, Lc, Uc);
+    s->remaining[c] = -1;
+    if (c + width == f + s->snode[f]) {
+        s->next_row[f] = s->snode[f];
+        if (s->snode[f] < count_of(s, f)) link_source(s, f, rows_of(s, f)[s->snode[f]]);
+    }
+}
+
+void HandleRange(DEZUVE_System *s, int first, int end, Scratch &w) {
+    for (int c = first; c < end; c += s->panel[c]) HandlePanel(s, c, w);
+}
+
+// The group [a, b) of one supernode applied to the consecutive target
+// columns t = c .. e-1 (column c at Lc/Uc, m_c values), in pairs while
+// t < e - pairs_below, then singly.
+void apply_group(DEZUVE_System *s, int a, int b, int c, int e, int mc, double *Lc, double *Uc,
+                 int pairs_below) {
+    double *Lt = Lc, *Ut = Uc;
+    int t = c;
+    for (; t < e - pairs_below; t += 2) {
+        const int mt = mc - (t - c);
+        ZUZEV_ModifyTwoBySupernode6(s, a, b, t - a, Lt, Lt + mt, Ut, Ut + mt);
+        Lt += mt + (mt - 1);
+        Ut += mt + (mt - 1);
+    }
+    for (; t < e; t++) {
+        ZUZEV_ModifyBySupernode4(s, a, b, t - a, Lt, Ut);
+        Lt += mc - (t - c);
+        Ut += mc - (t - c);
+    }
+}
+
+}  // namespace
+
+void ZUZEV_ModifyPanelByPanel(DEZUVE_System *s, int src, int src_end, int p0, int p1, int m, double *ldest,
+                              double *udest) {
+    if (src_end <= src) return;
+    int a = src;
+    while (a < src_end) {
+        int b = a + s->chunk[a];
+        if (b > src_end) b = src_end;
+        double *lt = ldest, *ut = udest;
+        int t = p0;
+        for (; t < p1 - 1; t += 2) {
+            double *l2 = lt + (m - t), *u2 = ut + (m - t);
+            ZUZEV_ModifyTwoBySupernode6(s, a, b, t - (a - src), lt, l2, ut, u2);
+            lt = l2 + (m - t - 1);
+            ut = u2 + (m - t - 1);
+        }
+        if (t < p1) ZUZEV_ModifyBySupernode4(s, a, b, t - (a - src), lt, ut);
+        a = b;
+    }
+}
+
+void ZUZEV_ModifyColumnByColumn(DEZUVE_System *s, int src, int count, int p0, double *Lc, double *Uc,
+                                int offset, int *map) {
+    const double *v = lcol(s, src);
+    const double *u = ucol(s, src);
+    const int *rs = rows_of(s, src);
+    const double al = -(v[0] * u[p0]);
+    for (int i = 0; i < count; i++) {
+        double *y = Lc + (map[rs[p0 + i]] - offset);
+        *y = *y + al * v[p0 + i];
+    }
+    const double au = -(v[0] * v[p0]);
+    for (int i = 0; i < count; i++) {
+        double *y = Uc + (map[rs[p0 + i]] - offset);
+        *y = *y + au * u[p0 + i];
+    }
+}
+
+void ZUZEV_ModifyPanelByColumn(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
+                               double *Uc, int *list) {
+    (void)Lc;
+    (void)Uc;
+    const double *v = lcol(s, src);
+    const double *u = ucol(s, src);
+    const int *rs = rows_of(s, src);
+    for (int t = p0; t < p1; t++) {
+        const int r = rs[t];
+        const int len = count - (t - p0);
+        // list holds positions counted from the panel's first column: column
+        // r starts r - c values into the panel.
+        const int *idx = list + (t - p0);
+        double *lbase = s->lvalues + s->lcolptr[r] - (r - c);
+        double *ubase = s->uvalues + s->lcolptr[r] - (r - c);
+        const double al = -(v[0] * u[t]);
+        for (int i = 0; i < len; i++) lbase[idx[i]] += al * v[t + i];
+        const double au = -(v[0] * v[t]);
+        for (int i = 0; i < len; i++) ubase[idx[i]] += au * u[t + i];
+    }
+}
+
+void ZUZEV_ScatterPanelUpdate(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
+                              double *Uc, double *lbuffer, double *ubuffer, int *list) {
+    (void)Lc;
+    (void)Uc;
+    const int *rs = rows_of(s, src);
+    const double *lb = lbuffer, *ub = ubuffer;
+    for (int t = p0; t < p1; t++) {
+        const int r = rs[t];
+        const int len = count - (t - p0);
+        double *lbase = s->lvalues + s->lcolptr[r] - (r - c);
+        double *ubase = s->uvalues + s->lcolptr[r] - (r - c);
+        const int *idx = list + (t - p0);
+        for (int i = 0; i < len; i++) lbase[idx[i]] += lb[i];
+        for (int i = 0; i < len; i++) ubase[idx[i]] += ub[i];
+        lb += len;
+        ub += len;
+    }
+    const long long k = p1 - p0;
+    const long long used = k * count - k * (k - 1) / 2;
+    for (long long i = 0; i < used; i++) lbuffer[i] = 0.0;
+    for (long long i = 0; i < used; i++) ubuffer[i] = 0.0;
+}
+
+void ZUZEV_ModifyInternal(DEZUVE_System *s, int *remaining, int f, int c, double *Lc, double *Uc) {
+    if (f >= c) return;
+    const int e = c + s->panel[c];
+    const int mc = count_of(s, c);
+    const long long cache = s->cache_size;
+    int a = f, g = f;
+    while (a < c) {
+        if (a == g && remaining[g] != -1)
+            fail("DEZUVE Error: internal error: panel %d waits for panel %d that is never completed\n", c, g);
+        while (g < c && remaining[g] == -1) g += s->panel[g];
+        int b;
+        if (static_cast<long long>(s->lcolptr[g]) - s->lcolptr[a] <= cache) {
+            b = g;
+        } else {
+            b = a + 2;
+            while (b < g && static_cast<long long>(s->lcolptr[b + 1]) - s->lcolptr[a] <= cache) b++;
+            if (b > g) b = g;
+        }
+        apply_group(s, a, b, c, e, mc, Lc, Uc, 1);
+        a = b;
+    }
+}
+
+void ZUZEV_CompletePanel(DEZUVE_System *s, int c, double *Lc, double *Uc) {
+    const int width = s->panel[c];
+    const int e = c + width;
+    const int mc = count_of(s, c);
+    if (width == 1) {
+        CDIV(c, Lc, Uc, mc);
+        return;
+    }
+    int bw = width;
+    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
+        bw = (s->cache_size / mc) / 4 * 4;
+        if (bw == 0) bw = width;
+    }
+    for (int a = c; a < e;) {
+        const int b = a + bw < e ? a + bw : e;
+        int j = a;
+        while (j < b - 1) {
+            double *Lj = lcol(s, j), *Uj = ucol(s, j);
+            const int mj = mc - (j - c);
+            ZUZEV_ModifyTwoBySupernode6(s, a, j, j - a, Lj, Lj + mj, Uj, Uj + mj);
+            CDIV(j, Lj, Uj, mj);
+            int len = mj - 1, one = 1;
+            double al = -(Lj[0] * Uj[1]);
+            dezuve_daxpy_(&len, &al, Lj + 1, &one, Lj + mj, &one);
+            double au = -(Lj[0] * Lj[1]);
+            dezuve_daxpy_(&len, &au, Uj + 1, &one, Uj + mj, &one);
+            CDIV(j + 1, Lj + mj, Uj + mj, mj - 1);
+            j += 2;
+        }
+        if (j < b) {
+            double *Lj = lcol(s, j), *Uj = ucol(s, j);
+            ZUZEV_ModifyBySupernode4(s, a, j, j - a, Lj, Uj);
+            CDIV(j, Lj, Uj, mc - (j - c));
+        }
+        if (b < e) apply_group(s, a, b, b, e, mc - (b - c), lcol(s, b), ucol(s, b), 2);
+        a = b;
+    }
+}
+
+void ZUZEV_SpinEq(volatile int *word, int value) {
+    while (*word == value) {
+    }
+}
+
+void ZUZEV_SpinNeq(volatile int *word, int value) {
+    while (*word != value) {
+    }
+}
+
+void ZUZEV_NumFact(DEZUVE_System *s) {
+    const int n = s->n;
+    const std::size_t un = static_cast<std::size_t>(n > 0 ? n : 1);
+    Scratch w;
+    w.list = alloc<int>(un);
+    for (std::size_t i = 0; i < un; i++) w.list[i] = 0;
+    w.map = alloc<int>(un);
+    const std::size_t mu = static_cast<std::size_t>(s->max_update > 0 ? s->max_update : 1);
+    w.lbuffer = alloc<double>(2 * mu);
+    for (std::size_t i = 0; i < 2 * mu; i++) w.lbuffer[i] = 0.0;
+    w.ubuffer = w.lbuffer + mu;
+    if (s->nthreads == 1) {
+        HandleRange(s, 0, n, w);
+    } else {
+        for (;;) {
+            int t = s->next_task;
+            s->next_task = t + 1;
+            if (t >= s->ntasks) break;
+            int first = s->task_first[t], end = s->task_end[t];
+            if (end == first + s->panel[first])
+                HandlePanel(s, first, w);
+            else
+                HandleRange(s, first, end, w);
+        }
+    }
+    fflush(stdout);
+    free(w.lbuffer);
+    free(w.map);
+    free(w.list);
+}
