@@ -134,11 +134,11 @@ XtAppContext SoXt::getAppContext(void) { return g_context; }
 
 void SoXt::mainLoop(void) {
   if (g_context == nullptr) return;
-  while (!XtAppGetExitFlag(g_context)) {
-    XEvent event;
-    XtAppNextEvent(g_context, &event);
-    XtDispatchEvent(&event);
-  }
+  // XtAppProcessEvent returns after timeouts and work procedures too, so
+  // the flag is seen as soon as a callback sets it.
+  do {
+    XtAppProcessEvent(g_context, XtIMAll);
+  } while (!XtAppGetExitFlag(g_context));
 }
 
 void SoXt::show(Widget widget) {

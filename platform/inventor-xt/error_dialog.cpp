@@ -6,7 +6,14 @@
 
 namespace {
 
-void answered(Widget dialog, XtPointer, XtPointer) { XtDestroyWidget(XtParent(dialog)); }
+void destroyShell(XtPointer shell, XtIntervalId *) { XtDestroyWidget(static_cast<Widget>(shell)); }
+
+// The answer unmanages the dialog (automatic unmanaging); the dialog goes
+// from the next turn of the loop, once the button's own code is done with
+// it.
+void answered(Widget dialog, XtPointer, XtPointer) {
+  XtAppAddTimeOut(XtWidgetToApplicationContext(dialog), 0, destroyShell, XtParent(dialog));
+}
 
 }  // namespace
 
