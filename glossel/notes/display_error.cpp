@@ -40,6 +40,8 @@ std::string substituteFirst(const std::string &text, const char *argument) {
 ErrorTexts errorTexts(const char *messageName, const char *detailName, const char *messageArg,
                       const char *detailArg) {
   ErrorTexts t;
+  t.messageName = messageName != nullptr ? messageName : "";
+  t.detailName = detailName != nullptr ? detailName : "";
   std::string text;
   if (messageName != nullptr) {
     t.hasMessage = true;

@@ -9,6 +9,9 @@
 namespace glossel_notes {
 
 struct ErrorTexts {
+  // The resource names displayError was called with ("" for none).
+  std::string messageName;
+  std::string detailName;
   std::string title;
   bool hasMessage = false;
   std::string message;
