@@ -1,0 +1,38 @@
+// The registration table walked by NkInit::initClasses: one row a class, in
+// the order the classes register.  A class that is not built yet holds its
+// place with null pointers; when it lands, its row names its getClassTypeId
+// and initClass (and its header is included above), one line.  Every
+// such initClass returns at once when its class's type is registered
+// already: Coin would make a second type of the same name.
+#include "glossel/notes/registration_table.hpp"
+
+#include "glossel/manips/SoScreenCompoundDragger.h"
+
+namespace glossel_notes {
+
+// clang-format off
+const RegistrationRow kRegistrationTable[] = {
+    /*  1 */ {"NkMarker",                nullptr, nullptr},
+    /*  2 */ {"NkNote",                  nullptr, nullptr},
+    /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
+    /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
+    /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
+    /*  6 */ {"NkArrow",                 nullptr, nullptr},
+    /*  7 */ {"NkImageNote",             nullptr, nullptr},
+    /*  8 */ {"NkInventorNote",          nullptr, nullptr},
+    /*  9 */ {"NkMovieNote",             nullptr, nullptr},
+    /* 10 */ {"NkSoundNote",             nullptr, nullptr},
+    /* 11 */ {"NkTextNote",              nullptr, nullptr},
+    /* 12 */ {"NkViewNote",              nullptr, nullptr},
+    /* 13 */ {"NkSystemNote",            nullptr, nullptr},
+    /* 14 */ {"NkURLNote",               nullptr, nullptr},
+    /* 15 */ {"NkNoteList",              nullptr, nullptr},
+    /* 16 */ {"SoSFDelayedData",         nullptr, nullptr},
+    /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
+    /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
+};
+// clang-format on
+
+const std::size_t kRegistrationRows = sizeof kRegistrationTable / sizeof kRegistrationTable[0];
+
+}  // namespace glossel_notes
