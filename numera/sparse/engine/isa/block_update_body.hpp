@@ -5,25 +5,30 @@
 // target columns held in registers while the source columns stream.
 //
 // Passes: the source columns in parts of kSourcePart, the rows in chunks of
-// kRowChunk (a part's chunk stays in the level-2 cache while every block of
-// targets runs over it), the targets in blocks of kTargets with their
-// coefficients d_q * X_q[j] formed once per block.  The rows of a lower
-// update where only some targets of a block start are done one value at a
-// time, as are the last rows short of a vector.
+// kRowChunk, the targets in blocks of kTargets with their coefficients
+// d_q * X_q[j] formed once per block and chunk.  When more than one block
+// runs over a chunk, the chunk's source rows are first copied tile by tile
+// into one contiguous stream (q by q, the tile's rows together), so that
+// the tiles read the source in order from the level-2 cache rather than
+// from a column each.  The rows of a lower update where only some targets
+// of a block start are done one value at a time; rows off the chunk's tile
+// grid in single vectors and then one value at a time, from the columns.
 namespace {
 
 using numera_sparse::BlockUpdate;
 using numera_sparse::packed_column;
 
 constexpr int kSourcePart = 128;
-constexpr int kRowChunk = 192;
-static_assert(kRowChunk % (kRowVectors * Vec::W) == 0, "row chunks hold whole tiles");
+constexpr int kRowChunk = 96;
+constexpr int kTileRows = kRowVectors * Vec::W;
+static_assert(kRowChunk % kTileRows == 0, "row chunks hold whole tiles");
 
 inline int smaller(int a, int b) { return a < b ? a : b; }
 inline int larger(int a, int b) { return a > b ? a : b; }
 
-// What a target block's passes share: the part's source columns (row 0 of
-// each), its coefficients [q * kTargets + t] and the targets (row 0 each).
+// What one block of targets needs: the part's source columns (row 0 of
+// each), the block's coefficients [q * kTargets + t] and its targets (row
+// 0 each).
 struct Pass {
     int qn;
     const double *const *col;
@@ -52,6 +57,27 @@ inline void tile(const Pass &p, int i) {
         for (int r = 0; r < R; r++) Vec::store(p.dst[t] + i + r * W, acc[r][t]);
 }
 
+// Rows i .. i + kTileRows - 1 of TN targets from the packed copy of the
+// tile's source rows (kTileRows values per source column, in order).
+template <int TN>
+inline void packed_tile(const Pass &p, const double *pk, int i) {
+    constexpr int W = Vec::W, R = kRowVectors;
+    typename Vec::type acc[R][TN];
+    for (int t = 0; t < TN; t++)
+        for (int r = 0; r < R; r++) acc[r][t] = Vec::load(p.dst[t] + i + r * W);
+    const double *cf = p.cf;
+    for (int q = 0; q < p.qn; q++, cf += kTargets, pk += kTileRows) {
+        typename Vec::type av[R];
+        for (int r = 0; r < R; r++) av[r] = Vec::load(pk + r * W);
+        for (int t = 0; t < TN; t++) {
+            const typename Vec::type b = Vec::set1(cf[t]);
+            for (int r = 0; r < R; r++) acc[r][t] = Vec::fnmadd(av[r], b, acc[r][t]);
+        }
+    }
+    for (int t = 0; t < TN; t++)
+        for (int r = 0; r < R; r++) Vec::store(p.dst[t] + i + r * W, acc[r][t]);
+}
+
 // Row i of target t alone.
 inline void element(const Pass &p, int i, int t) {
     double v = p.dst[t][i];
@@ -60,31 +86,55 @@ inline void element(const Pass &p, int i, int t) {
     p.dst[t][i] = v;
 }
 
-// Rows [i, end) of all TN targets of the block.
+// Rows [i, end) of TN targets: single vectors, then one value at a time.
 template <int TN>
-void rows(const Pass &p, int i, int end) {
-    constexpr int W = Vec::W;
-    for (; i + kRowVectors * W <= end; i += kRowVectors * W) tile<kRowVectors, TN>(p, i);
-    for (; i + W <= end; i += W) tile<1, TN>(p, i);
+void narrow_rows(const Pass &p, int i, int end) {
+    for (; i + Vec::W <= end; i += Vec::W) tile<1, TN>(p, i);
     for (; i < end; i++)
         for (int t = 0; t < TN; t++) element(p, i, t);
 }
 
-void rows_of(const Pass &p, int tn, int i, int end) {
-    switch (tn) {
-    case 1: rows<1>(p, i, end); break;
-    case 2: rows<2>(p, i, end); break;
-    case 3: rows<3>(p, i, end); break;
-    case 4: rows<4>(p, i, end); break;
-#if NUMERA_BLOCK_TARGETS > 4
-    case 5: rows<5>(p, i, end); break;
-    case 6: rows<6>(p, i, end); break;
-    case 7: rows<7>(p, i, end); break;
-    case 8: rows<8>(p, i, end); break;
-#endif
-    default: break;
+// Rows [i, end) of TN targets on the chunk's tile grid (end - i a
+// multiple of kTileRows), from the packed copy (pk: the copy of the tile
+// at i) or, without one, from the columns.
+template <int TN>
+void grid_rows(const Pass &p, const double *pk, int i, int end) {
+    if (pk != nullptr) {
+        for (; i < end; i += kTileRows, pk += kTileRows * p.qn) packed_tile<TN>(p, pk, i);
+    } else {
+        for (; i < end; i += kTileRows) tile<kRowVectors, TN>(p, i);
     }
 }
+
+// Runs F<TN>(p, i, ...) for the block's target count tn (1 .. kTargets).
+#if NUMERA_BLOCK_TARGETS > 4
+#define NUMERA_BLOCK_SWITCH(F, ...)                    \
+    switch (tn) {                                      \
+    case 1: F<1>(__VA_ARGS__); break;                  \
+    case 2: F<2>(__VA_ARGS__); break;                  \
+    case 3: F<3>(__VA_ARGS__); break;                  \
+    case 4: F<4>(__VA_ARGS__); break;                  \
+    case 5: F<5>(__VA_ARGS__); break;                  \
+    case 6: F<6>(__VA_ARGS__); break;                  \
+    case 7: F<7>(__VA_ARGS__); break;                  \
+    default: F<8>(__VA_ARGS__); break;                 \
+    }
+#else
+#define NUMERA_BLOCK_SWITCH(F, ...)                    \
+    switch (tn) {                                      \
+    case 1: F<1>(__VA_ARGS__); break;                  \
+    case 2: F<2>(__VA_ARGS__); break;                  \
+    case 3: F<3>(__VA_ARGS__); break;                  \
+    default: F<4>(__VA_ARGS__); break;                 \
+    }
+#endif
+
+void narrow_rows_of(const Pass &p, int tn, int i, int end) { NUMERA_BLOCK_SWITCH(narrow_rows, p, i, end) }
+void grid_rows_of(const Pass &p, int tn, const double *pk, int i, int end) {
+    NUMERA_BLOCK_SWITCH(grid_rows, p, pk, i, end)
+}
+
+#undef NUMERA_BLOCK_SWITCH
 
 }  // namespace
 
@@ -92,13 +142,27 @@ void block_update(const BlockUpdate &u) {
     if (u.m <= 0 || u.nt <= 0 || u.nq <= 0) return;
     const double *col[kSourcePart];
     alignas(64) double cf[kSourcePart * kTargets];
+    alignas(64) double pack[kRowChunk * kSourcePart];
     double *dst[kTargets];
+    const bool packing = u.nt > kTargets;
     for (int q0 = 0; q0 < u.nq; q0 += kSourcePart) {
         const int qn = smaller(kSourcePart, u.nq - q0);
         for (int q = 0; q < qn; q++) col[q] = u.A + packed_column(q0 + q, u.lda);
         const Pass p{qn, col, cf, dst};
         for (int i0 = 0; i0 < u.m; i0 += kRowChunk) {
             const int i1 = smaller(u.m, i0 + kRowChunk);
+            // The chunk's tile grid: whole tiles from i0.
+            const int grid_end = i0 + (i1 - i0) / kTileRows * kTileRows;
+            const double *pk = nullptr;
+            if (packing && grid_end > i0) {
+                double *w = pack;
+                for (int i = i0; i < grid_end; i += kTileRows)
+                    for (int q = 0; q < qn; q++, w += kTileRows) {
+                        const double *a = col[q] + i;
+                        for (int r = 0; r < kTileRows; r += Vec::W) Vec::store(w + r, Vec::load(a + r));
+                    }
+                pk = pack;
+            }
             for (int j0 = 0; j0 < u.nt; j0 += kTargets) {
                 if (u.lower && j0 >= i1) break;  // no row of these targets in this chunk
                 const int tn = smaller(kTargets, u.nt - j0);
@@ -120,7 +184,16 @@ void block_update(const BlockUpdate &u) {
                         for (int t = 0; t <= i - j0; t++) element(p, i, t);
                     full = larger(i0, j0 + tn);
                 }
-                if (full < i1) rows_of(p, tn, full, i1);
+                // Off the grid before it, on it, off it after it.
+                int grid = i0 + (full - i0 + kTileRows - 1) / kTileRows * kTileRows;
+                if (grid > grid_end) grid = grid_end;
+                if (full < grid) narrow_rows_of(p, tn, full, grid);
+                const int from = larger(grid, full);
+                if (from < grid_end)
+                    grid_rows_of(p, tn, pk != nullptr ? pk + static_cast<std::ptrdiff_t>(from - i0) * qn : nullptr,
+                                 from, grid_end);
+                const int tail = larger(grid_end, full);
+                if (tail < i1) narrow_rows_of(p, tn, tail, i1);
             }
         }
     }
