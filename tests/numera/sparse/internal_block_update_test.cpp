@@ -7,9 +7,40 @@
 #include <random>
 #include <vector>
 
+#include <immintrin.h>
+
 #include <gtest/gtest.h>
 
 #include "numera/sparse/engine/block_update.hpp"
+
+// The vector body once more, with the tile of the widest level (8 targets
+// by 3 vectors of 8 rows) on vectors of 8 doubles made of two AVX2
+// halves: the blocking of that level checked on a processor without it.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace wide_tile {
+struct Vec {
+    struct type {
+        __m256d lo, hi;
+    };
+    static constexpr int W = 8;
+    static type load(const double *p) { return {_mm256_loadu_pd(p), _mm256_loadu_pd(p + 4)}; }
+    static void store(double *p, type v) {
+        _mm256_storeu_pd(p, v.lo);
+        _mm256_storeu_pd(p + 4, v.hi);
+    }
+    static type set1(double v) { return {_mm256_set1_pd(v), _mm256_set1_pd(v)}; }
+    static type fnmadd(type a, type b, type c) {
+        return {_mm256_fnmadd_pd(a.lo, b.lo, c.lo), _mm256_fnmadd_pd(a.hi, b.hi, c.hi)};
+    }
+};
+constexpr int kRowVectors = 3;
+#define NUMERA_BLOCK_TARGETS 8
+constexpr int kTargets = NUMERA_BLOCK_TARGETS;
+#include "numera/sparse/engine/isa/block_update_body.hpp"
+#undef NUMERA_BLOCK_TARGETS
+}  // namespace wide_tile
+#pragma GCC pop_options
 
 namespace {
 
@@ -86,7 +117,9 @@ protected:
 // Runs one shape; the source's target rows start at `xrow`, the update
 // rows at `arow` (the supernode case: both at the first target row; the
 // dense case: other rows of the same columns).
-void RunShape(Level level, const Shape &s, int arow, int xrow, unsigned seed) {
+using Kernel = void (*)(const BlockUpdate &);
+
+void RunShape(Kernel kernel, bool in_order, const Shape &s, int arow, int xrow, unsigned seed) {
     std::mt19937 rng(seed);
     const int rows = std::max(arow + s.m, xrow + s.nt);
     Source src(rows, s.nq, rng);
@@ -105,7 +138,7 @@ void RunShape(Level level, const Shape &s, int arow, int xrow, unsigned seed) {
     u.ldd = s.layout == Layout::packed ? s.m : s.m + 3;
     u.packed = s.layout == Layout::packed;
     u.lower = s.layout != Layout::rectangle;
-    numera_sparse::block_update_at(level, u);
+    kernel(u);
 
     // Naive sums: long double for the vector levels, and for the scalar
     // level the plain double loop in source column order, bit for bit.
@@ -122,7 +155,7 @@ void RunShape(Level level, const Shape &s, int arow, int xrow, unsigned seed) {
                 exact -= static_cast<long double>(src.value(arow + i, q)) * coef;
                 size += std::fabs(static_cast<long double>(src.value(arow + i, q)) * coef);
             }
-            if (level == Level::scalar)
+            if (in_order)
                 ASSERT_EQ(got.values[k], plain) << "row " << i << " target " << j;
             else
                 ASSERT_NEAR(got.values[k], static_cast<double>(exact), 1.2e-16 * (s.nq + 2) * static_cast<double>(size))
@@ -133,7 +166,8 @@ void RunShape(Level level, const Shape &s, int arow, int xrow, unsigned seed) {
     ASSERT_EQ(got.values, before) << "a value outside the update changed";
 }
 
-TEST_P(BlockUpdateLevels, ManyTargetUpdatesMatchTheNaiveSum) {
+// Every shape of the tables below through one kernel.
+void RunTable(Kernel kernel, bool in_order) {
     int cases = 0;
     for (Layout layout : {Layout::rectangle, Layout::lower_rectangle, Layout::packed}) {
         for (int nt : {1, 2, 3, 4, 5, 7, 8, 9, 12, 16, 17, 25}) {
@@ -146,21 +180,21 @@ TEST_P(BlockUpdateLevels, ManyTargetUpdatesMatchTheNaiveSum) {
                     SCOPED_TRACE(::testing::Message() << "m " << m << " nt " << nt << " nq " << nq << " layout "
                                                       << static_cast<int>(layout));
                     if (layout == Layout::packed) {
-                        RunShape(GetParam(), s, nq, nq, seed);
+                        RunShape(kernel, in_order, s, nq, nq, seed);
                     } else {
-                        RunShape(GetParam(), s, nq + nt + 2, nq, seed);
+                        RunShape(kernel, in_order, s, nq + nt + 2, nq, seed);
                     }
-                    if (HasFatalFailure()) return;
+                    if (::testing::Test::HasFatalFailure()) return;
                 }
             }
         }
     }
 }
 
-TEST_P(BlockUpdateLevels, RowsBeyondOneChunkAndLongGroups) {
+void RunLong(Kernel kernel, bool in_order) {
     // Several row chunks, row counts that are no multiple of a tile, and a
     // lower update whose later targets start past the first chunk.
-    const Shape shapes[] = {
+    static const Shape shapes[] = {
         {400, 6, 300, Layout::rectangle},
         {385, 200, 40, Layout::lower_rectangle},
         {577, 300, 131, Layout::packed},
@@ -169,9 +203,22 @@ TEST_P(BlockUpdateLevels, RowsBeyondOneChunkAndLongGroups) {
     unsigned seed = 1000;
     for (const Shape &s : shapes) {
         SCOPED_TRACE(::testing::Message() << "m " << s.m << " nt " << s.nt << " nq " << s.nq);
-        RunShape(GetParam(), s, s.layout == Layout::packed ? s.nq : s.nq + s.nt, s.nq, seed++);
-        if (HasFatalFailure()) return;
+        RunShape(kernel, in_order, s, s.layout == Layout::packed ? s.nq : s.nq + s.nt, s.nq, seed++);
+        if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+Level level_in_use;
+void AtLevel(const BlockUpdate &u) { numera_sparse::block_update_at(level_in_use, u); }
+
+TEST_P(BlockUpdateLevels, ManyTargetUpdatesMatchTheNaiveSum) {
+    level_in_use = GetParam();
+    RunTable(AtLevel, GetParam() == Level::scalar);
+}
+
+TEST_P(BlockUpdateLevels, RowsBeyondOneChunkAndLongGroups) {
+    level_in_use = GetParam();
+    RunLong(AtLevel, GetParam() == Level::scalar);
 }
 
 TEST_P(BlockUpdateLevels, NothingToDoLeavesTheDestination) {
@@ -188,6 +235,14 @@ TEST_P(BlockUpdateLevels, NothingToDoLeavesTheDestination) {
         numera_sparse::block_update_at(GetParam(), u);
         EXPECT_EQ(d, std::vector<double>(16, 7.0));
     }
+}
+
+TEST(SparseBlockUpdate, WidestTileShapeOnHalfVectors) {
+    if (!platform_isa::level_runs(Level::avx2) || !platform_isa::cpu_features().fma)
+        GTEST_SKIP() << "the processor lacks AVX2 with FMA";
+    RunTable(wide_tile::block_update, false);
+    if (HasFatalFailure()) return;
+    RunLong(wide_tile::block_update, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sparse, BlockUpdateLevels, ::testing::Values(Level::scalar, Level::avx2, Level::avx512),
