@@ -27,14 +27,17 @@ inline int smaller(int a, int b) { return a < b ? a : b; }
 inline int larger(int a, int b) { return a > b ? a : b; }
 
 // What one block of targets needs: the part's source columns (row 0 of
-// each), the block's coefficients [q * kTargets + t] and its targets (row
-// 0 each).
+// each), the block's coefficients [q * kTargets + t], its targets (row 0
+// each) and the update's row count.
 struct Pass {
     int qn;
     const double *const *col;
     const double *cf;
     double *const *dst;
+    int m;
 };
+
+static_assert(kTargets <= Vec::W, "a block's starting rows fit one vector");
 
 // Rows i .. i + R*W - 1 of TN targets.
 template <int R, int TN>
@@ -86,12 +89,48 @@ inline void element(const Pass &p, int i, int t) {
     p.dst[t][i] = v;
 }
 
-// Rows [i, end) of TN targets: single vectors, then one value at a time.
+// Rows [lo, hi) of TN targets, fewer than a vector, and of those only the
+// rows i >= first + t of target t: computed on the vector of source rows
+// from w0 (0 <= w0 <= lo, hi <= w0 + W <= m, so every row read is one of
+// the update's) in a copy of the targets holding zero in the rows not
+// theirs, of which only their own rows are written back.  Without a whole
+// vector of rows (m < W), one value at a time.
+template <int TN>
+void window(const Pass &p, int lo, int hi, int first) {
+    constexpr int W = Vec::W;
+    if (p.m < W) {
+        for (int i = lo; i < hi; i++)
+            for (int t = 0; t < TN && t <= i - first; t++) element(p, i, t);
+        return;
+    }
+    const int w0 = lo + W <= p.m ? lo : p.m - W;
+    alignas(64) double copy[TN][W];
+    for (int t = 0; t < TN; t++)
+        for (int r = 0; r < W; r++) {
+            const int i = w0 + r;
+            copy[t][r] = i >= lo && i < hi && i - t >= first ? p.dst[t][i] : 0.0;
+        }
+    typename Vec::type acc[TN];
+    for (int t = 0; t < TN; t++) acc[t] = Vec::load(copy[t]);
+    const double *cf = p.cf;
+    for (int q = 0; q < p.qn; q++, cf += kTargets) {
+        const typename Vec::type a = Vec::load(p.col[q] + w0);
+        for (int t = 0; t < TN; t++) acc[t] = Vec::fnmadd(a, Vec::set1(cf[t]), acc[t]);
+    }
+    for (int t = 0; t < TN; t++) Vec::store(copy[t], acc[t]);
+    for (int t = 0; t < TN; t++)
+        for (int r = 0; r < W; r++) {
+            const int i = w0 + r;
+            if (i >= lo && i < hi && i - t >= first) p.dst[t][i] = copy[t][r];
+        }
+}
+
+// Rows [i, end) of TN targets, all theirs: single vectors, then the rest
+// in one window.
 template <int TN>
 void narrow_rows(const Pass &p, int i, int end) {
     for (; i + Vec::W <= end; i += Vec::W) tile<1, TN>(p, i);
-    for (; i < end; i++)
-        for (int t = 0; t < TN; t++) element(p, i, t);
+    if (i < end) window<TN>(p, i, end, i - kTargets);
 }
 
 // Rows [i, end) of TN targets on the chunk's tile grid (end - i a
@@ -130,6 +169,7 @@ void grid_rows(const Pass &p, const double *pk, int i, int end) {
 #endif
 
 void narrow_rows_of(const Pass &p, int tn, int i, int end) { NUMERA_BLOCK_SWITCH(narrow_rows, p, i, end) }
+void window_of(const Pass &p, int tn, int lo, int hi, int first) { NUMERA_BLOCK_SWITCH(window, p, lo, hi, first) }
 void grid_rows_of(const Pass &p, int tn, const double *pk, int i, int end) {
     NUMERA_BLOCK_SWITCH(grid_rows, p, pk, i, end)
 }
@@ -148,7 +188,7 @@ void block_update(const BlockUpdate &u) {
     for (int q0 = 0; q0 < u.nq; q0 += kSourcePart) {
         const int qn = smaller(kSourcePart, u.nq - q0);
         for (int q = 0; q < qn; q++) col[q] = u.A + packed_column(q0 + q, u.lda);
-        const Pass p{qn, col, cf, dst};
+        const Pass p{qn, col, cf, dst, u.m};
         for (int i0 = 0; i0 < u.m; i0 += kRowChunk) {
             const int i1 = smaller(u.m, i0 + kRowChunk);
             // The chunk's tile grid: whole tiles from i0.
@@ -179,9 +219,8 @@ void block_update(const BlockUpdate &u) {
                 int full = i0;
                 if (u.lower) {
                     // Rows j0 .. j0 + tn - 1: target t starts at row j0 + t.
-                    const int top_end = smaller(i1, j0 + tn);
-                    for (int i = larger(i0, j0); i < top_end; i++)
-                        for (int t = 0; t <= i - j0; t++) element(p, i, t);
+                    const int top = larger(i0, j0), top_end = smaller(i1, j0 + tn);
+                    if (top < top_end) window_of(p, tn, top, top_end, j0);
                     full = larger(i0, j0 + tn);
                 }
                 // Off the grid before it, on it, off it after it.
