@@ -9,7 +9,7 @@
 // Debian's reference BLAS/LAPACK, or OpenBLAS (pthreads build, single
 // threaded, then with all its threads).  The child's environment has no
 // OPENBLAS_CORETYPE/OPENBLAS_L2_SIZE overrides and, but for the threaded
-// OpenBLAS run, OMP_NUM_THREADS = OPENBLAS_NUM_THREADS = 1.  Every child
+// OpenBLAS run, OMP_NUM_THREADS = OPENBLAS_NUM_THREADS = OMP_THREAD_LIMIT = 1.  Every child
 // prints the library its dgemm_ came from.
 //
 // Usage: bench_sparse [reps [peers]]: best of reps calls per cell (default
@@ -220,7 +220,8 @@ std::vector<Times> run_child(const char *self, const std::string &libdir, bool t
     std::vector<std::string> env;
     for (char **e = environ; *e != nullptr; e++) {
         std::string v = *e;
-        if (v.rfind("LD_LIBRARY_PATH=", 0) == 0 || v.rfind("OPENBLAS_", 0) == 0 || v.rfind("OMP_NUM_THREADS=", 0) == 0)
+        if (v.rfind("LD_LIBRARY_PATH=", 0) == 0 || v.rfind("OPENBLAS_", 0) == 0 || v.rfind("OMP_NUM_THREADS=", 0) == 0 ||
+            v.rfind("OMP_THREAD_LIMIT=", 0) == 0)
             continue;
         env.push_back(v);
     }
@@ -228,6 +229,9 @@ std::vector<Times> run_child(const char *self, const std::string &libdir, bool t
     if (!threaded) {
         env.push_back("OMP_NUM_THREADS=1");
         env.push_back("OPENBLAS_NUM_THREADS=1");
+        // CHOLMOD's supernodal code asks OpenMP for threads of its own;
+        // without a limit they spin beside the single BLAS thread.
+        env.push_back("OMP_THREAD_LIMIT=1");
     }
     std::vector<char *> envp;
     for (auto &v : env) envp.push_back(v.data());

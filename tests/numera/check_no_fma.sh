@@ -5,8 +5,8 @@
 # use FMA (its results are fixed in the order of subtraction, not in the
 # rounding of each product): the namespace numera_lu_fma and the LU entries
 # dgetrf*/numbank_* are exempted here, and likewise the sparse engine's
-# supernode update kernels, whose order of additions is free (namespace
-# numera_sparse_fma).
+# supernode update kernels and its many-target update, whose order of
+# additions is free (namespace numera_sparse_fma).
 set -eu
 lib=$1
 out=$(mktemp)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "numera/sparse/engine/block_update.hpp"
 #include "numera/sparse/engine/engine.hpp"
 
 using namespace numera_sparse;
@@ -36,19 +37,24 @@ void CopyBack(double *L, int N, const double *W, int r0, int r1, int c0, int c1)
 }
 
 // W(r, c) -= sum_q L(r, q) * (d_q * L(c, q)), q in [k0, k1), over the rows
-// [r0, r1) (only r >= c when `lower`).
+// [r0, r1) (only r >= c when `lower`), by the many-target kernel: the
+// triangle from column k0 on is a packed block of its own.
 void update(const double *L, double *W, int r0, int r1, int c0, int c1, int k0, int k1, int N,
             bool lower) {
-    const int R = r1 - r0;
-    for (int c = c0; c < c1; c++) {
-        double *w = W + static_cast<std::ptrdiff_t>(c - c0) * R - r0;
-        const int from = lower ? c : r0;
-        for (int q = k0; q < k1; q++) {
-            const double *lq = L + at(N, 0, q);
-            const double coef = L[at(N, q, q)] * lq[c];
-            for (int r = from; r < r1; r++) w[r] -= lq[r] * coef;
-        }
-    }
+    const double *base = L + packed_column(k0, N);
+    BlockUpdate u;
+    u.m = r1 - r0;
+    u.nt = c1 - c0;
+    u.nq = k1 - k0;
+    u.A = base + r0;
+    u.X = base + c0;
+    u.P = base + k0;
+    u.lda = N - k0;
+    u.D = W;
+    u.ldd = r1 - r0;
+    u.packed = false;
+    u.lower = lower;
+    block_update(u);
 }
 
 void BMODD(const double *L, double *W, int c0, int c1, int k0, int k1, int N) {

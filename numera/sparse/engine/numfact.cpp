@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "numera/sparse/engine/block_update.hpp"
 #include "numera/sparse/engine/engine.hpp"
 
 using namespace numera_sparse;
@@ -106,20 +107,25 @@ void HandleRange(DEZUVE_System *s, int first, int end, Scratch &w) {
 }
 
 // The group [a, b) of one supernode applied to the consecutive target
-// columns t = c .. e-1 (column c at Lc, m_c values), in pairs; `pairs_below`
-// is how close to e the pairs may go (1: while t < e-1, 2: while t < e-2).
-void apply_group(DEZUVE_System *s, int a, int b, int c, int e, int mc, double *Lc, int pairs_below) {
-    double *Lt = Lc;
-    int t = c;
-    for (; t < e - pairs_below; t += 2) {
-        const int mt = mc - (t - c);
-        DEZUVE_ModifyTwoBySupernode6(s, a, b, t - a, nullptr, Lt, Lt + mt);
-        Lt += mt + (mt - 1);
-    }
-    for (; t < e; t++) {
-        DEZUVE_ModifyBySupernode4(s, a, b, t - a, nullptr, Lt);
-        Lt += mc - (t - c);
-    }
+// columns t = c .. e-1 (column c at Lc, m_c values; the panel's columns
+// follow each other, each one value shorter), all targets in one call of
+// the many-target kernel.
+void apply_group(DEZUVE_System *s, int a, int b, int c, int e, int mc, double *Lc) {
+    const double *V = column(s, a);
+    const int k = c - a;
+    BlockUpdate u;
+    u.m = mc;
+    u.nt = e - c;
+    u.nq = b - a;
+    u.A = V + k;
+    u.X = V + k;
+    u.P = V;
+    u.lda = count_of(s, a);
+    u.D = Lc;
+    u.ldd = mc;
+    u.packed = true;
+    u.lower = true;
+    block_update(u);
 }
 
 }  // namespace
@@ -127,20 +133,25 @@ void apply_group(DEZUVE_System *s, int a, int b, int c, int e, int mc, double *L
 void DEZUVE_ModifyPanelByPanel(DEZUVE_System *s, int src, int src_end, int p0, int p1, int m,
                                double *dest) {
     if (src_end <= src) return;
-    int a = src;
-    while (a < src_end) {
-        int b = a + s->chunk[a];
-        if (b > src_end) b = src_end;
-        double *dt = dest;
-        int t = p0;
-        for (; t < p1 - 1; t += 2) {
-            double *d2 = dt + (m - t);
-            DEZUVE_ModifyTwoBySupernode6(s, a, b, t - (a - src), nullptr, dt, d2);
-            dt = d2 + (m - t - 1);
-        }
-        if (t < p1) DEZUVE_ModifyBySupernode4(s, a, b, t - (a - src), nullptr, dt);
-        a = b;
-    }
+    // All source columns in one call: the many-target kernel takes them
+    // in parts sized for the cache itself, so the destination is read and
+    // written once per part rather than once per cache chunk.  Targets:
+    // the source rows p0 .. p1-1, each a column of the destination that
+    // starts at its own row (m - p0, m - p0 - 1, ... values).
+    const double *V = column(s, src);
+    BlockUpdate u;
+    u.m = m - p0;
+    u.nt = p1 - p0;
+    u.nq = src_end - src;
+    u.A = V + p0;
+    u.X = V + p0;
+    u.P = V;
+    u.lda = m;
+    u.D = dest;
+    u.ldd = m - p0;
+    u.packed = true;
+    u.lower = true;
+    block_update(u);
 }
 
 void DEZUVE_ModifyColumnByColumn(DEZUVE_System *s, int src, int p0, int p1, int count, int c, double *Lc,
@@ -208,7 +219,7 @@ void DEZUVE_ModifyInternal(DEZUVE_System *s, int *remaining, int f, int c, doubl
             while (b < g && static_cast<long long>(s->lcolptr[b + 1]) - s->lcolptr[a] <= cache) b++;
             if (b > g) b = g;
         }
-        apply_group(s, a, b, c, e, mc, Lc, 1);
+        apply_group(s, a, b, c, e, mc, Lc);
         a = b;
     }
 }
@@ -245,7 +256,7 @@ void DEZUVE_CompletePanel(DEZUVE_System *s, int c, double *Lc) {
             DEZUVE_ModifyBySupernode4(s, a, j, j - a, nullptr, Lj);
             CDIV(Lj, mc - (j - c));
         }
-        if (b < e) apply_group(s, a, b, b, e, mc - (b - c), column(s, b), 2);
+        if (b < e) apply_group(s, a, b, b, e, mc - (b - c), column(s, b));
         a = b;
     }
 }
