@@ -7,6 +7,7 @@
 #include "glossel/notes/NkArrow.h"
 
 #include <Inventor/SoInput.h>
+#include <Inventor/fields/SoFieldData.h>
 
 #include "glossel/notes/NkArrowDetail.h"
 #include "glossel/notes/NkInit.h"
@@ -104,7 +105,23 @@ void NkArrow::computeBBox(SoAction *, SbBox3f &box, SbVec3f &center) {
 }
 
 SbBool NkArrow::readInstance(SoInput *in, unsigned short flags) {
+  const int known = NkArrow::fieldData->getNumFields();
   const SbBool ok = inherited::readInstance(in, flags);
+  // A file may describe fields the class does not have ("fields [ ... ]",
+  // or the binary field descriptions).  Coin then adds them, made for
+  // this instance, to the class's own field list, where they would dangle
+  // once this arrow goes and break every later arrow.  The class keeps
+  // its own fields; the described extras go with the read.
+  SoFieldData *fd = NkArrow::fieldData;
+  if (fd->getNumFields() > known) {
+    SoFieldData *own = new SoFieldData;
+    for (int i = 0; i < known; ++i) {
+      own->addField(this, fd->getFieldName(i).getString(), fd->getField(this, i));
+    }
+    for (int i = known; i < fd->getNumFields(); ++i) delete fd->getField(this, i);
+    NkArrow::fieldData = own;
+    delete fd;
+  }
   if (ok) this->updateLocalFields(this->type.getValue());
   // Binary files before 2.1 carry one more word after an arrow's fields.
   if (in->isBinary() && in->getIVVersion() < 2.1f) {

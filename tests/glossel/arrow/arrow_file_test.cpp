@@ -5,6 +5,7 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/errors/SoReadError.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <gtest/gtest.h>
@@ -155,6 +156,29 @@ TEST_F(ArrowFile, AsciiOfEitherVersionCarriesNone) {
     ASSERT_EQ(root->getNumChildren(), 2) << v;
     EXPECT_FLOAT_EQ(static_cast<SoCube *>(root->getChild(1))->width.getValue(), 5.0f);
     root->unref();
+  }
+}
+
+// A file that describes fields the arrow does not have: the arrow reads,
+// and the class keeps its three fields, so later arrows write and read.
+TEST_F(ArrowFile, DescribedExtraFieldsStayWithTheirRead) {
+  const char *files[] = {
+      "#Inventor V2.1 ascii\nNkArrow { fields [ SFShort type, SFFloat extra ] type 2 extra 5 }\n",
+      "#Inventor V2.1 ascii\nNkArrow { fields [ SFFloat pa ] pa 1 }\n",
+  };
+  for (const char *text : files) {
+    SoSeparator *root = readAll(text);
+    if (root) root->unref();
+    NkArrow *a = new NkArrow;
+    a->ref();
+    SoFieldList fields;
+    EXPECT_EQ(a->getFields(fields), 3) << text;
+    a->length = 2.0f;
+    SoSeparator *back = readAll(written(a, true));
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<NkArrow *>(back->getChild(0))->length.getValue(), 2.0f);
+    back->unref();
+    a->unref();
   }
 }
 
