@@ -8,7 +8,7 @@
 #include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodes/SoShape.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
+#include <unistd.h>
 
 #include "arrow_scene.hpp"
 #include "glossel/notes/NkArrow.h"
@@ -172,7 +172,7 @@ TEST(ArrowRegistration, InitClassAndInitClassesRegisterEachOther) {
         const bool ok = !NkArrow::getClassTypeId().isBad() &&
                         SoType::fromName("NkArrow") == NkArrow::getClassTypeId() &&
                         !NkArrowDetail::getClassTypeId().isBad();
-        std::exit(ok ? 0 : 1);
+        _exit(ok ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EXIT(
@@ -185,7 +185,7 @@ TEST(ArrowRegistration, InitClassAndInitClassesRegisterEachOther) {
         SoType::getAllDerivedFrom(SoShape::getClassTypeId(), all);
         int named = 0;
         for (int i = 0; i < all.getLength(); ++i) named += all[i].getName() == SbName("NkArrow");
-        std::exit(!t.isBad() && named == 1 ? 0 : 1);
+        _exit(!t.isBad() && named == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

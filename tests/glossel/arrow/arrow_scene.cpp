@@ -8,6 +8,10 @@
 
 #include "glossel/notes/NkArrow.h"
 
+// Coin keeps process-lifetime data (its database, the GL glue of each
+// context) that it never frees; the leak checker leaves those alone.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
+
 namespace glossel_arrow_test {
 
 void initArrows() {

@@ -21,6 +21,9 @@
 
 #include "glossel/notes/NkArrow.h"
 
+// Coin's process-lifetime data is never freed; the leak checker leaves it.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
+
 namespace {
 
 void quiet(const SoError *, void *) {}
