@@ -132,6 +132,7 @@ typedef struct inventory_entry {
 } inventory_entry_t;
 
 #define INV_CLASS_AUDIO 10
+#define INV_CLASS_VIDEO 12
 
 // The next entry of the calling thread's walk of the inventory, or null at
 // its end.  The inventory holds one entry: the emulated audio device
@@ -141,6 +142,34 @@ inventory_entry_t *getinvent(void);
 int setinvent(void);
 // Ends the calling thread's walk (rewinds it).
 void endinvent(void);
+// For tests: the inventory becomes a copy of entries[0 .. count) (count 0:
+// an empty inventory) until resetinvent() brings back the emulated one.
+// Every walk is rewound.  0, or -1 with EINVAL for a null list of a
+// non-zero count, ENOMEM.
+int setinvententries(const inventory_entry_t *entries, size_t count);
+void resetinvent(void);
+
+// ---- shared libraries (qeldladd.cpp) ----
+
+// Adds the shared library `name` (a path, or a name the dynamic linker
+// looks up) to the running process with its symbols global: mode 1 binds
+// lazily, any other mode at once.  The library's handle, or null (0) when
+// it cannot be loaded.
+void *qeldladd(const char *name, int mode);
+
+// ---- the process table (pinfo.cpp) ----
+
+// The process table entry of process `pid`: the callers name it
+// "/proc/pinfo/<pid>"; on Linux it is "/proc/<pid>".  Writes that path
+// into out (size bytes, NUL-terminated) and returns its length, or -1 with
+// ENAMETOOLONG / EINVAL when it does not fit or out is null.
+int pinfo_path(pid_t pid, char *out, size_t size);
+// Rewrites a path of the form "/proc/pinfo/<digits>" into the Linux form;
+// any other path is copied unchanged.  Return as pinfo_path.
+int pinfo_map_path(const char *path, char *out, size_t size);
+// 1 when process pid has a process table entry (it runs, or is a zombie
+// not yet reaped), else 0.
+int pinfo_exists(pid_t pid);
 
 // ---- time and memory (qelnap.cpp, mpin.cpp) ----
 
