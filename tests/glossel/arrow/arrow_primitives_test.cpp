@@ -2,9 +2,7 @@
 // complexity, every vertex on its ideal cone, cylinder, disk or sphere with
 // the surface's normal, faces turned outward, areas near the smooth
 // shapes', which forms each type gives, and the shared buffers.
-#include <Inventor/SbViewVolume.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
-#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <gtest/gtest.h>
 #include <cmath>
