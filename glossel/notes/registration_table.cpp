@@ -7,6 +7,7 @@
 #include "glossel/notes/registration_table.hpp"
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/notes/NkArrow.h"
 
 namespace glossel_notes {
 
@@ -17,7 +18,7 @@ const RegistrationRow kRegistrationTable[] = {
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
     /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
-    /*  6 */ {"NkArrow",                 nullptr, nullptr},
+    /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             nullptr, nullptr},
     /*  8 */ {"NkInventorNote",          nullptr, nullptr},
     /*  9 */ {"NkMovieNote",             nullptr, nullptr},
