@@ -75,29 +75,8 @@ double residual(const Matrix &a, const std::vector<double> &x, const std::vector
 }
 
 Times run_ours(Matrix &a, int reps) {
-    Times t;
-    std::vector<double> b = rhs(a.n), x(b.size());
-    for (int r = 0; r < reps; r++) {
-        omp_set_num_threads(1);
-        ZUZEV_Ordering(1, 1);
-        int nz;
-        double ops;
-        double t0 = now();
-        ZUZEV_Preprocess(1, a.n, a.p.data(), a.i.data(), &nz, &ops);
-        double t1 = now();
-        ZUZEV_Factor(1, a.n, a.p.data(), a.i.data(), a.x.data());
-        double t2 = now();
-        ZUZEV_Solve(1, x.data(), b.data());
-        double t3 = now();
-        t.analyse = std::min(t.analyse, t1 - t0);
-        t.factor = std::min(t.factor, t2 - t1);
-        t.solve = std::min(t.solve, t3 - t2);
-        t.flops = ops;
-        t.lnz = nz;
-        ZUZEV_Destroy(1);
-    }
-    t.res = residual(a, x, b);
-    return t;
+    return sparse_peer_bench::run_ours({ZUZEV_Ordering, ZUZEV_Preprocess, ZUZEV_Factor, ZUZEV_Solve, ZUZEV_Destroy}, a,
+                                       reps, residual);
 }
 
 // ---- UMFPACK, in the child ----

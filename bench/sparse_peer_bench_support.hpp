@@ -1,16 +1,19 @@
 // Pieces shared by the sparse solver benchmarks that time a peer library in
 // a child process (bench_sparse, bench_sparse_lu): the matrix and timing
-// records, the clock, the right-hand side, the child's report of where its
+// records, the clock, the right-hand side, the timed runs of our engine,
+// the child's report of where its
 // dgemm_ came from, the relaunch of this program as a child with its own
 // LD_LIBRARY_PATH, and the closing table of ratios.
 #ifndef NUMERA_BENCH_SPARSE_PEER_BENCH_SUPPORT_HPP
 #define NUMERA_BENCH_SPARSE_PEER_BENCH_SUPPORT_HPP
 
 #include <dlfcn.h>
+#include <omp.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -44,6 +47,45 @@ inline std::vector<double> rhs(int n) {
     std::vector<double> b(static_cast<size_t>(n));
     for (int r = 0; r < n; r++) b[r] = 1.0 + (r % 7) * 0.25;
     return b;
+}
+
+// The entries of one of our engines (DEZUVE_ or ZUZEV_) that run_ours calls.
+struct EngineCalls {
+    void (*ordering)(int, int);
+    void (*preprocess)(int, int, int *, int *, int *, double *);
+    void (*factor)(int, int, int *, int *, double *);
+    void (*solve)(int, double *, double *);
+    void (*destroy)(int);
+};
+
+// reps runs, one thread, ordering method 1, of Preprocess, Factor and
+// Solve of a (each timed, the best kept) on the right-hand side rhs; the
+// residual of the last solution by residual.
+inline Times run_ours(const EngineCalls &e, Matrix &a, int reps,
+                      double (*residual)(const Matrix &, const std::vector<double> &, const std::vector<double> &)) {
+    Times t;
+    std::vector<double> b = rhs(a.n), x(b.size());
+    for (int r = 0; r < reps; r++) {
+        omp_set_num_threads(1);
+        e.ordering(1, 1);
+        int nz;
+        double ops;
+        double t0 = now();
+        e.preprocess(1, a.n, a.p.data(), a.i.data(), &nz, &ops);
+        double t1 = now();
+        e.factor(1, a.n, a.p.data(), a.i.data(), a.x.data());
+        double t2 = now();
+        e.solve(1, x.data(), b.data());
+        double t3 = now();
+        t.analyse = std::min(t.analyse, t1 - t0);
+        t.factor = std::min(t.factor, t2 - t1);
+        t.solve = std::min(t.solve, t3 - t2);
+        t.flops = ops;
+        t.lnz = nz;
+        e.destroy(1);
+    }
+    t.res = residual(a, x, b);
+    return t;
 }
 
 // In the child: prints "blas <file>", the library dgemm_ resolves to.
