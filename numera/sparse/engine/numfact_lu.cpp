@@ -193,11 +193,7 @@ void ZUZEV_CompletePanel(DEZUVE_System *s, int c, double *Lc, double *Uc) {
         CDIV(c, Lc, Uc, mc);
         return;
     }
-    int bw = width;
-    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
-        bw = (s->cache_size / mc) / 4 * 4;
-        if (bw == 0) bw = width;
-    }
+    const int bw = CompletionBlockWidth(s, c);
     for (int a = c; a < e;) {
         const int b = a + bw < e ? a + bw : e;
         int j = a;

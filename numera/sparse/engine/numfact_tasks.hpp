@@ -105,6 +105,21 @@ template <class Apply> void ForEachInternalGroup(DEZUVE_System *s, const int *re
     }
 }
 
+// Columns of panel c completed per block: the whole panel when its values
+// fit the cache, otherwise as many columns of mc values as fit, a multiple
+// of 4 (the whole panel when none).
+inline int CompletionBlockWidth(const DEZUVE_System *s, int c) {
+    const int width = s->panel[c];
+    const int e = c + width;
+    const int mc = count_of(s, c);
+    int bw = width;
+    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
+        bw = (s->cache_size / mc) / 4 * 4;
+        if (bw == 0) bw = width;
+    }
+    return bw;
+}
+
 // Runs the factorisation's panels: with one thread all panels in order;
 // otherwise the task list from s->next_task on, each task a single panel
 // or a range of panels.  handle_panel(c) factors panel c.
