@@ -18,8 +18,6 @@
 
 #include <dlfcn.h>
 #include <omp.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,17 +29,13 @@
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "sparse_peer_bench_support.hpp"
 
 namespace {
 
-struct Matrix {
-    std::string name;
-    int n = 0;
-    std::vector<int> p, i;  // whole matrix, compressed by column, rows ascending
-    std::vector<double> x;
-};
+using namespace sparse_peer_bench;
 
+// Matrix holds here the whole matrix, compressed by column, rows ascending.
 Matrix convection_diffusion(int k, int dims) {
     Matrix a;
     const int n = dims == 2 ? k * k : k * k * k;
@@ -68,10 +62,6 @@ std::vector<Matrix> systems() {
             convection_diffusion(36, 3)};
 }
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 double residual(const Matrix &a, const std::vector<double> &x, const std::vector<double> &b) {
     std::vector<double> ax(static_cast<size_t>(a.n), 0.0);
     for (int c = 0; c < a.n; c++)
@@ -84,40 +74,9 @@ double residual(const Matrix &a, const std::vector<double> &x, const std::vector
     return m / mb;
 }
 
-std::vector<double> rhs(int n) {
-    std::vector<double> b(static_cast<size_t>(n));
-    for (int r = 0; r < n; r++) b[r] = 1.0 + (r % 7) * 0.25;
-    return b;
-}
-
-struct Times {
-    double analyse = 1e300, factor = 1e300, solve = 1e300, flops = 0, lnz = 0, res = 0;
-};
-
 Times run_ours(Matrix &a, int reps) {
-    Times t;
-    std::vector<double> b = rhs(a.n), x(b.size());
-    for (int r = 0; r < reps; r++) {
-        omp_set_num_threads(1);
-        ZUZEV_Ordering(1, 1);
-        int nz;
-        double ops;
-        double t0 = now();
-        ZUZEV_Preprocess(1, a.n, a.p.data(), a.i.data(), &nz, &ops);
-        double t1 = now();
-        ZUZEV_Factor(1, a.n, a.p.data(), a.i.data(), a.x.data());
-        double t2 = now();
-        ZUZEV_Solve(1, x.data(), b.data());
-        double t3 = now();
-        t.analyse = std::min(t.analyse, t1 - t0);
-        t.factor = std::min(t.factor, t2 - t1);
-        t.solve = std::min(t.solve, t3 - t2);
-        t.flops = ops;
-        t.lnz = nz;
-        ZUZEV_Destroy(1);
-    }
-    t.res = residual(a, x, b);
-    return t;
+    return sparse_peer_bench::run_ours({ZUZEV_Ordering, ZUZEV_Preprocess, ZUZEV_Factor, ZUZEV_Solve, ZUZEV_Destroy}, a,
+                                       reps, residual);
 }
 
 // ---- UMFPACK, in the child ----
@@ -179,9 +138,7 @@ int child_main(int reps) {
         printf("no UMFPACK\n");
         return 1;
     }
-    Dl_info info;
-    void *gemm = dlsym(RTLD_DEFAULT, "dgemm_");
-    printf("blas %s\n", gemm != nullptr && dladdr(gemm, &info) ? info.dli_fname : "?");
+    print_blas();
     for (Matrix &a : systems()) {
         Times t = run_umfpack(a, reps);
         printf("umfpack %.6f %.6f %.6f %.0f %.0f %.3g\n", t.analyse, t.factor, t.solve, t.flops, t.lnz, t.res);
@@ -190,55 +147,11 @@ int child_main(int reps) {
     return 0;
 }
 
-// Runs this program as a UMFPACK child with the given BLAS folder; one
-// Times per system, or none when the child fails.
+// Runs this program as a UMFPACK child with the given BLAS folder, single
+// threaded; one Times per system, or none when the child fails.
 std::vector<Times> run_child(const char *self, const std::string &libdir, int reps, std::string *blas) {
-    std::vector<std::string> env;
-    for (char **e = environ; *e != nullptr; e++) {
-        std::string v = *e;
-        if (v.rfind("LD_LIBRARY_PATH=", 0) == 0 || v.rfind("OPENBLAS_", 0) == 0 || v.rfind("OMP_NUM_THREADS=", 0) == 0)
-            continue;
-        env.push_back(v);
-    }
-    env.push_back("LD_LIBRARY_PATH=" + libdir);
-    env.push_back("OMP_NUM_THREADS=1");
-    env.push_back("OPENBLAS_NUM_THREADS=1");
-    std::vector<char *> envp;
-    for (auto &v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string r = std::to_string(reps);
-    std::string flag = "--umfpack";
-    std::vector<char *> argv = {const_cast<char *>(self), flag.data(), r.data(), nullptr};
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    pid_t pid;
-    int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    std::vector<Times> out;
-    if (rc != 0) {
-        close(fds[0]);
-        return out;
-    }
-    FILE *f = fdopen(fds[0], "r");
-    char line[4096];
-    while (fgets(line, sizeof line, f) != nullptr) {
-        Times t;
-        char path[4000];
-        if (sscanf(line, "blas %3999s", path) == 1)
-            *blas = path;
-        else if (sscanf(line, "umfpack %lf %lf %lf %lf %lf %lf", &t.analyse, &t.factor, &t.solve, &t.flops, &t.lnz,
-                        &t.res) == 6)
-            out.push_back(t);
-    }
-    fclose(f);
-    int st;
-    waitpid(pid, &st, 0);
-    return out;
+    return sparse_peer_bench::run_child(self, "umfpack", libdir, {"LD_LIBRARY_PATH=", "OPENBLAS_", "OMP_NUM_THREADS="},
+                                        {"OMP_NUM_THREADS=1", "OPENBLAS_NUM_THREADS=1"}, reps, blas);
 }
 
 }  // namespace
@@ -284,25 +197,8 @@ int main(int argc, char **argv) {
         fflush(stdout);
     }
     printf("\nTimes in seconds; ratio = ours / UMFPACK (factor time; total = analysis + factor + solve)\n");
-    printf("| system | ours total | ours factor |");
-    for (Peer &p : peers) printf(" %s: total, factor | ratio factor, total |", p.label);
-    printf("\n|---|---:|---:|");
-    for (size_t k = 0; k < sizeof peers / sizeof peers[0]; k++) printf("---:|---:|");
-    printf("\n");
-    for (size_t m = 0; m < mats.size(); m++) {
-        const Times &o = ours[m];
-        const double ot = o.analyse + o.factor + o.solve;
-        printf("| %s | %.3f | %.3f |", mats[m].name.c_str(), ot, o.factor);
-        for (Peer &p : peers) {
-            if (m >= p.t.size()) {
-                printf(" - | - |");
-                continue;
-            }
-            const Times &c = p.t[m];
-            const double ct = c.analyse + c.factor + c.solve;
-            printf(" %.3f, %.3f | %.2f, %.2f |", ct, c.factor, o.factor / c.factor, ot / ct);
-        }
-        printf("\n");
-    }
+    std::vector<PeerColumn> columns;
+    for (Peer &p : peers) columns.push_back({p.label, &p.t});
+    print_table(mats, ours, columns);
     return 0;
 }

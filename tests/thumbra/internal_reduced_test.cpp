@@ -34,34 +34,6 @@ Rgb waves(int w, int h) {
   return im;
 }
 
-// A one-channel JPEG of the image's first channel.
-bool write_gray_jpeg(const std::string &path, const Rgb &im) {
-  FILE *f = fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = unsigned(im.w);
-  c.image_height = unsigned(im.h);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 95, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(size_t(im.w));
-  while (c.next_scanline < c.image_height) {
-    for (int x = 0; x < im.w; ++x) row[size_t(x)] = im.px[(size_t(c.next_scanline) * im.w + x) * 3];
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  fclose(f);
-  return true;
-}
-
 // The whole file decoded by libjpeg at full size, as RGB rows top-down.
 Rgb decode_full(const std::string &path) {
   Rgb im;
@@ -122,7 +94,7 @@ TEST_P(ReducedJpeg, IconIsTheAreaAverageOfTheFullDecode) {
   TempDir dir;
   const std::string path = dir.file("big.jpg");
   Rgb im = waves(c.w, c.h);
-  ASSERT_TRUE(c.gray ? write_gray_jpeg(path, im) : write_jpeg(path, im));
+  ASSERT_TRUE(write_jpeg(path, im, c.gray));
 
   // The reduction chosen for the zoom the icon makes.
   oxFileImg *file = oxOpenImgFile(path.c_str(), "r");

@@ -47,7 +47,8 @@ inline bool write_png(const std::string &path, const Rgb &im) {
   return png_image_write_to_file(&p, path.c_str(), 0, im.px.data(), 0, nullptr) != 0;
 }
 
-inline bool write_jpeg(const std::string &path, const Rgb &im) {
+// Quality 95; gray: a one-channel file of the image's first channel.
+inline bool write_jpeg(const std::string &path, const Rgb &im, bool gray = false) {
   FILE *f = fopen(path.c_str(), "wb");
   if (!f) return false;
   jpeg_compress_struct c;
@@ -57,13 +58,20 @@ inline bool write_jpeg(const std::string &path, const Rgb &im) {
   jpeg_stdio_dest(&c, f);
   c.image_width = unsigned(im.w);
   c.image_height = unsigned(im.h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
+  c.input_components = gray ? 1 : 3;
+  c.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&c);
   jpeg_set_quality(&c, 95, TRUE);
   jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> first(gray ? size_t(im.w) : 0);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t *>(&im.px[size_t(c.next_scanline) * im.w * 3]);
+    JSAMPROW row;
+    if (gray) {
+      for (int x = 0; x < im.w; ++x) first[size_t(x)] = im.px[(size_t(c.next_scanline) * im.w + x) * 3];
+      row = first.data();
+    } else {
+      row = const_cast<uint8_t *>(&im.px[size_t(c.next_scanline) * im.w * 3]);
+    }
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);

@@ -8,13 +8,13 @@
 
 #include "numera/sparse/engine/block_update.hpp"
 #include "numera/sparse/engine/engine.hpp"
+#include "numera/sparse/engine/numfact_tasks.hpp"
 
 using namespace numera_sparse;
+using namespace numera_sparse::numfact;
 
 namespace {
 
-inline int count_of(const DEZUVE_System *s, int j) { return s->lcolptr[j + 1] - s->lcolptr[j]; }
-inline int first_of(const int *part, int j) { return part[j] >= 0 ? j : j + part[j]; }
 inline double *column(DEZUVE_System *s, int j) { return s->lvalues + s->lcolptr[j]; }
 
 struct Scratch {
@@ -22,28 +22,6 @@ struct Scratch {
     int *map;        // position map of the panel's supernode
     double *buffer;  // update buffer, all zero between uses
 };
-
-// Pushes source supernode src onto the list of the panel holding `row`.
-inline void link_source(DEZUVE_System *s, int src, int row) {
-    int q = first_of(s->panel, row);
-    s->update_link[src] = s->update_link[q];
-    s->update_link[q] = src;
-}
-
-void ScatterDestIndices(const DEZUVE_System *s, int f, int *cache, int *map) {
-    if (*cache == f) return;
-    const int *rows = s->lindices + s->lindptr[f];
-    const int m = count_of(s, f);
-    for (int p = 0; p < m; p++) map[rows[p]] = p;
-    *cache = f;
-}
-
-void FindRelativeIndicesLeft(const DEZUVE_System *s, int src, int p0, int offset, const int *map,
-                             int *list) {
-    const int *rows = s->lindices + s->lindptr[src];
-    const int m = count_of(s, src) - p0;
-    for (int i = 0; i < m; i++) list[i] = map[rows[p0 + i]] - offset;
-}
 
 // Pivot check and scaling of column j (m values, the pivot first).
 void CDIV(double *v, int m) {
@@ -57,25 +35,12 @@ void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
     const int n = s->n;
     const int f = first_of(s->snode, c);
     const int width = s->panel[c];
-    const int e = c + width;
     const int mc = count_of(s, c);
     double *Lc = column(s, c);
     int cache = -1;
     ScatterDestIndices(s, f, &cache, w.map);
-    while (s->remaining[c] != 0) {
-        // Single-threaded, a source not yet linked can never arrive.
-        if (s->update_link[c] == -1)
-            fail("DEZUVE Error: internal error: panel %d waits for an update that is never made\n", c);
-        const int src = s->update_link[c];
-        s->update_link[c] = s->update_link[src];
-        const int ms = count_of(s, src);
-        const int ws = s->snode[src];
-        const int *rs = s->lindices + s->lindptr[src];
-        const int p0 = s->next_row[src];
-        int p1 = p0 + 1;
-        while (p1 < ms && rs[p1] < e) p1++;
-        s->next_row[src] = p1;
-        if (p1 < ms) link_source(s, src, rs[p1]);
+    ReceiveUpdates(s, c, [&](const PanelSource &u) {
+        const int src = u.src, ms = u.ms, ws = u.ws, p0 = u.p0, p1 = u.p1;
         const int count = ms - p0, k = p1 - p0;
         if (mc == count && width == k) {
             DEZUVE_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, Lc);
@@ -89,21 +54,12 @@ void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
             FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
             DEZUVE_ScatterPanelUpdate(s, src, p0, p1, count, c, Lc, w.buffer, w.list);
         }
-        s->remaining[c]--;
-    }
+    });
     if (!(s->use_dense && f + s->snode[f] == n)) {
         DEZUVE_ModifyInternal(s, s->remaining, f, c, Lc);
         DEZUVE_CompletePanel(s, c, Lc);
     }
-    s->remaining[c] = -1;
-    if (c + width == f + s->snode[f]) {
-        s->next_row[f] = s->snode[f];
-        if (s->snode[f] < count_of(s, f)) link_source(s, f, s->lindices[s->lindptr[f] + s->snode[f]]);
-    }
-}
-
-void HandleRange(DEZUVE_System *s, int first, int end, Scratch &w) {
-    for (int c = first; c < end; c += s->panel[c]) HandlePanel(s, c, w);
+    CompleteInSupernode(s, c, f);
 }
 
 // The group [a, b) of one supernode applied to the consecutive target
@@ -205,23 +161,7 @@ void DEZUVE_ModifyInternal(DEZUVE_System *s, int *remaining, int f, int c, doubl
     if (f >= c) return;
     const int e = c + s->panel[c];
     const int mc = count_of(s, c);
-    const long long cache = s->cache_size;
-    int a = f, g = f;
-    while (a < c) {
-        if (a == g && remaining[g] != -1)
-            fail("DEZUVE Error: internal error: panel %d waits for panel %d that is never completed\n", c, g);
-        while (g < c && remaining[g] == -1) g += s->panel[g];
-        int b;
-        if (static_cast<long long>(s->lcolptr[g]) - s->lcolptr[a] <= cache) {
-            b = g;
-        } else {
-            b = a + 2;
-            while (b < g && static_cast<long long>(s->lcolptr[b + 1]) - s->lcolptr[a] <= cache) b++;
-            if (b > g) b = g;
-        }
-        apply_group(s, a, b, c, e, mc, Lc);
-        a = b;
-    }
+    ForEachInternalGroup(s, remaining, f, c, [&](int a, int b) { apply_group(s, a, b, c, e, mc, Lc); });
 }
 
 void DEZUVE_CompletePanel(DEZUVE_System *s, int c, double *Lc) {
@@ -232,11 +172,7 @@ void DEZUVE_CompletePanel(DEZUVE_System *s, int c, double *Lc) {
         CDIV(Lc, mc);
         return;
     }
-    int bw = width;
-    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
-        bw = (s->cache_size / mc) / 4 * 4;
-        if (bw == 0) bw = width;
-    }
+    const int bw = CompletionBlockWidth(s, c);
     for (int a = c; a < e;) {
         const int b = a + bw < e ? a + bw : e;
         int j = a;
@@ -281,20 +217,7 @@ void DEZUVE_NumFact(DEZUVE_System *s) {
     const std::size_t mu = static_cast<std::size_t>(s->max_update > 0 ? s->max_update : 1);
     w.buffer = alloc<double>(mu);
     for (std::size_t i = 0; i < mu; i++) w.buffer[i] = 0.0;
-    if (s->nthreads == 1) {
-        HandleRange(s, 0, n, w);
-    } else {
-        for (;;) {
-            int t = s->next_task;
-            s->next_task = t + 1;
-            if (t >= s->ntasks) break;
-            int first = s->task_first[t], end = s->task_end[t];
-            if (end == first + s->panel[first])
-                HandlePanel(s, first, w);
-            else
-                HandleRange(s, first, end, w);
-        }
-    }
+    RunTasks(s, [&](int c) { HandlePanel(s, c, w); });
     if (s->use_dense && n > 0) {
         int fs = s->snode[n - 1] < 0 ? n - 1 + s->snode[n - 1] : n - 1;
         DEZUVE_Dense(s, s->lvalues + s->lcolptr[fs], s->snode[fs], s->dense_block, s->dense_status);

@@ -4,7 +4,7 @@
 // ZUZEV_ModifyInternal, ZUZEV_CompletePanel, and the waits ZUZEV_SpinEq,
 // ZUZEV_SpinNeq).  L and U^T share the supernodal structure of A + A^T, so
 // the panels, lists, waits and cache groups are those of the symmetric
-// factorisation; every update is made twice, to L with U^T's entries as
+// factorisation (walked by numfact_tasks.hpp); every update is made twice, to L with U^T's entries as
 // coefficients and then to U^T with L's.  Both diagonal positions carry the
 // pivot; it is always read from lvalues.
 #include <cmath>
@@ -12,16 +12,15 @@
 #include <cstdlib>
 
 #include "numera/sparse/engine/engine.hpp"
+#include "numera/sparse/engine/numfact_tasks.hpp"
 
 using namespace numera_sparse;
+using namespace numera_sparse::numfact;
 
 namespace {
 
-inline int count_of(const DEZUVE_System *s, int j) { return s->lcolptr[j + 1] - s->lcolptr[j]; }
-inline int first_of(const int *part, int j) { return part[j] >= 0 ? j : j + part[j]; }
 inline double *lcol(DEZUVE_System *s, int j) { return s->lvalues + s->lcolptr[j]; }
 inline double *ucol(DEZUVE_System *s, int j) { return s->uvalues + s->lcolptr[j]; }
-inline const int *rows_of(const DEZUVE_System *s, int j) { return s->lindices + s->lindptr[j]; }
 
 struct Scratch {
     int *list;        // relative index list
@@ -29,28 +28,6 @@ struct Scratch {
     double *lbuffer;  // L update buffer, all zero between uses
     double *ubuffer;  // U update buffer, the second half of the same block
 };
-
-// Pushes source supernode src onto the list of the panel holding `row`.
-inline void link_source(DEZUVE_System *s, int src, int row) {
-    int q = first_of(s->panel, row);
-    s->update_link[src] = s->update_link[q];
-    s->update_link[q] = src;
-}
-
-void ScatterDestIndices(const DEZUVE_System *s, int f, int *cache, int *map) {
-    if (*cache == f) return;
-    const int *rows = rows_of(s, f);
-    const int m = count_of(s, f);
-    for (int p = 0; p < m; p++) map[rows[p]] = p;
-    *cache = f;
-}
-
-void FindRelativeIndicesLeft(const DEZUVE_System *s, int src, int p0, int offset, const int *map,
-                             int *list) {
-    const int *rows = rows_of(s, src);
-    const int m = count_of(s, src) - p0;
-    for (int i = 0; i < m; i++) list[i] = map[rows[p0 + i]] - offset;
-}
 
 // Pivot of column j (m values in L and in U^T, the pivot first): the two
 // diagonal copies are compared, an exact zero is replaced, and both columns
@@ -71,26 +48,13 @@ void CDIV(int j, double *Lj, double *Uj, int m) {
 void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
     const int f = first_of(s->snode, c);
     const int width = s->panel[c];
-    const int e = c + width;
     const int mc = count_of(s, c);
     double *Lc = lcol(s, c);
     double *Uc = ucol(s, c);
     int cache = -1;
     ScatterDestIndices(s, f, &cache, w.map);
-    while (s->remaining[c] != 0) {
-        // Single-threaded, a source not yet linked can never arrive.
-        if (s->update_link[c] == -1)
-            fail("DEZUVE Error: internal error: panel %d waits for an update that is never made\n", c);
-        const int src = s->update_link[c];
-        s->update_link[c] = s->update_link[src];
-        const int ms = count_of(s, src);
-        const int ws = s->snode[src];
-        const int *rs = rows_of(s, src);
-        const int p0 = s->next_row[src];
-        int p1 = p0 + 1;
-        while (p1 < ms && rs[p1] < e) p1++;
-        s->next_row[src] = p1;
-        if (p1 < ms) link_source(s, src, rs[p1]);
+    ReceiveUpdates(s, c, [&](const PanelSource &u) {
+        const int src = u.src, ms = u.ms, ws = u.ws, p0 = u.p0, p1 = u.p1;
         const int count = ms - p0, k = p1 - p0;
         if (mc == count && width == k) {
             ZUZEV_ModifyPanelByPanel(s, src, src + ws, p0, p1, ms, Lc, Uc);
@@ -104,19 +68,10 @@ void HandlePanel(DEZUVE_System *s, int c, Scratch &w) {
             FindRelativeIndicesLeft(s, src, p0, c - f, w.map, w.list);
             ZUZEV_ScatterPanelUpdate(s, src, p0, p1, count, c, Lc, Uc, w.lbuffer, w.ubuffer, w.list);
         }
-        s->remaining[c]--;
-    }
+    });
     ZUZEV_ModifyInternal(s, s->remaining, f, c, Lc, Uc);
     ZUZEV_CompletePanel(s, c, Lc, Uc);
-    s->remaining[c] = -1;
-    if (c + width == f + s->snode[f]) {
-        s->next_row[f] = s->snode[f];
-        if (s->snode[f] < count_of(s, f)) link_source(s, f, rows_of(s, f)[s->snode[f]]);
-    }
-}
-
-void HandleRange(DEZUVE_System *s, int first, int end, Scratch &w) {
-    for (int c = first; c < end; c += s->panel[c]) HandlePanel(s, c, w);
+    CompleteInSupernode(s, c, f);
 }
 
 // The group [a, b) of one supernode applied to the consecutive target
@@ -227,23 +182,7 @@ void ZUZEV_ModifyInternal(DEZUVE_System *s, int *remaining, int f, int c, double
     if (f >= c) return;
     const int e = c + s->panel[c];
     const int mc = count_of(s, c);
-    const long long cache = s->cache_size;
-    int a = f, g = f;
-    while (a < c) {
-        if (a == g && remaining[g] != -1)
-            fail("DEZUVE Error: internal error: panel %d waits for panel %d that is never completed\n", c, g);
-        while (g < c && remaining[g] == -1) g += s->panel[g];
-        int b;
-        if (static_cast<long long>(s->lcolptr[g]) - s->lcolptr[a] <= cache) {
-            b = g;
-        } else {
-            b = a + 2;
-            while (b < g && static_cast<long long>(s->lcolptr[b + 1]) - s->lcolptr[a] <= cache) b++;
-            if (b > g) b = g;
-        }
-        apply_group(s, a, b, c, e, mc, Lc, Uc, 1);
-        a = b;
-    }
+    ForEachInternalGroup(s, remaining, f, c, [&](int a, int b) { apply_group(s, a, b, c, e, mc, Lc, Uc, 1); });
 }
 
 void ZUZEV_CompletePanel(DEZUVE_System *s, int c, double *Lc, double *Uc) {
@@ -254,11 +193,7 @@ void ZUZEV_CompletePanel(DEZUVE_System *s, int c, double *Lc, double *Uc) {
         CDIV(c, Lc, Uc, mc);
         return;
     }
-    int bw = width;
-    if (static_cast<long long>(s->lcolptr[e]) - s->lcolptr[c] > s->cache_size) {
-        bw = (s->cache_size / mc) / 4 * 4;
-        if (bw == 0) bw = width;
-    }
+    const int bw = CompletionBlockWidth(s, c);
     for (int a = c; a < e;) {
         const int b = a + bw < e ? a + bw : e;
         int j = a;
@@ -306,20 +241,7 @@ void ZUZEV_NumFact(DEZUVE_System *s) {
     w.lbuffer = alloc<double>(2 * mu);
     for (std::size_t i = 0; i < 2 * mu; i++) w.lbuffer[i] = 0.0;
     w.ubuffer = w.lbuffer + mu;
-    if (s->nthreads == 1) {
-        HandleRange(s, 0, n, w);
-    } else {
-        for (;;) {
-            int t = s->next_task;
-            s->next_task = t + 1;
-            if (t >= s->ntasks) break;
-            int first = s->task_first[t], end = s->task_end[t];
-            if (end == first + s->panel[first])
-                HandlePanel(s, first, w);
-            else
-                HandleRange(s, first, end, w);
-        }
-    }
+    RunTasks(s, [&](int c) { HandlePanel(s, c, w); });
     fflush(stdout);
     free(w.lbuffer);
     free(w.map);

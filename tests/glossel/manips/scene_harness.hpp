@@ -1,16 +1,20 @@
 // Headless scene harness of the dragger tests: Coin and the classes under
-// test registered once, a scene with a fixed camera and viewport, and
-// synthetic mouse and keyboard events through SoHandleEventAction.
+// test registered once, a scene with a fixed camera and viewport,
+// synthetic mouse and keyboard events through SoHandleEventAction, and the
+// count of node types registered under a name.
 #ifndef TESTS_GLOSSEL_MANIPS_SCENE_HARNESS_HPP
 #define TESTS_GLOSSEL_MANIPS_SCENE_HARNESS_HPP
 
 #include <Inventor/SbLinear.h>
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoType.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/events/SoKeyboardEvent.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoNode.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 class SoPath;
@@ -86,6 +90,17 @@ private:
   SoPath *picked_ = nullptr;
   double time_ = 1.0;
 };
+
+// How many node types are registered under name (1 when a class was
+// registered once, whatever the order of the initClass calls).
+inline int nodeTypesNamed(const char *name) {
+  SoTypeList all;
+  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), all);
+  int n = 0;
+  for (int i = 0; i < all.getLength(); ++i)
+    if (all[i].getName() == SbName(name)) ++n;
+  return n;
+}
 
 }  // namespace glossel_manips_test
 

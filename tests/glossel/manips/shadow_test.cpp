@@ -189,23 +189,14 @@ TEST_F(Shadow, FieldsMembersAndSharedParts) {
   EXPECT_EQ(part<SoSwitch>(s.get(), "shadowSwitch")->whichChild.getValue(), SO_SWITCH_ALL);
 }
 
-int typesNamed(const char *name) {
-  SoTypeList all;
-  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), all);
-  int n = 0;
-  for (int i = 0; i < all.getLength(); ++i)
-    if (all[i].getName() == SbName(name)) ++n;
-  return n;
-}
-
 TEST_F(Shadow, InitClassTwiceKeepsOneType) {
   const SoType shadow = SoShadow::getClassTypeId(), dragger = SoShadowDragger::getClassTypeId();
   SoShadow::initClass();
   SoShadowDragger::initClass();
   EXPECT_EQ(SoShadow::getClassTypeId(), shadow);
   EXPECT_EQ(SoShadowDragger::getClassTypeId(), dragger);
-  EXPECT_EQ(typesNamed("Shadow"), 1);
-  EXPECT_EQ(typesNamed("ShadowDragger"), 1);
+  EXPECT_EQ(glossel_manips_test::nodeTypesNamed("Shadow"), 1);
+  EXPECT_EQ(glossel_manips_test::nodeTypesNamed("ShadowDragger"), 1);
   EXPECT_EQ(SoType::fromName("Shadow"), shadow);
   EXPECT_EQ(SoType::fromName("ShadowDragger"), dragger);
 }

@@ -31,23 +31,7 @@ struct Sym {
     int n = 0;
     std::map<std::pair<int, int>, double> lower;  // (column, row) -> value
     Csc csc() const {
-        Csc a;
-        a.n = n;
-        a.pointers.assign(1, 0);
-        int col = 0;
-        for (auto &[key, v] : lower) {
-            while (col < key.first) {
-                a.pointers.push_back(static_cast<int>(a.indices.size()));
-                col++;
-            }
-            a.indices.push_back(key.second);
-            a.values.push_back(v);
-        }
-        while (col < n) {
-            a.pointers.push_back(static_cast<int>(a.indices.size()));
-            col++;
-        }
-        return a;
+        return CscFromEntries(n, lower);
     }
     void add(int i, int j, double v) {
         if (i < j) std::swap(i, j);
@@ -120,41 +104,10 @@ std::vector<int> ReversePerm(int n) {
     return p;
 }
 
-double RelResidual(const Sym &a, const std::vector<double> &x, const std::vector<double> &b) {
-    std::vector<double> ax = a.times(x);
-    double r = 0, nb = 0;
-    for (size_t i = 0; i < b.size(); i++) {
-        r = std::max(r, std::fabs(ax[i] - b[i]));
-        nb = std::max(nb, std::fabs(b[i]));
-    }
-    return r / nb;
-}
-
-std::vector<double> RandomVector(int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<double> b(static_cast<size_t>(n));
-    for (auto &v : b) v = u(rng);
-    return b;
-}
-
 // Orders (method 10: the reversed order), preprocesses for `threads`
 // threads and factors; the caller's Csc must outlive the calls.
 void Analyse(int t, Csc &c, int method, int threads, bool amalgamate = true) {
-    omp_set_num_threads(threads);
-    if (WhichSystem(t) != nullptr) DEZUVE_Destroy(t);
-    if (method == 10) {
-        std::vector<int> p = ReversePerm(c.n);
-        DEZUVE_Backdoor_Ordering(t, c.n, p.data());
-    } else {
-        DEZUVE_Ordering(t, method);
-    }
-    WhichSystem(t)->nthreads = threads;
-    WhichSystem(t)->amalgamate = amalgamate ? 1 : 0;
-    int nz;
-    double ops;
-    DEZUVE_Preprocess(t, c.n, c.pointers.data(), c.indices.data(), &nz, &ops);
-    omp_set_num_threads(1);
+    AnalyseWith({DEZUVE_Destroy, DEZUVE_Ordering, DEZUVE_Preprocess}, ReversePerm, t, c, method, threads, amalgamate);
 }
 
 std::vector<double> FactorSolve(int t, Csc &c, int method, int threads, const std::vector<double> &b) {

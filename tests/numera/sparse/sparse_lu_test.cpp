@@ -34,23 +34,7 @@ struct Gen {
         return it == entries.end() ? 0.0 : it->second;
     }
     Csc csc() const {
-        Csc a;
-        a.n = n;
-        a.pointers.assign(1, 0);
-        int col = 0;
-        for (auto &[key, v] : entries) {
-            while (col < key.first) {
-                a.pointers.push_back(static_cast<int>(a.indices.size()));
-                col++;
-            }
-            a.indices.push_back(key.second);
-            a.values.push_back(v);
-        }
-        while (col < n) {
-            a.pointers.push_back(static_cast<int>(a.indices.size()));
-            col++;
-        }
-        return a;
+        return CscFromEntries(n, entries);
     }
     std::vector<double> times(const std::vector<double> &x) const {
         std::vector<double> y(static_cast<size_t>(n), 0.0);
@@ -105,24 +89,6 @@ Gen RandomUnsymmetric(int n, double density, unsigned seed) {
     return a;
 }
 
-std::vector<double> RandomVector(int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<double> b(static_cast<size_t>(n));
-    for (auto &v : b) v = u(rng);
-    return b;
-}
-
-double RelResidual(const Gen &a, const std::vector<double> &x, const std::vector<double> &b) {
-    std::vector<double> ax = a.times(x);
-    double r = 0, nb = 0;
-    for (size_t i = 0; i < b.size(); i++) {
-        r = std::max(r, std::fabs(ax[i] - b[i]));
-        nb = std::max(nb, std::fabs(b[i]));
-    }
-    return r / nb;
-}
-
 // The caller's ordering of method 10: a fixed pseudo-random permutation for
 // small matrices, the reversed order for grids (whose fill under a random
 // order would be nearly dense).
@@ -137,20 +103,7 @@ std::vector<int> CallerPerm(int n) {
 // Orders, preprocesses for `threads` threads with ZUZEV; the Csc must
 // outlive the calls.
 void Analyse(int t, Csc &c, int method, int threads, bool amalgamate = true) {
-    omp_set_num_threads(threads);
-    if (WhichSystem(t) != nullptr) ZUZEV_Destroy(t);
-    if (method == 10) {
-        std::vector<int> p = CallerPerm(c.n);
-        DEZUVE_Backdoor_Ordering(t, c.n, p.data());
-    } else {
-        ZUZEV_Ordering(t, method);
-    }
-    WhichSystem(t)->nthreads = threads;
-    WhichSystem(t)->amalgamate = amalgamate ? 1 : 0;
-    int nz;
-    double ops;
-    ZUZEV_Preprocess(t, c.n, c.pointers.data(), c.indices.data(), &nz, &ops);
-    omp_set_num_threads(1);
+    AnalyseWith({ZUZEV_Destroy, ZUZEV_Ordering, ZUZEV_Preprocess}, CallerPerm, t, c, method, threads, amalgamate);
 }
 
 std::vector<double> FactorSolve(int t, Csc &c, const std::vector<double> &b) {

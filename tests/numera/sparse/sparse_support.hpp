@@ -1,18 +1,25 @@
 // Helpers of the sparse engine tests: running a call in a child process with
-// its standard output captured, and small compressed sparse column matrices.
+// its standard output captured, small compressed sparse column matrices,
+// and the analysis, right-hand sides and residuals of the factor tests.
 #ifndef TESTS_NUMERA_SPARSE_SPARSE_SUPPORT_HPP
 #define TESTS_NUMERA_SPARSE_SPARSE_SUPPORT_HPP
 
+#include <omp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "numera/sparse/sparse.h"
 
 namespace sparse_test {
 
@@ -126,6 +133,76 @@ inline std::set<std::pair<int, int>> RandomEdges(std::mt19937 &rng, int n, doubl
         for (int i = j + 1; i < n; i++)
             if (u(rng) < density) e.insert({j, i});
     return e;
+}
+
+// The Csc of order n holding entries, keyed (column, row).
+inline Csc CscFromEntries(int n, const std::map<std::pair<int, int>, double> &entries) {
+    Csc a;
+    a.n = n;
+    a.pointers.assign(1, 0);
+    int col = 0;
+    for (auto &[key, v] : entries) {
+        while (col < key.first) {
+            a.pointers.push_back(static_cast<int>(a.indices.size()));
+            col++;
+        }
+        a.indices.push_back(key.second);
+        a.values.push_back(v);
+    }
+    while (col < n) {
+        a.pointers.push_back(static_cast<int>(a.indices.size()));
+        col++;
+    }
+    return a;
+}
+
+// n values uniform in (-1, 1) from a generator seeded with seed.
+inline std::vector<double> RandomVector(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> b(static_cast<size_t>(n));
+    for (auto &v : b) v = u(rng);
+    return b;
+}
+
+// max |a x - b| / max |b|, for any matrix type with times(x) = a x.
+template <class Matrix>
+double RelResidual(const Matrix &a, const std::vector<double> &x, const std::vector<double> &b) {
+    std::vector<double> ax = a.times(x);
+    double r = 0, nb = 0;
+    for (size_t i = 0; i < b.size(); i++) {
+        r = std::max(r, std::fabs(ax[i] - b[i]));
+        nb = std::max(nb, std::fabs(b[i]));
+    }
+    return r / nb;
+}
+
+// The calls of one engine (DEZUVE_ or ZUZEV_) that AnalyseWith makes.
+struct EngineCalls {
+    void (*destroy)(int);
+    void (*ordering)(int, int);
+    void (*preprocess)(int, int, int *, int *, int *, double *);
+};
+
+// Orders system t (method 10: the caller's order perm(n)), preprocesses it
+// for `threads` threads, with or without amalgamation, and sets the OpenMP
+// threads back to 1; c must outlive the calls.
+inline void AnalyseWith(const EngineCalls &e, std::vector<int> (*perm)(int), int t, Csc &c, int method, int threads,
+                        bool amalgamate) {
+    omp_set_num_threads(threads);
+    if (WhichSystem(t) != nullptr) e.destroy(t);
+    if (method == 10) {
+        std::vector<int> p = perm(c.n);
+        DEZUVE_Backdoor_Ordering(t, c.n, p.data());
+    } else {
+        e.ordering(t, method);
+    }
+    WhichSystem(t)->nthreads = threads;
+    WhichSystem(t)->amalgamate = amalgamate ? 1 : 0;
+    int nz;
+    double ops;
+    e.preprocess(t, c.n, c.pointers.data(), c.indices.data(), &nz, &ops);
+    omp_set_num_threads(1);
 }
 
 }  // namespace sparse_test

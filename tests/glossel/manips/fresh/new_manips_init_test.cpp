@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoNode.h>
 #include <gtest/gtest.h>
 
+#include "../scene_harness.hpp"
 #include "glossel/manips/manips.h"
 
 // Coin keeps its type tables until the process ends.
@@ -19,14 +20,7 @@ const char *const kNames[10] = {"HideManip",          "GraphPaper",           "S
                                 "ScreenPlaneDragger", "ScreenCompoundDragger", "RotateJackDragger",
                                 "HideableTransformManip"};
 
-int countNamed(const char *name) {
-  SoTypeList all;
-  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), all);
-  int n = 0;
-  for (int i = 0; i < all.getLength(); ++i)
-    if (all[i].getName() == SbName(name)) ++n;
-  return n;
-}
+using glossel_manips_test::nodeTypesNamed;
 
 TEST(NewManipsInit, RegistersEveryClassOnceAlsoAfterEarlierRegistrations) {
   EXPECT_EQ(SoNewManips::initialized, 0);
@@ -46,7 +40,7 @@ TEST(NewManipsInit, RegistersEveryClassOnceAlsoAfterEarlierRegistrations) {
     SCOPED_TRACE(kNames[i]);
     types[i] = SoType::fromName(kNames[i]);
     EXPECT_FALSE(types[i].isBad());
-    EXPECT_EQ(countNamed(kNames[i]), 1);
+    EXPECT_EQ(nodeTypesNamed(kNames[i]), 1);
   }
   EXPECT_EQ(SoType::fromName("Shadow"), shadow);
   EXPECT_EQ(SoType::fromName("ScreenPlaneDragger"), plane);
@@ -60,7 +54,7 @@ TEST(NewManipsInit, RegistersEveryClassOnceAlsoAfterEarlierRegistrations) {
   EXPECT_EQ(SoNewManips::initialized, 1);
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(SoType::fromName(kNames[i]), types[i]) << kNames[i];
-    EXPECT_EQ(countNamed(kNames[i]), 1) << kNames[i];
+    EXPECT_EQ(nodeTypesNamed(kNames[i]), 1) << kNames[i];
   }
   // Every class can be made.
   for (int i = 0; i < 10; ++i) {
