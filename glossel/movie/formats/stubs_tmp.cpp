@@ -3,6 +3,4 @@ extern "C" {
 int __mvReadQel1(mvStream *, mvMovie **) { __mvSetErrno(MV_ERR_BAD_FILE); return -1; }
 int __mvReadQel2(mvStream *, mvMovie **) { __mvSetErrno(MV_ERR_BAD_FILE); return -1; }
 int __mvReadQelOld(mvStream *, int, mvMovie **) { __mvSetErrno(MV_ERR_BAD_FILE); return -1; }
-int __mvReadQT(mvStream *, mvMovie **) { __mvSetErrno(MV_ERR_BAD_FILE); return -1; }
-int __mvWriteQT(mvID, mvStream *, mvFileSpace *) { return 0; }
 }
