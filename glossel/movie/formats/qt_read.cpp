@@ -512,13 +512,13 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
           ++sync;
         key = sync < video->stss.size() && video->stss[sync] == i + 1;
       }
+      if (inChunk > static_cast<uint64_t>(length))
+        damaged();
       dmParamList *fp = new_list();
       if (dmParamsSetInt(fp, MV_KEY_FRAME, key) != DM_SUCCESS) {
         dmParamsDestroy(fp);
         format_fail(MV_ERR_NO_MEMORY);
       }
-      if (static_cast<int64_t>(inChunk) > length)
-        damaged();
       add_dir_entry(image, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), fp, length);
       inChunk += size;
     }
