@@ -58,20 +58,36 @@ dmParamList *new_list() {
   return l;
 }
 
-void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameParams, int64_t fileLength) {
+namespace {
+
+template <typename Step>
+void checked_entry(mvDirList *dir, int64_t offset, int64_t size, dmParamList *frameParams, int64_t fileLength,
+                   Step step) {
   ListHolder held(frameParams);
   if (offset < 0 || size < 0 || offset > fileLength || size > fileLength - offset)
     format_fail(MV_ERR_BAD_FILE);
   if (size == 0)
     return;
   // The list is the directory's once an entry was appended.
-  mvDirList *dir = __mvT_DirList(track);
   const mvDirEntry *last = dir ? dir->end->prev : nullptr;
-  const int rc = __mvT_InitDirEntry(track, static_cast<int>(offset), static_cast<int>(size), frameParams);
+  const int rc = step(static_cast<int>(offset), static_cast<int>(size), frameParams);
   if (dir && dir->end->prev != last)
     held.release();
   if (rc < 0)
     format_pass();
+}
+
+}  // namespace
+
+void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameParams, int64_t fileLength) {
+  checked_entry(__mvT_DirList(track), offset, size, frameParams, fileLength,
+                [&](int o, int s, dmParamList *p) { return __mvT_InitDirEntry(track, o, s, p); });
+}
+
+void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamList *frameParams,
+                     int64_t fileLength) {
+  checked_entry(track->dir, offset, size, frameParams, fileLength,
+                [&](int o, int s, dmParamList *p) { return __mvIT_InitDirEntry(track, o, s, p); });
 }
 
 void discard_half_built(mvMovie *movie) {

@@ -48,6 +48,10 @@ int64_t length_of(mvStream *s);
 // the track's in every case.
 void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameParams, int64_t fileLength);
 
+// The same for an image track's record, found once by the caller.
+void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamList *frameParams,
+                     int64_t fileLength);
+
 // A new empty list; 1004 when it cannot be made.
 dmParamList *new_list();
 

@@ -494,6 +494,9 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
   mvID image = -1;
   if (__mvMV_AddTrack(m, DM_IMAGE, ip, nullptr, &image) < 0)
     format_pass();
+  mvImageTrack *imageRecord = nullptr;
+  if (__mvIT_Find(image, &imageRecord) < 0)
+    format_pass();
   {
     ChunkWalk w{*video};
     uint64_t inChunk = 0, chunkAt = ~uint64_t{0};
@@ -519,7 +522,7 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
         dmParamsDestroy(fp);
         format_fail(MV_ERR_NO_MEMORY);
       }
-      add_dir_entry(image, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), fp, length);
+      add_image_entry(imageRecord, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), fp, length);
       inChunk += size;
     }
   }
