@@ -16,7 +16,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libaudiofile-dev libasound2-dev \
   libjpeg62-turbo-dev libmpeg2-4-dev libmpg123-dev libpng-dev libtiff-dev libgif-dev \
   xvfb x11-utils xbitmaps ffmpeg sox clang libclang-rt-14-dev \
-  libfftw3-dev libopenblas-dev libsuitesparse-dev libmetis-dev libmagic-dev libsamplerate0-dev libturbojpeg0-dev \
+  libfftw3-dev libopenblas-dev libsuitesparse-dev libmetis-dev libmagic-dev libsamplerate0-dev libturbojpeg0-dev libavformat-dev \
   python3-numpy python3-scipy >/dev/null
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
