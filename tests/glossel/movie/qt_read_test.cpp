@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 using namespace movie_test;
 
 namespace {
@@ -306,4 +312,36 @@ TEST(QtRead, OfTwoVideoTracksTheLastIsUsed) {
   ASSERT_GT(m.id, 0) << mvGetErrno() << " " << __mvErrorDetail;
   EXPECT_EQ(mvGetImageWidth(m.track(DM_IMAGE)), 8);
   EXPECT_EQ(mvGetTrackLength(m.track(DM_IMAGE)), 3);
+}
+
+TEST(QtRead, AtomsFromTheResourceForkFramesFromTheFile) {
+  char tmpl[] = "/tmp/qtforkXXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string data = dir + "/m.mov", forkDir = dir + "/.resource", fork = forkDir + "/m.mov";
+  ASSERT_EQ(mkdir(forkDir.c_str(), 0700), 0);
+  // The data file: the frames and an empty "moov"; the fork: the real one.
+  Bytes frames = atom("mdat", payload(64));
+  app(frames, atom("moov", {}));
+  const Bytes real = qt_file(payload(64), {qt_video(2, 32)});
+  auto put = [](const std::string &name, const Bytes &b) {
+    FILE *f = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
+    std::fclose(f);
+  };
+  put(data, frames);
+  put(fork, real);
+  mvID id = -1;
+  ASSERT_EQ(mvOpenFile(data.c_str(), O_RDONLY, &id), 0) << mvGetErrno() << " " << __mvErrorDetail;
+  mvID v = -1;
+  ASSERT_EQ(mvFindTrackByMedium(id, DM_IMAGE, &v), 0);
+  EXPECT_EQ(mvGetTrackLength(v), 2);
+  Bytes frame(32);
+  ASSERT_EQ(mvReadCompressedImage(v, 1, 32, frame.data()), 0);
+  EXPECT_EQ(frame, Bytes(frames.begin() + 40, frames.begin() + 72));
+  EXPECT_EQ(mvClose(id), 0);
+  unlink(fork.c_str());
+  rmdir(forkDir.c_str());
+  unlink(data.c_str());
+  rmdir(dir.c_str());
 }
