@@ -266,7 +266,6 @@ TEST(QtWrite, RefusalsLeaveTheMovieDirty) {
     EXPECT_EQ(mvGetErrno(), MV_ERR_NO_QT_IMAGE);
     EXPECT_EQ(m.record()->dirty, 1);
     EXPECT_EQ(lseek(m.fd, 0, SEEK_END), 0);  // nothing written
-    mvRemoveTrack(m.id, -1);
     m.record()->dirty = 0;
   }
   {
@@ -373,6 +372,24 @@ TEST(QtWrite, PeersReadRawVideoAndSound) {
   for (const Bytes &f : frames)
     all.insert(all.end(), f.begin(), f.end());
   EXPECT_EQ(Bytes(pix.begin(), pix.end()), all);
+  // Our own reader: the same frames and sound, at 15 frames a second.
+  {
+    mvID id = -1;
+    ASSERT_EQ(mvOpenFile(tf.name.c_str(), O_RDONLY, &id), 0) << mvGetErrno() << " " << __mvErrorDetail;
+    mvID v = -1, a = -1;
+    ASSERT_EQ(mvFindTrackByMedium(id, DM_IMAGE, &v), 0);
+    ASSERT_EQ(mvFindTrackByMedium(id, DM_AUDIO, &a), 0);
+    EXPECT_DOUBLE_EQ(mvGetImageRate(v), 15.0);
+    Bytes fr(8 * 6 * 4);
+    for (int f = 0; f < 12; ++f) {
+      ASSERT_EQ(mvReadCompressedImage(v, f, static_cast<int>(fr.size()), fr.data()), 0);
+      EXPECT_EQ(fr, frames[static_cast<size_t>(f)]) << f;
+    }
+    Bytes back(sound.size());
+    ASSERT_EQ(mvReadFrames(a, 0, 12 * 1470, static_cast<int>(back.size()), back.data()), 0);
+    EXPECT_EQ(back, sound);
+    EXPECT_EQ(mvClose(id), 0);
+  }
   const std::string pcm = run("ffmpeg -v error -i '" + tf.name + "' -map 0:a -f s16be - 2>/dev/null");
   // The library hands samples out in host order: the file holds them
   // big-endian.
@@ -405,6 +422,19 @@ TEST(QtWrite, PeersDecodeJpegFrames) {
       decoded.push_back(out);
     }
     ASSERT_EQ(mvClose(id), 0);
+  }
+  {
+    mvID id = -1;
+    ASSERT_EQ(mvOpenFile(tf.name.c_str(), O_RDONLY, &id), 0) << mvGetErrno() << " " << __mvErrorDetail;
+    mvID v = -1;
+    ASSERT_EQ(mvFindTrackByMedium(id, DM_IMAGE, &v), 0);
+    EXPECT_STREQ(mvGetImageCompression(v), "JPEG");
+    for (int f = 0; f < 3; ++f) {
+      Bytes out(static_cast<size_t>(w * h * 4));
+      ASSERT_EQ(mvReadFrames(v, f, 1, static_cast<int>(out.size()), out.data()), 0);
+      EXPECT_EQ(out, decoded[static_cast<size_t>(f)]) << f;
+    }
+    EXPECT_EQ(mvClose(id), 0);
   }
   auto video = probe(tf.name, 0);
   if (video.empty())
