@@ -87,7 +87,7 @@ void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameP
 void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamList *frameParams,
                      int64_t fileLength) {
   checked_entry(track->dir, offset, size, frameParams, fileLength,
-                [&](int o, int s, dmParamList *p) { return __mvIT_InitDirEntry(track, o, s, p); });
+                [&](int o, int s, dmParamList *p) { return __mvDL_InitEntry(track->dir, 1, o, s, p); });
 }
 
 void discard_half_built(mvMovie *movie) {

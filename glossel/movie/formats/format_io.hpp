@@ -48,7 +48,9 @@ int64_t length_of(mvStream *s);
 // the track's in every case.
 void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameParams, int64_t fileLength);
 
-// The same for an image track's record, found once by the caller.
+// The same for an image track's record, found once by the caller: one
+// frame appended to its directory; the caller updates the track's length
+// (__mvIT_UpdateLength) once all are in.
 void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamList *frameParams,
                      int64_t fileLength);
 

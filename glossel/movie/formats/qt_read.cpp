@@ -525,6 +525,8 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
       add_image_entry(imageRecord, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), fp, length);
       inChunk += size;
     }
+    if (__mvIT_UpdateLength(imageRecord) < 0)
+      format_pass();
   }
   if (sound) {
     check_counts(*sound);
