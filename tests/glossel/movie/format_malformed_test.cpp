@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <random>
+#include <string>
+#include <thread>
 
 using namespace movie_test;
 
@@ -241,5 +243,40 @@ TEST_P(ByteFlips, OpenOrFailNeverCrash) {
 INSTANTIATE_TEST_SUITE_P(Formats, ByteFlips,
                          ::testing::Values(Flips{"movi3", MV_FORMAT_MOVI3}, Flips{"quicktime", MV_FORMAT_QT}),
                          [](const ::testing::TestParamInfo<Flips> &i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Each read and write keeps its own state: two threads may open and save
+// movies of different formats at once.
+TEST(FormatThreads, TwoThreadsOpenAndWriteAtOnce) {
+  const Bytes v3 = written(MV_FORMAT_MOVI3, true);
+  const Bytes qt = written(MV_FORMAT_QT, true);
+  // QuickTime files keep no title: there only the reopening counts.
+  auto work = [](const Bytes *file, bool titled, int *ok) {
+    for (int i = 0; i < 40; ++i) {
+      const int fd = memfd_create("thread", MFD_CLOEXEC);
+      if (write(fd, file->data(), file->size()) != static_cast<ssize_t>(file->size()))
+        break;
+      lseek(fd, 0, SEEK_SET);
+      mvID id = -1;
+      if (mvOpenFD(fd, &id) == 0 && mvSetTitle(id, "t") == 0 && mvClose(id) == 0) {
+        lseek(fd, 0, SEEK_SET);
+        if (mvOpenFD(fd, &id) == 0) {
+          *ok += !titled || (mvGetTitle(id) && std::string(mvGetTitle(id)) == "t");
+          mvClose(id);
+        }
+      }
+      close(fd);
+    }
+  };
+  int a = 0, b = 0;
+  std::thread t1(work, &v3, true, &a), t2(work, &qt, false, &b);
+  t1.join();
+  t2.join();
+  EXPECT_EQ(a, 40);
+  EXPECT_EQ(b, 40);
+}
 
 }  // namespace
