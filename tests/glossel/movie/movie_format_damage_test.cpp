@@ -1,6 +1,8 @@
 // Damaged movie files of every format: truncations, counts and lengths
-// too large for the file, and seeded random byte flips of valid files.
-// Each open either succeeds or fails with an error, leaving no movie.
+// too large for the file, seeded random byte flips of valid files, and two
+// threads at once.  Each open either succeeds or fails with an error,
+// leaving no movie.  (Named to link after ids_test.cpp, whose fresh-process
+// id test must run before any movie is made.)
 #include "format_walkers.hpp"
 #include "movie_fixture.hpp"
 #include "qt_builder.hpp"
