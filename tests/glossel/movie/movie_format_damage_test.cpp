@@ -79,7 +79,7 @@ Bytes truncated(Bytes b, size_t n) {
 }
 
 Bytes qt_valid() {
-  QtTrackSpec t = qt_video(2, 32);
+  QtTrackPlan t = qt_video(2, 32);
   t.hasStss = true;
   t.stss = {1};
   return qt_file(Bytes(64, 1), {t});

@@ -11,7 +11,7 @@
 
 namespace movie_test {
 
-struct QtTrackSpec {
+struct QtTrackPlan {
   bool video = true;
   std::string type = "raw ";  // sample description type
   int width = 4, height = 2, depth = 32;
@@ -65,7 +65,7 @@ inline Bytes qt_hdlr(const char *type, const char *sub) {
   return atom("hdlr", b);
 }
 
-inline Bytes qt_trak(const QtTrackSpec &t) {
+inline Bytes qt_trak(const QtTrackPlan &t) {
   Bytes tkhd = vf(15);
   app32(tkhd, 0);
   app32(tkhd, 0);
@@ -229,10 +229,10 @@ inline Bytes qt_mvhd(uint32_t matrixA = 0x10000) {
 // A file: "mdat" holding payload (frames at 8 + their offsets), then the
 // "moov" of the tracks (or "moov" first when moovFirst; the chunk offsets
 // are then shifted by the caller).
-inline Bytes qt_file(const Bytes &payload, const std::vector<QtTrackSpec> &tracks, const Bytes &extraMoov = {},
+inline Bytes qt_file(const Bytes &payload, const std::vector<QtTrackPlan> &tracks, const Bytes &extraMoov = {},
                      uint32_t mvhdMatrix = 0x10000) {
   Bytes moov = qt_mvhd(mvhdMatrix);
-  for (const QtTrackSpec &t : tracks)
+  for (const QtTrackPlan &t : tracks)
     app(moov, qt_trak(t));
   app(moov, extraMoov);
   Bytes f = atom("mdat", payload);
@@ -241,8 +241,8 @@ inline Bytes qt_file(const Bytes &payload, const std::vector<QtTrackSpec> &track
 }
 
 // A video track of n frames of size bytes each, one a chunk, at 8 + i x size.
-inline QtTrackSpec qt_video(int n, uint32_t size, uint32_t base = 8) {
-  QtTrackSpec t;
+inline QtTrackPlan qt_video(int n, uint32_t size, uint32_t base = 8) {
+  QtTrackPlan t;
   t.stts = {{static_cast<uint32_t>(n), 40}};
   t.stsc = {{1, 1, 1}};
   t.stszCount = static_cast<uint32_t>(n);

@@ -82,12 +82,12 @@ TEST(QtRead, VideoOnlyRawMovie) {
 }
 
 TEST(QtRead, MoovFirstReadsLikeMdatFirst) {
-  QtTrackSpec t = qt_video(2, 32);
+  QtTrackPlan t = qt_video(2, 32);
   Bytes moovBody = qt_mvhd();
   app(moovBody, qt_trak(t));
   const Bytes moov = atom("moov", moovBody);
   // The frames now follow the "moov" and an "mdat" header.
-  QtTrackSpec shifted = qt_video(2, 32, static_cast<uint32_t>(moov.size() + 8));
+  QtTrackPlan shifted = qt_video(2, 32, static_cast<uint32_t>(moov.size() + 8));
   Bytes body2 = qt_mvhd();
   app(body2, qt_trak(shifted));
   Bytes f = atom("moov", body2);
@@ -119,20 +119,20 @@ TEST(QtRead, NoMoovIsNotAMovie) {
 struct Refusal {
   const char *name;
   const char *detail;
-  void (*change)(QtTrackSpec &, Bytes &extraMoov, uint32_t &mvhdMatrix, bool &addSound);
+  void (*change)(QtTrackPlan &, Bytes &extraMoov, uint32_t &mvhdMatrix, bool &addSound);
 };
 
 class QtRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(QtRefusal, GivesUnsupportedWithItsText) {
-  QtTrackSpec t = qt_video(2, 32);
+  QtTrackPlan t = qt_video(2, 32);
   Bytes extra;
   uint32_t mvhdMatrix = 0x10000;
   bool sound = false;
   GetParam().change(t, extra, mvhdMatrix, sound);
-  std::vector<QtTrackSpec> tracks{t};
+  std::vector<QtTrackPlan> tracks{t};
   if (sound) {
-    QtTrackSpec s = qt_video(1, 32);
+    QtTrackPlan s = qt_video(1, 32);
     s.video = false;
     s.type = "ima4";
     s.timeScale = 22050;
@@ -147,40 +147,40 @@ TEST_P(QtRefusal, GivesUnsupportedWithItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, QtRefusal,
     ::testing::Values(
-        Refusal{"tkhd_matrix", "Transformation matrix", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.matrixA = 0x20000; }},
-        Refusal{"mvhd_matrix", "Transformation matrix", [](QtTrackSpec &, Bytes &, uint32_t &m, bool &) { m = 0x20000; }},
-        Refusal{"moov_clip", "Clipping", [](QtTrackSpec &, Bytes &e, uint32_t &, bool &) { e = atom("clip", {}); }},
-        Refusal{"trak_clip", "Clipping", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.extraTrak = atom("clip", {}); }},
-        Refusal{"mattes", "Mattes", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.extraTrak = atom("matt", {}); }},
-        Refusal{"edit_list", "Edit list", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.editCount = 2; }},
-        Refusal{"media", "Unexpected atom type in media", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.extraMdia = atom("junk", {}); }},
+        Refusal{"tkhd_matrix", "Transformation matrix", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.matrixA = 0x20000; }},
+        Refusal{"mvhd_matrix", "Transformation matrix", [](QtTrackPlan &, Bytes &, uint32_t &m, bool &) { m = 0x20000; }},
+        Refusal{"moov_clip", "Clipping", [](QtTrackPlan &, Bytes &e, uint32_t &, bool &) { e = atom("clip", {}); }},
+        Refusal{"trak_clip", "Clipping", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.extraTrak = atom("clip", {}); }},
+        Refusal{"mattes", "Mattes", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.extraTrak = atom("matt", {}); }},
+        Refusal{"edit_list", "Edit list", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.editCount = 2; }},
+        Refusal{"media", "Unexpected atom type in media", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.extraMdia = atom("junk", {}); }},
         Refusal{"media_info", "Unexpected atom type in media information",
-                [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.extraMinf = atom("junk", {}); }},
-        Refusal{"not_dref", "Data information other than 'dref'", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.dinfChild = "xref"; }},
-        Refusal{"two_refs", "More than one data reference in a track", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.drefCount = 2; }},
-        Refusal{"not_alis", "Data reference other than 'alis'", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.drefType = "url "; }},
-        Refusal{"external", "External data reference", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.alisFlags = 0; }},
+                [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.extraMinf = atom("junk", {}); }},
+        Refusal{"not_dref", "Data information other than 'dref'", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.dinfChild = "xref"; }},
+        Refusal{"two_refs", "More than one data reference in a track", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.drefCount = 2; }},
+        Refusal{"not_alis", "Data reference other than 'alis'", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.drefType = "url "; }},
+        Refusal{"external", "External data reference", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.alisFlags = 0; }},
         Refusal{"two_descriptions", "Multiple sample descriptions in one track",
-                [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.stsdCount = 2; }},
-        Refusal{"no_kind", "Media type other than video or sound", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.noMediaHeader = true; }},
+                [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.stsdCount = 2; }},
+        Refusal{"no_kind", "Media type other than video or sound", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.noMediaHeader = true; }},
         Refusal{"sample_table", "Unexpected atom type in sample table",
-                [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.extraStbl = atom("junk", {}); }},
-        Refusal{"cvid", "Compression scheme", [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.type = "cvid"; }},
-        Refusal{"ima4", "Sound format", [](QtTrackSpec &, Bytes &, uint32_t &, bool &s) { s = true; }},
+                [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.extraStbl = atom("junk", {}); }},
+        Refusal{"cvid", "Compression scheme", [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.type = "cvid"; }},
+        Refusal{"ima4", "Sound format", [](QtTrackPlan &, Bytes &, uint32_t &, bool &s) { s = true; }},
         Refusal{"raw24", "Only 16-bit and 24-bit raw images are supported",
-                [](QtTrackSpec &t, Bytes &, uint32_t &, bool &) { t.depth = 24; }}),
+                [](QtTrackPlan &t, Bytes &, uint32_t &, bool &) { t.depth = 24; }}),
     [](const ::testing::TestParamInfo<Refusal> &i) { return std::string(i.param.name); });
 
 struct Damage {
   const char *name;
-  void (*change)(QtTrackSpec &);
+  void (*change)(QtTrackPlan &);
   int code;
 };
 
 class QtDamaged : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(QtDamaged, FailsAndLeavesNoMovie) {
-  QtTrackSpec t = qt_video(2, 32);
+  QtTrackPlan t = qt_video(2, 32);
   GetParam().change(t);
   Opened m(qt_file(payload(64), {t}));
   EXPECT_EQ(m.id, -1);
@@ -192,22 +192,22 @@ TEST_P(QtDamaged, FailsAndLeavesNoMovie) {
 INSTANTIATE_TEST_SUITE_P(
     Table, QtDamaged,
     ::testing::Values(
-        Damage{"empty_stts", [](QtTrackSpec &t) { t.stts.clear(); }, MV_ERR_BAD_FILE},
-        Damage{"zero_duration", [](QtTrackSpec &t) { t.stts = {{2, 0}}; }, MV_ERR_BAD_FILE},
-        Damage{"short_stsz", [](QtTrackSpec &t) { t.sizes.pop_back(); t.stszCount = 1; }, MV_ERR_BAD_FILE},
-        Damage{"stsz_count_too_large", [](QtTrackSpec &t) { t.stszCount = 1000000; }, MV_ERR_BAD_FILE},
-        Damage{"more_samples_than_sizes", [](QtTrackSpec &t) { t.stts = {{5, 40}}; }, MV_ERR_BAD_FILE},
-        Damage{"chunk_outside_file", [](QtTrackSpec &t) { t.chunks[1] = 100000; }, MV_ERR_BAD_FILE},
-        Damage{"overlapping", [](QtTrackSpec &t) { t.chunks[1] = 20; }, MV_ERR_BAD_FILE},
-        Damage{"constant_size_beyond_file", [](QtTrackSpec &t) { t.constantSize = 0x40000000; t.sizes.clear(); }, MV_ERR_BAD_FILE},
-        Damage{"no_chunk_holds_sample", [](QtTrackSpec &t) { t.chunks.pop_back(); }, MV_ERR_IO},
-        Damage{"stsc_past_stco", [](QtTrackSpec &t) { t.stsc = {{1, 1, 1}, {9, 1, 1}}; t.chunks.pop_back(); }, MV_ERR_IO},
-        Damage{"long_sound_description", [](QtTrackSpec &t) { t.extraStbl = atom("stsd", vf()); }, MV_ERR_BAD_FILE}),
+        Damage{"empty_stts", [](QtTrackPlan &t) { t.stts.clear(); }, MV_ERR_BAD_FILE},
+        Damage{"zero_duration", [](QtTrackPlan &t) { t.stts = {{2, 0}}; }, MV_ERR_BAD_FILE},
+        Damage{"short_stsz", [](QtTrackPlan &t) { t.sizes.pop_back(); t.stszCount = 1; }, MV_ERR_BAD_FILE},
+        Damage{"stsz_count_too_large", [](QtTrackPlan &t) { t.stszCount = 1000000; }, MV_ERR_BAD_FILE},
+        Damage{"more_samples_than_sizes", [](QtTrackPlan &t) { t.stts = {{5, 40}}; }, MV_ERR_BAD_FILE},
+        Damage{"chunk_outside_file", [](QtTrackPlan &t) { t.chunks[1] = 100000; }, MV_ERR_BAD_FILE},
+        Damage{"overlapping", [](QtTrackPlan &t) { t.chunks[1] = 20; }, MV_ERR_BAD_FILE},
+        Damage{"constant_size_beyond_file", [](QtTrackPlan &t) { t.constantSize = 0x40000000; t.sizes.clear(); }, MV_ERR_BAD_FILE},
+        Damage{"no_chunk_holds_sample", [](QtTrackPlan &t) { t.chunks.pop_back(); }, MV_ERR_IO},
+        Damage{"stsc_past_stco", [](QtTrackPlan &t) { t.stsc = {{1, 1, 1}, {9, 1, 1}}; t.chunks.pop_back(); }, MV_ERR_IO},
+        Damage{"long_sound_description", [](QtTrackPlan &t) { t.extraStbl = atom("stsd", vf()); }, MV_ERR_BAD_FILE}),
     [](const ::testing::TestParamInfo<Damage> &i) { return std::string(i.param.name); });
 
 TEST(QtRead, AppleVideoSizeIsRoundedUp) {
   install_apple_hooks();
-  QtTrackSpec t = qt_video(1, 32);
+  QtTrackPlan t = qt_video(1, 32);
   t.type = "rpza";
   t.width = 161;
   t.height = 119;
@@ -222,8 +222,8 @@ TEST(QtRead, AppleVideoSizeIsRoundedUp) {
   remove_apple_hooks();
 }
 
-QtTrackSpec sound_track(uint32_t samples, uint32_t rate, uint32_t perChunk, uint32_t base) {
-  QtTrackSpec s;
+QtTrackPlan sound_track(uint32_t samples, uint32_t rate, uint32_t perChunk, uint32_t base) {
+  QtTrackPlan s;
   s.video = false;
   s.type = "twos";
   s.rate = rate;
@@ -239,7 +239,7 @@ QtTrackSpec sound_track(uint32_t samples, uint32_t rate, uint32_t perChunk, uint
 
 TEST(QtRead, RateFromTheSoundAndSoundChunks) {
   // 30 frames over 44,100 samples at 22,050 Hz: 15 frames a second.
-  QtTrackSpec v = qt_video(30, 8);
+  QtTrackPlan v = qt_video(30, 8);
   v.timeScale = 1000;  // would give 25 without sound
   const uint32_t base = 8 + 30 * 8;
   Bytes data = payload(static_cast<int>(30 * 8 + 44100 * 4));
@@ -256,16 +256,16 @@ TEST(QtRead, RateFromTheSoundAndSoundChunks) {
 }
 
 TEST(QtRead, ZeroSoundRateUsesTheVideoRule) {
-  QtTrackSpec v = qt_video(3, 8);
-  QtTrackSpec s = sound_track(10, 0, 10, 8 + 24);
+  QtTrackPlan v = qt_video(3, 8);
+  QtTrackPlan s = sound_track(10, 0, 10, 8 + 24);
   Opened m(qt_file(payload(3 * 8 + 40), {v, s}));
   ASSERT_GT(m.id, 0) << mvGetErrno() << " " << __mvErrorDetail;
   EXPECT_DOUBLE_EQ(mvGetImageRate(m.track(DM_IMAGE)), 15.0);
 }
 
 TEST(QtRead, SoundChunksOfASizeTable) {
-  QtTrackSpec v = qt_video(1, 8);
-  QtTrackSpec s = sound_track(6, 90, 3, 16);  // 1 frame over 6 samples at 90 Hz: 15 a second
+  QtTrackPlan v = qt_video(1, 8);
+  QtTrackPlan s = sound_track(6, 90, 3, 16);  // 1 frame over 6 samples at 90 Hz: 15 a second
   s.constantSize = 0;
   s.sizes = std::vector<uint32_t>(6, 4);
   Opened m(qt_file(payload(8 + 24), {v, s}));
@@ -275,7 +275,7 @@ TEST(QtRead, SoundChunksOfASizeTable) {
 
 TEST(QtRead, SampleToChunkMapping) {
   // (1, 2, 1), (3, 1, 1) over 4 chunks: samples 0-1, 2-3, 4, 5.
-  QtTrackSpec t = qt_video(6, 8);
+  QtTrackPlan t = qt_video(6, 8);
   t.stsc = {{1, 2, 1}, {3, 1, 1}};
   t.chunks = {8, 100, 200, 300};
   Opened m(qt_file(payload(400), {t}));
@@ -295,7 +295,7 @@ TEST(QtRead, SyncSamplesGiveKeyFrames) {
   ASSERT_GT(all.id, 0);
   for (int f = 0; f < 12; ++f)
     EXPECT_EQ(dmParamsGetInt(__mvGetFrameParams(all.track(DM_IMAGE), f), MV_KEY_FRAME), 1);
-  QtTrackSpec t = qt_video(12, 8);
+  QtTrackPlan t = qt_video(12, 8);
   t.hasStss = true;
   t.stss = {1, 11};
   Opened some(qt_file(payload(12 * 8), {t}));
@@ -305,8 +305,8 @@ TEST(QtRead, SyncSamplesGiveKeyFrames) {
 }
 
 TEST(QtRead, OfTwoVideoTracksTheLastIsUsed) {
-  QtTrackSpec a = qt_video(2, 8);
-  QtTrackSpec b = qt_video(3, 8);
+  QtTrackPlan a = qt_video(2, 8);
+  QtTrackPlan b = qt_video(3, 8);
   b.width = 8;
   Opened m(qt_file(payload(24), {a, b}));
   ASSERT_GT(m.id, 0) << mvGetErrno() << " " << __mvErrorDetail;
