@@ -16,6 +16,10 @@ bool valid_format(int f) { return f == 0 || f == 1 || f == 2 || f == 3 || f == 6
 // Frees the movie's parts in the order of teardown; tracks first, as their
 // directories give their blocks back to the file space.
 void free_movie(mvMovie *m, bool destroyStream) {
+  // The whole block table goes with the movie: its tracks need not give
+  // their blocks back one by one first.
+  if (m->space)
+    m->space->count = 0;
   for (int i = 0; i < __mvIS_Size(m->tracks); ++i)
     __mvT_Destroy(__mvIS_Elem(m->tracks, i));
   __mvIS_Destroy(m->tracks);
