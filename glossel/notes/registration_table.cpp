@@ -5,6 +5,7 @@
 #include "glossel/notes/registration_table.hpp"
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
 
@@ -25,7 +26,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 13 */ {"NkSystemNote",            nullptr, nullptr},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
-    /* 16 */ {"SoSFDelayedData",         nullptr, nullptr},
+    /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
 };
