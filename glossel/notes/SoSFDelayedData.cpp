@@ -110,7 +110,12 @@ SoSFDelayedData::SoSFDelayedData(void)
       dataSize(0),
       value(0) {}
 
-SoSFDelayedData::~SoSFDelayedData() { clearFileIndex(); }
+// A cache file nobody took over (the owner clears cachedInTempFile when it
+// does) goes with the field.
+SoSFDelayedData::~SoSFDelayedData() {
+  clearFileIndex();
+  if (cachedInTempFile && sourceFile.getLength() > 0) unlink(sourceFile.getString());
+}
 
 void SoSFDelayedData::initClass(void) {
   if (classTypeId != SoType::badType()) return;
@@ -189,6 +194,8 @@ void SoSFDelayedData::writeValue(SoOutput *out) const {
 }
 
 SbBool SoSFDelayedData::readValue(SoInput *in) {
+  if (cachedInTempFile && sourceFile.getLength() > 0) unlink(sourceFile.getString());
+  cachedInTempFile = 0;
   const SourceInfo src = sourceOf(in);
   const bool canKeep = src.isFile;
   sourceFile = canKeep ? src.name.c_str() : "";

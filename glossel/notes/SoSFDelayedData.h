@@ -12,6 +12,9 @@
  * makes a genuine SoMFUInt32, so fields of unknown nodes keep reading as
  * before.  Owners build their SoSFDelayedData directly.
  *
+ * A cache file that the owner did not take over (cachedInTempFile still
+ * set) is removed with the field or by its next read.
+ *
  * Saving over a scene file that was read with delayed reading loses its
  * media: the output truncates the file before the owner copies the blocks
  * out of it.  Write a new file and rename it over the old one, or keep

@@ -392,8 +392,9 @@ TEST_F(SceneFiles, CachedBlocksHoldTheBlockInItsForm) {
       SoSFDelayedData::writeBinaryToAscii(&m[0], &a.out, 30);
       EXPECT_EQ(fileText(cache), blockOf(a.all().substr(a.all().find('['))));
     }
-    unlink(cache.c_str());
+    // Nobody took the cache file over: it goes with the field.
     root->unref();
+    EXPECT_NE(access(cache.c_str(), F_OK), 0);
   }
 }
 
@@ -443,7 +444,6 @@ TEST_F(SceneFiles, TheHundredAndFirstFileIsCached) {
   EXPECT_NE(g_errors[0].find("Cannot keep open fd for delayed data from " + last),
             std::string::npos)
       << g_errors[0];
-  unlink(n->mediaData.sourceFile.getString());
   for (auto *r : roots) r->unref();
   for (int i = 0; i < 100; ++i) EXPECT_EQ(SoSFDelayedData::openFDs[i].useCount, 0);
 }
@@ -470,7 +470,6 @@ TEST_P(ReadErrors, PostTheirTexts) {
   if (root != nullptr) {
     auto *n = static_cast<TestMediaNode *>(root->getChild(0));
     EXPECT_EQ(n->tag.getValue(), 7);
-    if (n->mediaData.cachedInTempFile) unlink(n->mediaData.sourceFile.getString());
     root->unref();
   }
   if (*c.error == '\0') {

@@ -1,7 +1,7 @@
 // Fuzz target of the delayed-data field's reader: the input, after its
 // first byte (bit 0: delayed reading), is a scene file holding nodes with
 // an MFUInt32-typed delayed-data field, read from a scratch file so that
-// both delayed reading and caching run.  Cache files are removed.
+// both delayed reading and caching run.  Cache files go with their fields.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/errors/SoReadError.h>
@@ -40,16 +40,6 @@ SO_NODE_SOURCE(FuzzMediaNode);
 
 void quiet(const SoError *, void *) {}
 
-void dropCaches(SoNode *node) {
-  if (node->isOfType(FuzzMediaNode::getClassTypeId())) {
-    auto *m = static_cast<FuzzMediaNode *>(node);
-    if (m->mediaData.cachedInTempFile) unlink(m->mediaData.sourceFile.getString());
-  } else if (node->isOfType(SoGroup::getClassTypeId())) {
-    auto *g = static_cast<SoGroup *>(node);
-    for (int i = 0; i < g->getNumChildren(); ++i) dropCaches(g->getChild(i));
-  }
-}
-
 std::string g_dir;
 
 void removeDir() { rmdir(g_dir.c_str()); }
@@ -82,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     SoSeparator *root = SoDB::readAll(&in);
     if (root != nullptr) {
       root->ref();
-      dropCaches(root);
       root->unref();
     }
   }
