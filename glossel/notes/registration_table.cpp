@@ -5,6 +5,7 @@
 #include "glossel/notes/registration_table.hpp"
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
+#include "glossel/notes/NkNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -12,7 +13,7 @@ namespace glossel_notes {
 // clang-format off
 const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                nullptr, nullptr},
-    /*  2 */ {"NkNote",                  nullptr, nullptr},
+    /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
     /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
