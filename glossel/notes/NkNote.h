@@ -6,8 +6,8 @@
  * edit, select, deselect, PlayerTimeUpCB, windowClosedCB, famCB, stopFam;
  * (in note_scene_file.cpp) readInstance and write; (in note_media_files.cpp)
  * the data-file operations, dataWriteCB, estimateDiskSpaceRequired and the
- * stale-file clean-up; (in note_helpers.cpp) the stopping of helper
- * programs; (in note_icons.cpp) the icon data, bounding box and primitives.
+ * stale-file clean-up; (in note_helpers.cpp) the helper children and
+ * programs, their pipe records and their stopping; (in note_icons.cpp) the icon data, bounding box and primitives.
  *
  * Saving over the scene file an inline note was read from with delayed
  * reading (SoSFDelayedData::supportDelayedReading) cannot keep its medium:
@@ -104,6 +104,16 @@ public:
   static void PlayerTimeUpCB(void *data, SoSensor *sensor);
   static void windowClosedCB(Widget w, XtPointer clientData, XtPointer callData);
 
+  /* Helper programs. */
+  void playExternal(int autoPlay);
+  void editExternal(void);
+  static void childPlayerProcess(void *block);
+  static void childEditorProcess(void *note);
+  static void playerCB(void *clientData, int *fd, unsigned long *id);
+  static void editorCB(void *clientData, int *fd, unsigned long *id);
+  static void cancelChildSignalHandlers(void);
+  void playerForkFailed(void);
+  void editorForkFailed(void);
   void killPlayerProcessId(void);
   void killEditorProcessId(void);
 
