@@ -7,7 +7,8 @@
  * (in note_scene_file.cpp) readInstance and write; (in note_media_files.cpp)
  * the data-file operations, dataWriteCB, estimateDiskSpaceRequired and the
  * stale-file clean-up; (in note_helpers.cpp) the helper children and
- * programs, their pipe records and their stopping; (in note_icons.cpp) the icon data, bounding box and primitives.
+ * programs, their pipe records and their stopping; (in note_icons.cpp)
+ * the icon data, drawing, clicks, bounding box and pick strip.
  *
  * Saving over the scene file an inline note was read from with delayed
  * reading (SoSFDelayedData::supportDelayedReading) cannot keep its medium:
@@ -195,6 +196,8 @@ protected:
   static const SoFieldData **getFieldDataPtr(void);
   virtual const SoFieldData *getFieldData(void) const;
   virtual void write(SoWriteAction *action);
+  virtual void GLRender(SoGLRenderAction *action);
+  virtual void handleEvent(SoHandleEventAction *action);
   virtual void computeBBox(SoAction *action, SbBox3f &box, SbVec3f &center);
   virtual void generatePrimitives(SoAction *action);
 
