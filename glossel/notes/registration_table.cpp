@@ -1,7 +1,9 @@
 // The registration table walked by NkInit::initClasses: one row a class, in
 // the order the classes register.  A class that is not built yet holds its
 // place with null pointers; when it lands, its row names its getClassTypeId
-// and initClass (and its header is included above), one line.
+// and initClass (and its header is included above), one line.  Every
+// such initClass returns at once when its class's type is registered
+// already: Coin would make a second type of the same name.
 #include "glossel/notes/registration_table.hpp"
 
 #include "glossel/manips/SoScreenCompoundDragger.h"

@@ -251,6 +251,31 @@ TEST_F(XComponent, SensorsFireFromTheXtLoop) {
   EXPECT_EQ(g_timers, fired);  // unscheduled: no more
 }
 
+Boolean staysBusy(XtPointer calls) {
+  ++*static_cast<int *>(calls);
+  return False;  // never done: the loop is never idle
+}
+
+// With the loop never idle (a work procedure that stays, called before
+// the layer's own), delay sensors still run, from the delay-sensor
+// timeout; idle-only sensors wait for an idle loop.
+TEST_F(XComponent, DelaySensorsRunWhenTheLoopIsBusy) {
+  g_idles = g_oneShots = 0;
+  SoOneShotSensor oneShot(countOneShot, nullptr);
+  oneShot.schedule();
+  SoIdleSensor idle(countIdle, nullptr);
+  idle.schedule();
+  int busyCalls = 0;
+  XtWorkProcId busy = XtAppAddWorkProc(SoXt::getAppContext(), staysBusy, &busyCalls);
+  pump(400);
+  EXPECT_GT(busyCalls, 0);
+  EXPECT_EQ(g_oneShots, 1);
+  EXPECT_EQ(g_idles, 0);
+  XtRemoveWorkProc(busy);
+  pump(30);
+  EXPECT_EQ(g_idles, 1);
+}
+
 TEST_F(XComponent, ShowAndHide) {
   Widget shell = XtVaAppCreateShell("notesWindow", "NotesWindow", topLevelShellWidgetClass,
                                     SoXt::getDisplay(), XmNwidth, 100, XmNheight, 80, nullptr);
