@@ -118,6 +118,8 @@ struct AsciiCase {
   const char *text;
 };
 
+void PrintTo(const AsciiCase &c, std::ostream *os) { *os << c.n << " bytes"; }
+
 class AsciiForm : public ::testing::TestWithParam<AsciiCase> {};
 
 TEST_P(AsciiForm, MatchesTheHandWrittenText) {
@@ -454,6 +456,10 @@ struct ReadCase {
   bool ok;
   const char *error;  // "" for none
 };
+
+void PrintTo(const ReadCase &c, std::ostream *os) {
+  *os << c.value << (c.delayed ? " delayed" : " cached");
+}
 
 class ReadErrors : public SceneFiles, public ::testing::WithParamInterface<ReadCase> {};
 

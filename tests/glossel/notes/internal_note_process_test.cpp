@@ -6,6 +6,7 @@
 // context the note adds no input handler: the tests call playerCB and
 // editorCB themselves when the pipe is readable.
 #include <Inventor/SoDB.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -69,6 +70,8 @@ std::vector<std::string> g_reports;
 void record(const glossel_notes::ErrorTexts &t) {
   g_reports.push_back(t.messageName + "/" + t.detailName);
 }
+
+pid_t dyingChild() { _exit(9); }
 
 pid_t failingFork() {
   errno = EAGAIN;
@@ -172,6 +175,8 @@ struct EndCase {
   const char *what;
   std::vector<std::string> reports;
 };
+
+void PrintTo(const EndCase &c, std::ostream *os) { *os << c.what; }
 
 class Ends : public Helpers, public ::testing::WithParamInterface<EndCase> {};
 
@@ -325,6 +330,31 @@ TEST_F(Helpers, AnEditorsEndGathersPendingData) {
   }
   EXPECT_EQ(gathered, 1);
   EXPECT_EQ(failed, 1);
+}
+
+TEST_F(Helpers, AChildDyingWithoutRecordsIsReportedOnce) {
+  use("exit:0");
+  glossel_notes::programFork = &dyingChild;
+  note_->playExternal(0);
+  drivePlayer();
+  EXPECT_EQ(g_reports, std::vector<std::string>{"lostPlayerMsg/communicationFailedMsg"});
+  EXPECT_EQ(note_->playerPipe[0], -1);
+  EXPECT_EQ(note_->playerChildId, -1);
+  EXPECT_EQ(note_->playerInputId, 0u);
+}
+
+TEST_F(Helpers, ACallbackOfAnOldHandlerClosesItsDescriptor) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  note_->playerInputId = 0;
+  int fd = p[0];
+  unsigned long old = 0;  // no handler: nothing to remove
+  note_->playerInputId = 7;  // the current handler is another one
+  NkNote::playerCB(note_, &fd, &old);
+  note_->playerInputId = 0;
+  EXPECT_EQ(fcntl(p[0], F_GETFD), -1);
+  EXPECT_TRUE(g_reports.empty());
+  close(p[1]);
 }
 
 }  // namespace
