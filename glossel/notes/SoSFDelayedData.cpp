@@ -85,6 +85,29 @@ bool writeAll(int fd, const void *data, size_t n) {
   return true;
 }
 
+// The word of "0x" and 8 hexadecimal digits followed by ",", the form the
+// writer makes; false for anything else (the caller then tries the
+// pattern, which accepts a few more spellings).
+bool strictWord(const char *text, unsigned int &value) {
+  if (text[0] != '0' || text[1] != 'x' || text[10] != ',') return false;
+  unsigned int v = 0;
+  for (int i = 2; i < 10; ++i) {
+    const char c = text[i];
+    unsigned int d;
+    if (c >= '0' && c <= '9')
+      d = static_cast<unsigned int>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+      d = static_cast<unsigned int>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+      d = static_cast<unsigned int>(c - 'A' + 10);
+    else
+      return false;
+    v = (v << 4) | d;
+  }
+  value = v;
+  return true;
+}
+
 uint32_t wordAt(const char *bytes) {
   uint32_t w;
   std::memcpy(&w, bytes, 4);
@@ -475,14 +498,33 @@ int SoSFDelayedData::writeAsciiToBinary(char *text, SoOutput *out, int fd, int s
   if (out != nullptr) out->write(total);
   char buf[80];
   int done = 0;
+  // Raw words to the descriptor go through a buffer: a system call a word
+  // would dominate the extraction.
+  std::string pending;
+  auto put = [&](uint32_t word) {
+    const uint32_t be = htonl(word);
+    pending.append(reinterpret_cast<const char *>(&be), 4);
+    if (pending.size() >= 65536) {
+      if (!writeAll(fd, pending.data(), pending.size())) return false;
+      pending.clear();
+    }
+    return true;
+  };
+  auto flush = [&]() {
+    const bool ok = writeAll(fd, pending.data(), pending.size());
+    pending.clear();
+    return ok;
+  };
   for (int l = 0; l < lines; ++l) {
     std::memcpy(buf, text + 67 * l, 67);
     buf[67] = '\0';
     unsigned int v[6];
     int used = 0;
-    if (std::sscanf(buf, "0x%8x,0x%8x,0x%8x,0x%8x,0x%8x,0x%8x,%n", &v[0], &v[1], &v[2], &v[3],
+    bool strict = true;
+    for (int j = 0; j < 6 && strict; ++j) strict = strictWord(buf + 11 * j, v[j]);
+    if (!strict && (std::sscanf(buf, "0x%8x,0x%8x,0x%8x,0x%8x,0x%8x,0x%8x,%n", &v[0], &v[1], &v[2], &v[3],
                     &v[4], &v[5], &used) != 6 ||
-        used != 66)
+                    used != 66))
       return 0;
     if (out != nullptr) {
       int words[6];
@@ -492,10 +534,10 @@ int SoSFDelayedData::writeAsciiToBinary(char *text, SoOutput *out, int fd, int s
       for (int j = 0; j < 6; ++j) {
         ++done;
         if (done == total && padBytes > 0) {
+          if (!flush()) return 0;
           writeInt32StripPadding(fd, static_cast<int>(v[j]), padBytes);
-        } else {
-          const uint32_t be = htonl(v[j]);
-          if (!writeAll(fd, &be, 4)) return 0;
+        } else if (!put(v[j])) {
+          return 0;
         }
       }
     }
@@ -505,18 +547,20 @@ int SoSFDelayedData::writeAsciiToBinary(char *text, SoOutput *out, int fd, int s
     buf[11] = '\0';
     unsigned int v = 0;
     int used = 0;
-    if (std::sscanf(buf, "0x%8x,%n", &v, &used) != 1 || used != 11) return 0;
+    if (!strictWord(buf, v) && (std::sscanf(buf, "0x%8x,%n", &v, &used) != 1 || used != 11))
+      return 0;
     if (out != nullptr) {
       out->write(static_cast<int>(v));
     } else {
       ++done;
       if (done == total && padBytes > 0) {
+        if (!flush()) return 0;
         writeInt32StripPadding(fd, static_cast<int>(v), padBytes);
-      } else {
-        const uint32_t be = htonl(v);
-        if (!writeAll(fd, &be, 4)) return 0;
+      } else if (!put(v)) {
+        return 0;
       }
     }
   }
+  if (out == nullptr && !flush()) return 0;
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,18 +37,31 @@ bool cachedTextToBytes(NkNote *note, const SbString &cache, SbString &bytesFile)
     return false;
   const int in = open(cache.getString(), O_RDONLY | O_CLOEXEC);
   if (in < 0) return false;
-  std::string text;
-  char chunk[4096];
-  ssize_t n;
-  while ((n = read(in, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+  struct stat st;
+  if (fstat(in, &st) != 0 || st.st_size > INT_MAX) {
+    close(in);
+    return false;
+  }
+  void *text = MAP_FAILED;
+  if (st.st_size > 0) {
+    text = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, in, 0);
+    if (text == MAP_FAILED) {
+      close(in);
+      return false;
+    }
+  }
   close(in);
   const int out = open(buf, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int ok = 0;
+  if (out >= 0) {
+    char none[1] = {0};
+    ok = SoSFDelayedData::writeAsciiToBinary(
+        text != MAP_FAILED ? static_cast<char *>(text) : none, nullptr, out,
+        static_cast<int>(st.st_size), note->padByteCount.getValue());
+    close(out);
+  }
+  if (text != MAP_FAILED) munmap(text, static_cast<size_t>(st.st_size));
   if (out < 0) return false;
-  text.push_back('\0');
-  const int ok = SoSFDelayedData::writeAsciiToBinary(&text[0], nullptr, out,
-                                                     static_cast<int>(text.size() - 1),
-                                                     note->padByteCount.getValue());
-  close(out);
   if (!ok) {
     unlink(buf);
     return false;
