@@ -8,6 +8,7 @@
 #include <Inventor/fields/SoSFInt32.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSubNode.h>
+#include <dirent.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -42,7 +43,16 @@ void quiet(const SoError *, void *) {}
 
 std::string g_dir;
 
-void removeDir() { rmdir(g_dir.c_str()); }
+// Cache files of nodes the toolkit leaks on some read errors outlive the
+// runs: removed with the directory.
+void removeDir() {
+  if (DIR *d = opendir(g_dir.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] != '.') unlink((g_dir + "/" + e->d_name).c_str());
+    closedir(d);
+  }
+  rmdir(g_dir.c_str());
+}
 
 }  // namespace delayed_data_fuzz
 
