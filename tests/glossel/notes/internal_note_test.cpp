@@ -438,10 +438,19 @@ TEST_F(Notes, TheLastNoteClosesTheMonitorConnection) {
   auto *b = new NkTestNote;
   b->ref();
   EXPECT_EQ(NkNote::numNotes, 2);
+  Client *first = NkNote::famConnection.client;
+  EXPECT_NE(first, nullptr);
   a->unref();
   EXPECT_EQ(NkNote::numNotes, 1);
+  EXPECT_EQ(NkNote::famConnection.client, first);
   b->unref();
   EXPECT_EQ(NkNote::numNotes, 0);
+  EXPECT_EQ(NkNote::famConnection.client, nullptr);  // closed by the last note
+  auto *c = new NkTestNote;
+  c->ref();
+  EXPECT_NE(NkNote::famConnection.client, nullptr);  // opened again
+  c->unref();
+  EXPECT_EQ(NkNote::famConnection.client, nullptr);
 }
 
 }  // namespace
