@@ -453,4 +453,47 @@ TEST_F(Notes, TheLastNoteClosesTheMonitorConnection) {
   EXPECT_EQ(NkNote::famConnection.client, nullptr);
 }
 
+TEST_F(Notes, TemporaryFilesAreNeverWrittenThroughLinks) {
+  const std::string source = cwd_ + "/source.tst";
+  putFile(source, "medium");
+  const std::string victim = root_ + "/victim";
+  putFile(victim, "keep");
+  auto *n = new NkTestNote;
+  n->ref();
+  const std::string inTemp = tmp_ + "/zek_note7.tst";
+  ASSERT_EQ(symlink(victim.c_str(), inTemp.c_str()), 0);
+  EXPECT_EQ(n->makeCopyOfNoteDataFile(source.c_str(), inTemp.c_str()), 0);
+  EXPECT_EQ(fileText(victim), "keep");
+  EXPECT_EQ(g_reports, std::vector<std::string>{"cannotCreateTempFileMsg/"});
+  // Beside the scene a link is followed, and a new file is made 0600 in
+  // the temporary directory.
+  const std::string beside = cwd_ + "/link.tst";
+  ASSERT_EQ(symlink(victim.c_str(), beside.c_str()), 0);
+  EXPECT_EQ(n->makeCopyOfNoteDataFile(source.c_str(), beside.c_str()), 1);
+  EXPECT_EQ(fileText(victim), "medium");
+  const std::string fresh = tmp_ + "/zek_note8.tst";
+  EXPECT_EQ(n->makeCopyOfNoteDataFile(source.c_str(), fresh.c_str()), 1);
+  struct stat st;
+  ASSERT_EQ(stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  n->unref();
+}
+
+TEST_F(Notes, ShortSourcesAreReportedNotMapped) {
+  NkTestNote *n = inlineNote("0123456789");
+  // The source claims more bytes than its file holds.
+  n->mediaData.setFileInfo(n->tmpDataFile, 0, 4096);
+  n->padByteCount.setValue(0);
+  n->tmpDataFile = "";
+  SoOutput o;
+  ASSERT_TRUE(o.openFile((cwd_ + "/short.iv").c_str()));
+  n->mediaData.setDefault(FALSE);
+  SoWriteAction wa(&o);
+  wa.apply(n);
+  o.closeFile();
+  ASSERT_FALSE(g_reports.empty());
+  EXPECT_EQ(g_reports.back(), "cannotWriteNoteMsg/");
+  n->unref();
+}
+
 }  // namespace
