@@ -8,13 +8,15 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkNote.h"
+#include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
 
 // clang-format off
 const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                nullptr, nullptr},
-    /*  2 */ {"NkNote",                  nullptr, nullptr},
+    /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
     /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
@@ -28,7 +30,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 13 */ {"NkSystemNote",            nullptr, nullptr},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
-    /* 16 */ {"SoSFDelayedData",         nullptr, nullptr},
+    /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
 };

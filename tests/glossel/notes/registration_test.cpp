@@ -6,11 +6,16 @@
 #include <Inventor/SoType.h>
 #include <Inventor/lists/SoTypeList.h>
 #include <Inventor/nodes/SoNode.h>
+#include <Inventor/nodes/SoShape.h>
+#include <Inventor/fields/SoField.h>
 #include <gtest/gtest.h>
 
 #include "child_process.hpp"
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkInit.h"
+#include "glossel/notes/NkNote.h"
+#include "glossel/notes/SoSFDelayedData.h"
+#include <Inventor/fields/SoMFUInt32.h>
 
 namespace {
 
@@ -76,6 +81,33 @@ TEST(InitClasses, RegisteredDraggerMakesInstances) {
               const bool right = n->isOfType(SoScreenCompoundDragger::getClassTypeId());
               n->unref();
               return right ? 0 : 2;
+            }),
+            0);
+}
+
+TEST(InitClasses, RegistersTheNoteBaseAndTheDelayedDataField) {
+  EXPECT_EQ(runInChild([] {
+              initScene();
+              NkInit::initClasses();
+              const SoType note = NkNote::getClassTypeId();
+              if (note.isBad() || SoType::fromName("NkNote") != note) return 1;
+              if (note.canCreateInstance()) return 2;  // abstract: no factory
+              if (!note.isDerivedFrom(SoShape::getClassTypeId())) return 3;
+              const SoType field = SoSFDelayedData::getClassTypeId();
+              if (field.isBad() || field.getName() != SbName("MFUInt32")) return 4;
+              // The one name registered twice on purpose: the lookup gives
+              // the field's type, whose factory makes the toolkit's field.
+              if (SoType::fromName("MFUInt32") != field) return 5;
+              SoField *made = static_cast<SoField *>(field.createInstance());
+              if (made == nullptr) return 6;
+              const bool genuine = made->getTypeId() == SoMFUInt32::getClassTypeId();
+              delete made;
+              if (!genuine) return 7;
+              SoTypeList all;
+              SoType::getAllDerivedFrom(SoField::getClassTypeId(), all);
+              int named = 0;
+              for (int i = 0; i < all.getLength(); ++i) named += all[i].getName() == SbName("MFUInt32");
+              return named == 2 ? 0 : 8;
             }),
             0);
 }

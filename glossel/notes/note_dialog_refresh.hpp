@@ -1,0 +1,16 @@
+// Refreshers of the playback-options dialog that notes call when they
+// change what it shows (hidden; defined in NkNote.cpp, empty until the
+// dialog exists).
+#ifndef GLOSSEL_NOTES_NOTE_DIALOG_REFRESH_HPP
+#define GLOSSEL_NOTES_NOTE_DIALOG_REFRESH_HPP
+
+class NkNote;
+
+namespace glossel_notes {
+
+void refreshOptionsDialog(NkNote *note);
+void refreshPlayerPosition(NkNote *note);
+
+}  // namespace glossel_notes
+
+#endif
