@@ -88,8 +88,15 @@ int pass_general_at(Level isa, long m, int p, long L, R *first, R *second, const
   auto in = [&](long j, long k) { return cc + mr * j + mr * p * k; };
   auto out = [&](R *base, long k, long j) { return base + mr * k + idl * j; };
 
-  // Step 1: sums and differences of partners into second (out view).
-  if (mr >= L) {
+  // Step 1: sums and differences of partners into second (out view); with
+  // m = 1 at a vector level along the groups.
+  if (m == 1 && isa != Level::scalar) {
+    switch (isa) {
+      case Level::avx512: isa_avx512::general_partners_m1<R>(p, L, cc, ch); break;
+      case Level::avx2: isa_avx2::general_partners_m1<R>(p, L, cc, ch); break;
+      default: isa_sse2::general_partners_m1<R>(p, L, cc, ch); break;
+    }
+  } else if (mr >= L) {
     for (int j = 1; j < ipph; ++j) {
       const int jc = p - j;
       for (long k = 0; k < L; ++k) {
@@ -166,16 +173,23 @@ int pass_general_at(Level isa, long m, int p, long L, R *first, R *second, const
   }
 
   // Step 4: combine cosine and sine parts into second.
-  for (int j = 1; j < ipph; ++j) {
-    const int jc = p - j;
-    const R *a = cc + idl * j, *b = cc + idl * jc;
-    R *s = ch + idl * j, *d = ch + idl * jc;
-    for (long q = 0; q < idl; q += 2) {
-      s[q] = a[q] - b[q + 1];
-      d[q] = a[q] + b[q + 1];
-      s[q + 1] = a[q + 1] + b[q];
-      d[q + 1] = a[q + 1] - b[q];
-    }
+  switch (isa) {
+    case Level::avx512: isa_avx512::general_combine<R>(p, idl, cc, ch); break;
+    case Level::avx2: isa_avx2::general_combine<R>(p, idl, cc, ch); break;
+    case Level::sse2: isa_sse2::general_combine<R>(p, idl, cc, ch); break;
+    default:
+      for (int j = 1; j < ipph; ++j) {
+        const int jc = p - j;
+        const R *a = cc + idl * j, *b = cc + idl * jc;
+        R *s = ch + idl * j, *d = ch + idl * jc;
+        for (long q = 0; q < idl; q += 2) {
+          s[q] = a[q] - b[q + 1];
+          d[q] = a[q] + b[q + 1];
+          s[q + 1] = a[q + 1] + b[q];
+          d[q + 1] = a[q + 1] - b[q];
+        }
+      }
+      break;
   }
 
   if (m == 1) return 1;

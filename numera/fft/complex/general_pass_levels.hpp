@@ -19,6 +19,9 @@ namespace numera_fft {
 // (sine sums) exactly as the complex pass's step 2 defines them.
 // column_sums: y[q] += c[stride*j + q] for j = 0 .. count-1 in that order,
 // q < len.
+// general_partners_m1: step 1 of the complex pass with m = 1 (partner sums
+// and differences, and input 0, from cc into the slices of ch).
+// general_combine: step 4 (cosine and sine parts combined into ch).
 // real_combination: the combination step of the real general passes (see
 // general_combination in real_passes.hpp), x and y viewed as (mL, p).
 #define NUMERA_DECLARE_GENERAL(NS)                                                                     \
@@ -29,6 +32,10 @@ namespace numera_fft {
   void column_sums(std::ptrdiff_t len, std::ptrdiff_t count, R *y, const R *c, std::ptrdiff_t stride); \
   template <typename R>                                                                                \
   void real_combination(std::ptrdiff_t p, std::ptrdiff_t mL, R dcp, R dsp, const R *x, R *y);          \
+  template <typename R>                                                                                \
+  void general_partners_m1(int p, long L, const R *cc, R *ch);                                         \
+  template <typename R>                                                                                \
+  void general_combine(int p, long idl, const R *cc, R *ch);                                           \
   }
 NUMERA_DECLARE_GENERAL(isa_sse2)
 NUMERA_DECLARE_GENERAL(isa_avx2)
