@@ -30,9 +30,9 @@ using namespace fft_bench;
 std::vector<long> lengths() {
   std::vector<long> n;
   for (int e = 6; e <= 20; ++e) n.push_back(1L << e);
-  // Prime lengths run the general pass (no vector form); they are listed for
-  // reference.
-  for (long v : {360L, 1000L, 3000L, 100000L, 97L, 1009L, 10007L}) n.push_back(v);
+  // Prime lengths and lengths with one factor 7, 11 or 13 run the general
+  // odd-prime pass.
+  for (long v : {360L, 1000L, 3000L, 100000L, 97L, 1009L, 10007L, 7168L, 5632L, 3328L, 3003L}) n.push_back(v);
   return n;
 }
 

@@ -27,8 +27,9 @@ namespace {
 const int kSizes[] = {1 << 6,  1 << 7,  1 << 8,  1 << 9,  1 << 10, 1 << 11, 1 << 12, 1 << 13,
                       1 << 14, 1 << 15, 1 << 16, 1 << 17, 1 << 18, 1 << 19, 1 << 20, 360,
                       1000,    3000,    100000,
-                      // Primes run the general pass (no vector form): for reference.
-                      97,      1009,    10007};
+                      // Primes and lengths with one factor 7, 11 or 13 run the
+                      // general odd-prime pass.
+                      97,      1009,    10007,   7168,    5632,    3328,    3003};
 
 using namespace fft_bench;
 

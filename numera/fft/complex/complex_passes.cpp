@@ -10,6 +10,8 @@
 
 #include <numera/fft/fft.h>
 
+#include "numera/fft/complex/general_pass_levels.hpp"
+
 #include <cstring>
 
 namespace numera_fft {
@@ -71,6 +73,13 @@ void pass5(long m, long L, const R *in, R *out, const R *w1, const R *w2, const 
 // mr = 2m reals, a slice of idl = 2mL reals (slice j starts at idl * j).
 template <typename R, bool Fwd>
 int pass_general(long m, int p, long L, R *first, R *second, const R *w) {
+  return pass_general_at<R, Fwd>(detected_level(), m, p, L, first, second, w);
+}
+
+// Steps 2 and 3 run at the given level; the scalar level is the loops
+// below, the reference the vector levels are tested against.
+template <typename R, bool Fwd>
+int pass_general_at(Level isa, long m, int p, long L, R *first, R *second, const R *w) {
   R *__restrict cc = first;
   R *__restrict ch = second;
   const long mr = 2 * m;
@@ -79,8 +88,15 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w) {
   auto in = [&](long j, long k) { return cc + mr * j + mr * p * k; };
   auto out = [&](R *base, long k, long j) { return base + mr * k + idl * j; };
 
-  // Step 1: sums and differences of partners into second (out view).
-  if (mr >= L) {
+  // Step 1: sums and differences of partners into second (out view); with
+  // m = 1 at a vector level along the groups.
+  if (m == 1 && isa != Level::scalar) {
+    switch (isa) {
+      case Level::avx512: isa_avx512::general_partners_m1<R>(p, L, cc, ch); break;
+      case Level::avx2: isa_avx2::general_partners_m1<R>(p, L, cc, ch); break;
+      default: isa_sse2::general_partners_m1<R>(p, L, cc, ch); break;
+    }
+  } else if (mr >= L) {
     for (int j = 1; j < ipph; ++j) {
       const int jc = p - j;
       for (long k = 0; k < L; ++k) {
@@ -107,49 +123,73 @@ int pass_general(long m, int p, long L, R *first, R *second, const R *w) {
       for (long k = 0; k < L; ++k) out(ch, k, 0)[i] = in(0, k)[i];
   }
 
-  // Step 2: the cosine and sine sums, slice by slice, into first.
-  for (int l = 1; l < ipph; ++l) {
-    const int lc = p - l;
-    const R cr = w[2 * (l - 1) * m];
-    const R ci = Fwd ? -w[2 * (l - 1) * m + 1] : w[2 * (l - 1) * m + 1];
-    R *cl = cc + idl * l, *clc = cc + idl * lc;
-    const R *h0 = ch, *h1 = ch + idl, *hp = ch + idl * (p - 1);
-    for (long q = 0; q < idl; ++q) {
-      cl[q] = h0[q] + cr * h1[q];
-      clc[q] = ci * hp[q];
-    }
-    for (int j = 2; j < ipph; ++j) {
-      const int e = static_cast<int>((static_cast<long>(l) * j) % p);
-      const R war = w[2 * (e - 1) * m];
-      const R wai = w[2 * (e - 1) * m + 1];
-      const R *hj = ch + idl * j, *hjc = ch + idl * (p - j);
-      for (long q = 0; q < idl; ++q) {
-        cl[q] = cl[q] + war * hj[q];
-        if (Fwd)
-          clc[q] = clc[q] - wai * hjc[q];
-        else
-          clc[q] = clc[q] + wai * hjc[q];
+  // Steps 2 and 3 at a vector level.
+  switch (isa) {
+    case Level::avx512:
+      isa_avx512::general_sums<R, Fwd>(m, p, L, cc, ch, w);
+      isa_avx512::column_sums<R>(idl, ipph - 1, ch, ch + idl, idl);
+      break;
+    case Level::avx2:
+      isa_avx2::general_sums<R, Fwd>(m, p, L, cc, ch, w);
+      isa_avx2::column_sums<R>(idl, ipph - 1, ch, ch + idl, idl);
+      break;
+    case Level::sse2:
+      isa_sse2::general_sums<R, Fwd>(m, p, L, cc, ch, w);
+      isa_sse2::column_sums<R>(idl, ipph - 1, ch, ch + idl, idl);
+      break;
+    default: {
+      // Step 2: the cosine and sine sums, slice by slice, into first.
+      for (int l = 1; l < ipph; ++l) {
+        const int lc = p - l;
+        const R cr = w[2 * (l - 1) * m];
+        const R ci = Fwd ? -w[2 * (l - 1) * m + 1] : w[2 * (l - 1) * m + 1];
+        R *cl = cc + idl * l, *clc = cc + idl * lc;
+        const R *h0 = ch, *h1 = ch + idl, *hp = ch + idl * (p - 1);
+        for (long q = 0; q < idl; ++q) {
+          cl[q] = h0[q] + cr * h1[q];
+          clc[q] = ci * hp[q];
+        }
+        for (int j = 2; j < ipph; ++j) {
+          const int e = static_cast<int>((static_cast<long>(l) * j) % p);
+          const R war = w[2 * (e - 1) * m];
+          const R wai = w[2 * (e - 1) * m + 1];
+          const R *hj = ch + idl * j, *hjc = ch + idl * (p - j);
+          for (long q = 0; q < idl; ++q) {
+            cl[q] = cl[q] + war * hj[q];
+            if (Fwd)
+              clc[q] = clc[q] - wai * hjc[q];
+            else
+              clc[q] = clc[q] + wai * hjc[q];
+          }
+        }
       }
-    }
-  }
 
-  // Step 3: the zero-frequency term.
-  for (int j = 1; j < ipph; ++j) {
-    const R *hj = ch + idl * j;
-    for (long q = 0; q < idl; ++q) ch[q] = ch[q] + hj[q];
+      // Step 3: the zero-frequency term.
+      for (int j = 1; j < ipph; ++j) {
+        const R *hj = ch + idl * j;
+        for (long q = 0; q < idl; ++q) ch[q] = ch[q] + hj[q];
+      }
+    } break;
   }
 
   // Step 4: combine cosine and sine parts into second.
-  for (int j = 1; j < ipph; ++j) {
-    const int jc = p - j;
-    const R *a = cc + idl * j, *b = cc + idl * jc;
-    R *s = ch + idl * j, *d = ch + idl * jc;
-    for (long q = 0; q < idl; q += 2) {
-      s[q] = a[q] - b[q + 1];
-      d[q] = a[q] + b[q + 1];
-      s[q + 1] = a[q + 1] + b[q];
-      d[q + 1] = a[q + 1] - b[q];
-    }
+  switch (isa) {
+    case Level::avx512: isa_avx512::general_combine<R>(p, idl, cc, ch); break;
+    case Level::avx2: isa_avx2::general_combine<R>(p, idl, cc, ch); break;
+    case Level::sse2: isa_sse2::general_combine<R>(p, idl, cc, ch); break;
+    default:
+      for (int j = 1; j < ipph; ++j) {
+        const int jc = p - j;
+        const R *a = cc + idl * j, *b = cc + idl * jc;
+        R *s = ch + idl * j, *d = ch + idl * jc;
+        for (long q = 0; q < idl; q += 2) {
+          s[q] = a[q] - b[q + 1];
+          d[q] = a[q] + b[q + 1];
+          s[q + 1] = a[q + 1] + b[q];
+          d[q + 1] = a[q + 1] - b[q];
+        }
+      }
+      break;
   }
 
   if (m == 1) return 1;
@@ -202,7 +242,7 @@ void complex_transform_at(Level isa, long n, R *c, R *work, const R *tw, const i
       const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
       radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
     } else {
-      swap = pass_general<R, Fwd>(m, p, L, cur, oth, w) == 1;
+      swap = pass_general_at<R, Fwd>(isa, m, p, L, cur, oth, w) == 1;
     }
     if (swap) {
       R *tmp = cur;
@@ -222,6 +262,7 @@ void complex_transform_at(Level isa, long n, R *c, R *work, const R *tw, const i
   template void pass5<R, F>(long, long, const R *, R *, const R *, const R *, const R *,      \
                             const R *);                                                       \
   template int pass_general<R, F>(long, int, long, R *, R *, const R *);                     \
+  template int pass_general_at<R, F>(Level, long, int, long, R *, R *, const R *);            \
   template void complex_transform_at<R, F>(Level, long, R *, R *, const R *, const int *);     \
   template void radix_pass_at<R, F>(Level, int, long, long, const R *, R *, const R *const *);
 NUMERA_INSTANTIATE(float, true)

@@ -43,6 +43,9 @@ void pass5(long m, long L, const R *in, R *out, const R *w1, const R *w2, const 
 // Returns 1 when the result is left in second, 0 when it is back in first.
 template <typename R, bool Fwd>
 int pass_general(long m, int p, long L, R *first, R *second, const R *w);
+// The same at a given instruction-set level (the same bits at every level).
+template <typename R, bool Fwd>
+int pass_general_at(Level isa, long m, int p, long L, R *first, R *second, const R *w);
 
 // The whole transform of n > 1 values in c, with n values of scratch in
 // work, the twiddle area tw and the factor list (n, nf, f1 ... fnf), the

@@ -20,6 +20,7 @@
 #include <cstddef>
 
 #include "numera/fft/pass_constants.hpp"
+#include "numera/fft/complex/general_pass_levels.hpp"
 #include "numera/fft/real/real_simd.hpp"
 
 namespace numera_fft {
@@ -231,6 +232,34 @@ template <typename R> void general_combination(idx p, idx mL, R dcp, R dsp, cons
   }
 }
 
+// The combination step at a given instruction-set level (the same bits at
+// every level; the scalar level is general_combination above).
+template <typename R>
+void general_combination_at(Level isa, idx p, idx mL, R dcp, R dsp, const R *x, R *y) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_combination<R>(p, mL, dcp, dsp, x, y); break;
+    case Level::avx2: isa_avx2::real_combination<R>(p, mL, dcp, dsp, x, y); break;
+    case Level::sse2: isa_sse2::real_combination<R>(p, mL, dcp, dsp, x, y); break;
+    default: general_combination<R>(p, mL, dcp, dsp, x, y); break;
+  }
+}
+
+// y[q] += c[mL*j + q] for j = 0 .. count-1 in that order, q < mL: the
+// zero-frequency sums of both general passes.
+template <typename R> void general_column_sums_at(Level isa, idx mL, idx count, R *y, const R *c) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::column_sums<R>(mL, count, y, c, mL); break;
+    case Level::avx2: isa_avx2::column_sums<R>(mL, count, y, c, mL); break;
+    case Level::sse2: isa_sse2::column_sums<R>(mL, count, y, c, mL); break;
+    default:
+      for (idx j = 0; j < count; ++j) {
+        const R *cj = c + mL * j;
+        for (idx q = 0; q < mL; ++q) y[q] = y[q] + cj[q];
+      }
+      break;
+  }
+}
+
 // Forward general pass for an odd factor p >= 7.  With m > 1 the input is
 // in first and second is scratch; with m = 1 the input is in second.  The
 // result is always in first, viewed as F(i, j, k) with extents (m, p, L).
@@ -282,13 +311,9 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
     }
   }
   // 3. Combination, second <- first.
-  general_combination<R>(p, mL, dcp, dsp, first, second);
+  general_combination_at<R>(detected_level(), p, mL, dcp, dsp, first, second);
   // 4.
-  for (idx j = 2; j <= ph; ++j) {
-    R *s1 = &S2(1, 1);
-    const R *fj = &F2(1, j);
-    for (idx q = 0; q < mL; ++q) s1[q] = s1[q] + fj[q];
-  }
+  general_column_sums_at<R>(detected_level(), mL, ph - 1, &S2(1, 1), &F2(1, 2));
   // 5.
   if (m >= L) {
     for (idx k = 1; k <= L; ++k)
@@ -496,13 +521,9 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
     }
   }
   // 4. Combination, first <- second.
-  general_combination<R>(p, mL, dcp, dsp, second, first);
+  general_combination_at<R>(detected_level(), p, mL, dcp, dsp, second, first);
   // 5.
-  for (idx j = 2; j <= ph; ++j) {
-    R *s1 = &S2(1, 1);
-    const R *sj = &S2(1, j);
-    for (idx q = 0; q < mL; ++q) s1[q] = s1[q] + sj[q];
-  }
+  general_column_sums_at<R>(detected_level(), mL, ph - 1, &S2(1, 1), &S2(1, 2));
   // 6.
   for (idx j = 2; j <= ph; ++j) {
     const idx jc = p + 2 - j;

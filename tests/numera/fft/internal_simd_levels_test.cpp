@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numera/fft/complex/complex_passes.hpp"
+#include "numera/fft/real/real_passes.hpp"
 #include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
@@ -75,6 +76,90 @@ template <typename R, bool Fwd> void radix_passes_agree(Level isa) {
         EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * count), 0)
             << "p = " << p << ", m = " << m << ", L = " << L << (Fwd ? ", forward" : ", backward");
       }
+}
+
+// Lengths whose stages run the general odd-prime pass: prime lengths (one
+// slice position, lanes over the slices), one factor 7, 11 or 13 among
+// radix-2 ... 5 stages at every place in the factor list (slices of every
+// length, the long ones in blocks), and several general factors.
+template <typename R, bool Fwd> void general_levels_agree(Level isa) {
+  for (int n : {7, 11, 13, 14, 21, 26, 28, 33, 39, 49, 77, 97, 143, 154, 182, 1009, 2310, 3003, 3328, 5632, 7168,
+                10007}) {
+    std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
+    init<R>(n, save.data());
+    const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
+    const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
+    std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
+    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
+    std::vector<R> got = x;
+    numera_fft::complex_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
+        << "n = " << n << (Fwd ? ", forward" : ", backward");
+  }
+}
+
+TEST_P(SimdLevels, GeneralPassesAgreeBitForBit) {
+  general_levels_agree<float, true>(GetParam());
+  general_levels_agree<float, false>(GetParam());
+  general_levels_agree<double, true>(GetParam());
+  general_levels_agree<double, false>(GetParam());
+}
+
+// A general complex pass called directly, with arbitrary twiddles, on
+// inner lengths and group counts that give every slice length up to and
+// past the vector widths and the long-slice blocks.
+template <typename R, bool Fwd> void general_pass_agrees(Level isa) {
+  for (int p : {7, 11, 13, 17, 31, 97})
+    for (long m : {1L, 2L, 3L, 4L, 5L, 9L, 33L, 130L})
+      for (long L : {1L, 2L, 3L, 7L}) {
+        const std::size_t count = 2 * static_cast<std::size_t>(p * m * L);
+        const std::vector<R> in = data<R>(count, static_cast<unsigned>(p * 1000 + m * 50 + L));
+        const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>((p - 1) * m), static_cast<unsigned>(m + p));
+        auto run = [&](Level level) {
+          std::vector<R> a = in, b(count, static_cast<R>(7));
+          const int where = numera_fft::pass_general_at<R, Fwd>(level, m, p, L, a.data(), b.data(), tw.data());
+          return where == 1 ? b : a;
+        };
+        const std::vector<R> want = run(Level::scalar);
+        EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * count), 0)
+            << "p = " << p << ", m = " << m << ", L = " << L << (Fwd ? ", forward" : ", backward");
+      }
+}
+
+TEST_P(SimdLevels, GeneralPassAgreesBitForBit) {
+  general_pass_agrees<float, true>(GetParam());
+  general_pass_agrees<float, false>(GetParam());
+  general_pass_agrees<double, true>(GetParam());
+  general_pass_agrees<double, false>(GetParam());
+}
+
+// The combination step and the zero-frequency column sums of the real
+// general passes, for the primes 7 ... 97 (and 1009) and column lengths on
+// both sides of the lane and block forms.
+template <typename R> void real_general_agrees(Level isa) {
+  for (long p : {7L, 11L, 13L, 17L, 19L, 23L, 29L, 31L, 37L, 41L, 43L, 47L, 53L, 59L, 61L, 67L, 71L, 73L, 79L, 83L,
+                 89L, 97L, 1009L})
+    for (long mL : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 13L, 16L, 17L, 33L, 64L, 100L, 257L, 300L}) {
+      if (p == 1009 && mL > 9) continue;
+      const std::size_t len = static_cast<std::size_t>(p * mL);
+      const std::vector<R> x = data<R>(len, static_cast<unsigned>(p * 100 + mL));
+      const R arg = numera_fft::RealConst<R>::angle(static_cast<int>(p));
+      const R dcp = numera_fft::RealConst<R>::cos_of(arg), dsp = numera_fft::RealConst<R>::sin_of(arg);
+      auto run = [&](Level level) {
+        std::vector<R> y(len, static_cast<R>(7));
+        numera_fft::general_combination_at<R>(level, p, mL, dcp, dsp, x.data(), y.data());
+        std::vector<R> z = x;
+        numera_fft::general_column_sums_at<R>(level, mL, (p - 1) / 2, y.data(), z.data() + mL);
+        return y;
+      };
+      const std::vector<R> want = run(Level::scalar);
+      EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * len), 0) << "p = " << p << ", mL = " << mL;
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralCombinationAgreesBitForBit) {
+  real_general_agrees<float>(GetParam());
+  real_general_agrees<double>(GetParam());
 }
 
 TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
