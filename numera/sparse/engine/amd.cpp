@@ -24,7 +24,14 @@ struct alignas(32) Node {
     int score;       // key of a free variable's score list
     int score_prev;  // links of the score lists; -1 ends
     int score_next;
-    int super_next;  // chain of the input nodes of a supernode; -1 ends
+    int room;        // entries of the node's segment of indices
+};
+
+// How supernodes were merged: merged, the supernode merged into this one
+// last (-1: none); sibling, the one merged into the same node before this
+// one.  Read once per node at the end, in a compact array of their own.
+struct Merge {
+    int merged, sibling;
 };
 
 // The ordering's working state (one ordering at a time per process).
@@ -32,7 +39,11 @@ struct AmdState {
     int n, nfree;
     int *pointers, *indices, *perm, *invp;
     Node *node;
-    int *size, *weight, *super_last;
+    int *size, *weight;
+    // heads: the supernodes in the order they were numbered (each stands for
+    // its members, expanded into perm at the end); num_heads of them.
+    int *heads;
+    Merge *merge;
     int *score_head;
     int *hash_head, *hash_next, *mark, *clique;
     // touched: the cliques whose weight left -1 in the current step, so that
@@ -41,7 +52,7 @@ struct AmdState {
     int *touched;
     unsigned long long *hash_sum;
     unsigned char *owned;
-    int min_score, clique_len, num_elim, num_touched;
+    int min_score, clique_len, num_elim, num_touched, num_heads;
 } AMD;
 
 bool own_block(int i) { return AMD.owned[i] != 0; }
@@ -84,16 +95,32 @@ void KillClique(int e) {
     AMD.weight[e] = -2;
 }
 
-// Numbers v and the nodes merged into it; their lists are dropped, but v's.
-void Eliminated(int v) {
-    Node *const node = AMD.node;
+// Numbers v and the w - 1 nodes merged into it.  Only v is recorded: its
+// members are found once, at the end, instead of walking them here (one
+// cache miss per member on large graphs).
+void Eliminated(int v, int w) {
+    AMD.heads[AMD.num_heads++] = v;
+    AMD.num_elim += w;
+}
+
+// Writes the members of the numbered supernodes to perm in their order: a
+// supernode's own node first, then each supernode merged into it, in the
+// order of merging, each with its own members likewise.  merged lists them
+// last merged first, so pushing them in that order pops the first first.
+void ExpandSupernodes(int *stack) {
+    const Merge *const merge = AMD.merge;
+    const int *const heads = AMD.heads;
     int *const perm = AMD.perm;
-    int num_elim = AMD.num_elim;
-    for (int u = v; u != -1; u = node[u].super_next) {
-        perm[num_elim++] = u;
-        if (u != v) node[u].list = nullptr;
+    int k = 0;
+    for (int h = 0; h < AMD.num_heads; h++) {
+        int top = 0;
+        stack[top++] = heads[h];
+        while (top > 0) {
+            int u = stack[--top];
+            perm[k++] = u;
+            for (int c = merge[u].merged; c != -1; c = merge[c].sibling) stack[top++] = c;
+        }
     }
-    AMD.num_elim = num_elim;
 }
 
 void InitDegrees(int defer) {
@@ -103,7 +130,7 @@ void InitDegrees(int defer) {
         // An isolated node is numbered at once, unless it is deferred:
         // deferral wins, so deferred nodes always come after the others.
         if (AMD.node[i].len == 0 && i < defer) {
-            Eliminated(i);
+            Eliminated(i, 1);
             AMD.weight[i] = 0;
         } else {
             score_insert(i, AMD.node[i].len);
@@ -271,7 +298,7 @@ void UpdateAndPurge(int p) {
         x.len = kept;
         size[v] = static_cast<int>(d);
         if (kept == 0 && v < nfree) {
-            Eliminated(v);
+            Eliminated(v, wv);
             weight[v] = 0;
             continue;
         }
@@ -309,8 +336,8 @@ bool SameStructure(int u, int v) {
 }
 
 void MergeSupers(int u, int v) {
-    AMD.node[AMD.super_last[u]].super_next = v;
-    AMD.super_last[u] = AMD.super_last[v];
+    AMD.merge[v].sibling = AMD.merge[u].merged;
+    AMD.merge[u].merged = v;
     AMD.weight[u] += AMD.weight[v];
     AMD.size[u] -= AMD.weight[v];
     AMD.node[v].len = 0;
@@ -328,16 +355,26 @@ void FindSupers() {
     const Node *const node = AMD.node;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
-    for (int h = 0; h < M; h++) hash_head[h] = -1;
+    // Nodes of equal structure have equal sums, so they meet in one bucket
+    // whatever the function from sum to bucket; a bucket never holds two
+    // of equal structure (the second merges into the first), so each node
+    // matches at most one in its bucket and the merges do not depend on the
+    // function.  A power of two buckets and a multiplicative hash spare a
+    // division per member.
+    unsigned buckets = 1;
+    while (buckets * 2 <= static_cast<unsigned>(M)) buckets *= 2;
+    const unsigned mask = buckets - 1;
+    for (unsigned h = 0; h < buckets; h++) hash_head[h] = -1;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
         if (node[v].len == 0) continue;
-        // A sum below 2^32 (nearly always) takes the shorter 32-bit division.
         const unsigned long long sum = hash_sum[k];
-        int h = (sum >> 32) == 0 ? static_cast<int>(static_cast<unsigned>(sum) % static_cast<unsigned>(M))
-                                 : static_cast<int>(sum % static_cast<unsigned long long>(M));
+        const int h = static_cast<int>(static_cast<unsigned>((sum * 0x9E3779B97F4A7C15ULL) >> 32) & mask);
+        // The buckets hold positions in the clique, so their links stay in
+        // a short array instead of one indexed by node.
         bool merged = false;
-        for (int u = hash_head[h]; u != -1; u = hash_next[u]) {
+        for (int j = hash_head[h]; j != -1; j = hash_next[j]) {
+            const int u = clique[j];
             if (node[u].len == node[v].len && (u < nfree) == (v < nfree) && SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
@@ -345,8 +382,8 @@ void FindSupers() {
             }
         }
         if (!merged) {
-            hash_next[v] = hash_head[h];
-            hash_head[h] = v;
+            hash_next[k] = hash_head[h];
+            hash_head[h] = k;
         }
     }
 }
@@ -385,8 +422,9 @@ bool CompleteElimination(int p) {
         if (v < nfree) score_insert(v, s);
         else node[v].score = s;
     }
-    int *block = AMD.indices + AMD.pointers[p];
-    if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
+    // p was a variable until now, so its list is still its own segment.
+    int *block = node[p].list;
+    if (kept > node[p].room) {
         block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
         if (block == nullptr) return false;
         AMD.owned[p] = 1;
@@ -399,7 +437,7 @@ bool CompleteElimination(int p) {
 }
 
 bool EliminateNode(int p) {
-    Eliminated(p);
+    Eliminated(p, AMD.weight[p]);
     FormNewClique(p);
     ComputeCliqueIntersections();
     UpdateAndPurge(p);
@@ -407,7 +445,7 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.super_last, &AMD.hash_head,
+int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.heads, &AMD.hash_head,
                         &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
                         &AMD.touched};
 
@@ -422,9 +460,11 @@ void DEZUVE_Nuke(int all) {
         *p = nullptr;
     }
     free(AMD.node);
+    free(AMD.merge);
     free(AMD.hash_sum);
     free(AMD.owned);
     AMD.node = nullptr;
+    AMD.merge = nullptr;
     AMD.hash_sum = nullptr;
     AMD.owned = nullptr;
 }
@@ -446,8 +486,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     // aligned_alloc wants a multiple of the alignment: one spare node.
     AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
     AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
+    AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
     AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
-    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && AMD.owned != nullptr;
+    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0) && AMD.owned != nullptr;
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
@@ -460,13 +501,14 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
         x.nel = 0;
         x.score = 0;
         x.score_prev = x.score_next = -1;
-        x.super_next = -1;
+        x.room = x.len;
+        AMD.merge[i].merged = -1;
         AMD.mark[i] = -1;
         AMD.weight[i] = 1;
-        AMD.super_last[i] = i;
         invp[i] = -1;
     }
     AMD.num_elim = 0;
+    AMD.num_heads = 0;
     AMD.min_score = 0;
     if (defer < 0 || defer > nfree) defer = nfree;
     int nd = 0;
@@ -491,8 +533,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
-    // The numbered nodes were written to perm in their order (a sequential
-    // store instead of one to a random place of invp per node).
+    // The numbered nodes go to perm in their order (a sequential store
+    // instead of one to a random place of invp per node).
+    ExpandSupernodes(AMD.hash_next);
     for (int k = 0; k < AMD.num_elim; k++) invp[perm[k]] = k;
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
