@@ -40,9 +40,9 @@ struct AmdState {
     int *pointers, *indices, *perm, *invp;
     Node *node;
     int *size, *weight;
-    // heads: the supernodes in the order they were numbered (each stands for
-    // its members, expanded into perm at the end); num_heads of them.
-    int *heads;
+    // The supernodes in the order they were numbered (each stands for its
+    // members, expanded at the end) are kept in perm, unused until then;
+    // num_heads of them.
     Merge *merge;
     int *score_head;
     int *hash_head, *hash_next, *mark, *clique;
@@ -82,7 +82,8 @@ void score_remove(int v) {
     int *slot = prev != -1 ? &node[prev].score_next : &AMD.score_head[s];
     *slot = next;
     node[next != -1 ? next : AMD.n].score_prev = prev;
-    node[v].score_prev = node[v].score_next = -1;
+    // v's own links are left: it is inserted again (which sets them) or
+    // leaves the lists for good.
 }
 
 void KillClique(int e) {
@@ -99,51 +100,35 @@ void KillClique(int e) {
 // members are found once, at the end, instead of walking them here (one
 // cache miss per member on large graphs).
 void Eliminated(int v, int w) {
-    AMD.heads[AMD.num_heads++] = v;
+    AMD.perm[AMD.num_heads++] = v;
     AMD.num_elim += w;
 }
 
-// Writes the members of the numbered supernodes to perm in their order: a
+// Gives the members of the numbered supernodes their places in invp: a
 // supernode's own node first, then each supernode merged into it, in the
 // order of merging, each with its own members likewise.  merged lists them
 // last merged first, so pushing them in that order pops the first first.
 void ExpandSupernodes(int *stack) {
     const Merge *const merge = AMD.merge;
-    const int *const heads = AMD.heads;
-    int *const perm = AMD.perm;
+    const int *const heads = AMD.perm;
+    int *const invp = AMD.invp;
     int k = 0;
     for (int h = 0; h < AMD.num_heads; h++) {
         int top = 0;
         stack[top++] = heads[h];
         while (top > 0) {
             int u = stack[--top];
-            perm[k++] = u;
+            invp[u] = k++;
             for (int c = merge[u].merged; c != -1; c = merge[c].sibling) stack[top++] = c;
         }
     }
 }
 
-void InitDegrees(int defer) {
-    for (int i = 0; i < AMD.n; i++) {
-        AMD.size[i] = AMD.node[i].score = AMD.node[i].len;
-        if (i >= AMD.nfree) continue;
-        // An isolated node is numbered at once, unless it is deferred:
-        // deferral wins, so deferred nodes always come after the others.
-        if (AMD.node[i].len == 0 && i < defer) {
-            Eliminated(i, 1);
-            AMD.weight[i] = 0;
-        } else {
-            score_insert(i, AMD.node[i].len);
-        }
-    }
-}
 
 // Sets aside dense and deferred free nodes, numbered last by size.
 // Returns their number, or -1 when scratch memory is short.
-int NukeDense(int defer) {
+int NukeDense(int defer, long long sum) {
     const int n = AMD.n;
-    long long sum = 0;
-    for (int i = 0; i < n; i++) sum += AMD.size[i];
     long long threshold = 50 * (sum / n);
     char *aside = static_cast<char *>(calloc(static_cast<std::size_t>(n), 1));
     int *count = static_cast<int *>(calloc(static_cast<std::size_t>(n) + 1, sizeof(int)));
@@ -445,9 +430,8 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.heads, &AMD.hash_head,
-                        &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
-                        &AMD.touched};
+int **const kLists[] = {&AMD.size, &AMD.weight, &AMD.hash_head, &AMD.hash_next,
+                        &AMD.mark, &AMD.clique, &AMD.score_head, &AMD.touched};
 
 }  // namespace
 
@@ -494,27 +478,41 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
         return 1;
     }
     for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
-    for (int i = 0; i < n; i++) {
-        Node &x = AMD.node[i];
-        x.list = indices + pointers[i];
-        x.len = pointers[i + 1] - pointers[i];
-        x.nel = 0;
-        x.score = 0;
-        x.score_prev = x.score_next = -1;
-        x.room = x.len;
-        AMD.merge[i].merged = -1;
-        AMD.mark[i] = -1;
-        AMD.weight[i] = 1;
-        invp[i] = -1;
-    }
     AMD.num_elim = 0;
     AMD.num_heads = 0;
     AMD.min_score = 0;
     if (defer < 0 || defer > nfree) defer = nfree;
+    // One pass sets up each node and puts it on its score list (the list's
+    // earlier nodes are set up already).
+    long long sum = 0;
+    for (int i = 0; i < n; i++) {
+        Node &x = AMD.node[i];
+        const int len = pointers[i + 1] - pointers[i];
+        x.list = indices + pointers[i];
+        x.len = len;
+        x.nel = 0;
+        x.score = len;
+        x.score_prev = x.score_next = -1;
+        x.room = len;
+        AMD.merge[i].merged = -1;
+        AMD.mark[i] = -1;
+        AMD.weight[i] = 1;
+        AMD.size[i] = len;
+        invp[i] = -1;
+        sum += len;
+        if (i >= nfree) continue;
+        // An isolated node is numbered at once, unless it is deferred:
+        // deferral wins, so deferred nodes always come after the others.
+        if (len == 0 && i < defer) {
+            Eliminated(i, 1);
+            AMD.weight[i] = 0;
+        } else {
+            score_insert(i, len);
+        }
+    }
     int nd = 0;
     if (n > 0) {
-        InitDegrees(defer);
-        nd = NukeDense(defer);
+        nd = NukeDense(defer, sum);
         if (nd < 0) {
             DEZUVE_Nuke(1);
             return 1;
@@ -533,10 +531,7 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
-    // The numbered nodes go to perm in their order (a sequential store
-    // instead of one to a random place of invp per node).
     ExpandSupernodes(AMD.hash_next);
-    for (int k = 0; k < AMD.num_elim; k++) invp[perm[k]] = k;
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
     DEZUVE_InvertPerm(n, invp, perm);
