@@ -24,7 +24,10 @@ struct alignas(32) Node {
     int score;       // key of a free variable's score list
     int score_prev;  // links of the score lists; -1 ends
     int score_next;
-    int room;        // entries of the node's segment of indices
+    // A variable's: entries of its segment of indices; a clique's: -1 when
+    // its list is a block of its own (to be freed), else 0.  Kept here, the
+    // flag comes with the record a clique's absorption touches anyway.
+    int room;
 };
 
 // How supernodes were merged: merged, the supernode merged into this one
@@ -48,14 +51,13 @@ struct AmdState {
     int *hash_head, *hash_next, *mark, *clique;
     // touched: the cliques whose weight left -1 in the current step, so that
     // only they are set back; hash_sum: the list sum of each clique member,
-    // formed while its list is purged; owned: lists in blocks of their own.
+    // formed while its list is purged.
     int *touched;
     unsigned long long *hash_sum;
-    unsigned char *owned;
     int min_score, clique_len, num_elim, num_touched, num_heads;
 } AMD;
 
-bool own_block(int i) { return AMD.owned[i] != 0; }
+bool own_block(int i) { return AMD.node[i].room < 0; }
 
 // The hot routines copy the state's pointers and counts into locals first:
 // the library is built without strict aliasing, so every store through an
@@ -87,10 +89,8 @@ void score_remove(int v) {
 }
 
 void KillClique(int e) {
-    if (own_block(e)) {
-        free(AMD.node[e].list);
-        AMD.owned[e] = 0;
-    }
+    if (own_block(e)) free(AMD.node[e].list);
+    AMD.node[e].room = 0;
     AMD.node[e].list = nullptr;
     AMD.node[e].len = 0;
     AMD.weight[e] = -2;
@@ -412,7 +412,9 @@ bool CompleteElimination(int p) {
     if (kept > node[p].room) {
         block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
         if (block == nullptr) return false;
-        AMD.owned[p] = 1;
+        node[p].room = -1;
+    } else {
+        node[p].room = 0;
     }
     memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
     AMD.node[p].list = block;
@@ -436,7 +438,7 @@ int **const kLists[] = {&AMD.size, &AMD.weight, &AMD.hash_head, &AMD.hash_next,
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.node != nullptr && AMD.owned != nullptr)
+    if (all && AMD.node != nullptr)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.node[i].list);
     for (int **p : kLists) {
@@ -446,11 +448,9 @@ void DEZUVE_Nuke(int all) {
     free(AMD.node);
     free(AMD.merge);
     free(AMD.hash_sum);
-    free(AMD.owned);
     AMD.node = nullptr;
     AMD.merge = nullptr;
     AMD.hash_sum = nullptr;
-    AMD.owned = nullptr;
 }
 
 int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm, int *invp) {
@@ -471,8 +471,7 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
     AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
     AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
-    AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
-    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0) && AMD.owned != nullptr;
+    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
