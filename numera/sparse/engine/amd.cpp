@@ -309,10 +309,22 @@ void UpdateAndPurge(int p) {
     }
 }
 
+// Whether every entry of v's list is in u's (the lists are of equal length).
 bool SameStructure(int u, int v) {
     int *const mark = AMD.mark;
     const int *lu = AMD.node[u].list, *lv = AMD.node[v].list;
     const int nu = AMD.node[u].len, nv = AMD.node[v].len;
+    // Short lists are searched directly: the same answer without marking
+    // (and unmarking) entries at random places of mark.
+    if (nu <= 8) {
+        for (int m = 0; m < nv; m++) {
+            const int x = lv[m];
+            int k = 0;
+            while (k < nu && lu[k] != x) k++;
+            if (k == nu) return false;
+        }
+        return true;
+    }
     for (int m = 0; m < nu; m++) mark[lu[m]] = u;
     int m = 0;
     while (m < nv && mark[lv[m]] == u) m++;
@@ -360,7 +372,9 @@ void FindSupers() {
         bool merged = false;
         for (int j = hash_head[h]; j != -1; j = hash_next[j]) {
             const int u = clique[j];
-            if (node[u].len == node[v].len && (u < nfree) == (v < nfree) && SameStructure(u, v)) {
+            // Equal lists have equal sums (no list repeats an entry).
+            if (hash_sum[j] == sum && node[u].len == node[v].len && (u < nfree) == (v < nfree) &&
+                SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
                 break;
