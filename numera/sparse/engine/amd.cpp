@@ -325,10 +325,13 @@ bool SameStructure(int u, int v) {
         }
         return true;
     }
-    for (int m = 0; m < nu; m++) mark[lu[m]] = u;
+    // mark is zero but while a list is marked (with u + 1): it starts as
+    // zeroed memory, touched only where lists are marked.
+    const int stamp = u + 1;
+    for (int m = 0; m < nu; m++) mark[lu[m]] = stamp;
     int m = 0;
-    while (m < nv && mark[lv[m]] == u) m++;
-    for (int k = 0; k < nu; k++) mark[lu[k]] = -1;
+    while (m < nv && mark[lv[m]] == stamp) m++;
+    for (int k = 0; k < nu; k++) mark[lu[k]] = 0;
     return m == nv;
 }
 
@@ -446,8 +449,8 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size, &AMD.weight, &AMD.hash_head, &AMD.hash_next,
-                        &AMD.mark, &AMD.clique, &AMD.score_head, &AMD.touched};
+int **const kLists[] = {&AMD.size,   &AMD.weight,     &AMD.hash_head, &AMD.hash_next,
+                        &AMD.clique, &AMD.score_head, &AMD.touched};
 
 }  // namespace
 
@@ -460,6 +463,8 @@ void DEZUVE_Nuke(int all) {
         *p = nullptr;
     }
     free(AMD.node);
+    free(AMD.mark);
+    AMD.mark = nullptr;
     free(AMD.merge);
     free(AMD.hash_sum);
     AMD.node = nullptr;
@@ -485,7 +490,8 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
     AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
     AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
-    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
+    AMD.mark = static_cast<int *>(calloc(m + 1, sizeof(int)));
+    ok = ok && AMD.mark != nullptr && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
@@ -508,10 +514,8 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
         x.score_prev = x.score_next = -1;
         x.room = len;
         AMD.merge[i].merged = -1;
-        AMD.mark[i] = -1;
         AMD.weight[i] = 1;
         AMD.size[i] = len;
-        invp[i] = -1;
         sum += len;
         if (i >= nfree) continue;
         // An isolated node is numbered at once, unless it is deferred:
@@ -544,6 +548,8 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
+    // Every place of invp is set now or was set when dense nodes were put
+    // aside, so invp needs no setting up.
     ExpandSupernodes(AMD.hash_next);
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
