@@ -396,8 +396,19 @@ void FindSupers() {
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
-    // The rounded value is positive, so truncation is the floor.
-    long long s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
+    long long s;
+    if (x < (1LL << 44)) {
+        // Below 2^44 the rounded double square root is the integer s with
+        // s(s - 1) < x <= s(s + 1) (the root is never within the double's
+        // error of a half): a single-precision estimate, off by at most
+        // one, corrected exactly.
+        s = static_cast<long long>(std::sqrt(static_cast<float>(x)) + 0.5f);
+        while (s * (s + 1) < x) s++;
+        while (s * (s - 1) >= x) s--;
+    } else {
+        // The rounded value is positive, so truncation is the floor.
+        s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
+    }
     return s > AMD.n ? AMD.n : static_cast<int>(s);
 }
 
