@@ -429,12 +429,6 @@ bool CompleteElimination(int p) {
     }
     AMD.clique_len = kept;
     size[p] = static_cast<int>(total);
-    for (int k = 0; k < kept; k++) {
-        int v = clique[k];
-        int s = fill_score(size[v], total - weight[v]);
-        if (v < nfree) score_insert(v, s);
-        else node[v].score = s;
-    }
     // p was a variable until now, so its list is still its own segment.
     int *block = node[p].list;
     if (kept > node[p].room) {
@@ -444,7 +438,14 @@ bool CompleteElimination(int p) {
     } else {
         node[p].room = 0;
     }
-    memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
+    // The members become p's list as they are scored.
+    for (int k = 0; k < kept; k++) {
+        int v = clique[k];
+        block[k] = v;
+        int s = fill_score(size[v], total - weight[v]);
+        if (v < nfree) score_insert(v, s);
+        else node[v].score = s;
+    }
     AMD.node[p].list = block;
     AMD.node[p].len = kept;
     AMD.node[p].nel = 0;
