@@ -295,10 +295,6 @@ void UpdateAndPurge(int p) {
         x.len = kept + 1;
         if (bound < d) size[v] = static_cast<int>(bound);
     }
-    for (int k = 0; k < clique_len; k++) {
-        int v = clique[k];
-        if (weight[v] < 0) weight[v] = -weight[v];
-    }
     // Every clique still listed by a member was touched in this step and
     // holds a positive outside weight; those are exactly the ones set back.
     const int *const touched = AMD.touched;
@@ -348,6 +344,7 @@ void FindSupers() {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
     if (M == 0) return;
+    int *const weight = AMD.weight;
     int *const hash_head = AMD.hash_head;
     int *const hash_next = AMD.hash_next;
     const int *const clique = AMD.clique;
@@ -367,6 +364,10 @@ void FindSupers() {
     for (unsigned h = 0; h < buckets; h++) hash_head[h] = -1;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
+        // The members' weights, negated since the clique was formed, are
+        // set back here (before v can merge into an earlier member).
+        const int wv = weight[v];
+        if (wv < 0) weight[v] = -wv;
         if (node[v].len == 0) continue;
         const unsigned long long sum = hash_sum[k];
         const int h = static_cast<int>(static_cast<unsigned>((sum * 0x9E3779B97F4A7C15ULL) >> 32) & mask);
