@@ -24,7 +24,17 @@ struct alignas(32) Node {
     int score;       // key of a free variable's score list
     int score_prev;  // links of the score lists; -1 ends
     int score_next;
-    int super_next;  // chain of the input nodes of a supernode; -1 ends
+    // A variable's: entries of its segment of indices; a clique's: -1 when
+    // its list is a block of its own (to be freed), else 0.  Kept here, the
+    // flag comes with the record a clique's absorption touches anyway.
+    int room;
+};
+
+// How supernodes were merged: merged, the supernode merged into this one
+// last (-1: none); sibling, the one merged into the same node before this
+// one.  Read once per node at the end, in a compact array of their own.
+struct Merge {
+    int merged, sibling;
 };
 
 // The ordering's working state (one ordering at a time per process).
@@ -32,19 +42,22 @@ struct AmdState {
     int n, nfree;
     int *pointers, *indices, *perm, *invp;
     Node *node;
-    int *size, *weight, *super_last;
+    int *size, *weight;
+    // The supernodes in the order they were numbered (each stands for its
+    // members, expanded at the end) are kept in perm, unused until then;
+    // num_heads of them.
+    Merge *merge;
     int *score_head;
     int *hash_head, *hash_next, *mark, *clique;
     // touched: the cliques whose weight left -1 in the current step, so that
     // only they are set back; hash_sum: the list sum of each clique member,
-    // formed while its list is purged; owned: lists in blocks of their own.
+    // formed while its list is purged.
     int *touched;
     unsigned long long *hash_sum;
-    unsigned char *owned;
-    int min_score, clique_len, num_elim, num_touched;
+    int min_score, clique_len, num_elim, num_touched, num_heads;
 } AMD;
 
-bool own_block(int i) { return AMD.owned[i] != 0; }
+bool own_block(int i) { return AMD.node[i].room < 0; }
 
 // The hot routines copy the state's pointers and counts into locals first:
 // the library is built without strict aliasing, so every store through an
@@ -71,52 +84,51 @@ void score_remove(int v) {
     int *slot = prev != -1 ? &node[prev].score_next : &AMD.score_head[s];
     *slot = next;
     node[next != -1 ? next : AMD.n].score_prev = prev;
-    node[v].score_prev = node[v].score_next = -1;
+    // v's own links are left: it is inserted again (which sets them) or
+    // leaves the lists for good.
 }
 
 void KillClique(int e) {
-    if (own_block(e)) {
-        free(AMD.node[e].list);
-        AMD.owned[e] = 0;
-    }
+    if (own_block(e)) free(AMD.node[e].list);
+    AMD.node[e].room = 0;
     AMD.node[e].list = nullptr;
     AMD.node[e].len = 0;
     AMD.weight[e] = -2;
 }
 
-// Numbers v and the nodes merged into it; their lists are dropped, but v's.
-void Eliminated(int v) {
-    Node *const node = AMD.node;
-    int *const perm = AMD.perm;
-    int num_elim = AMD.num_elim;
-    for (int u = v; u != -1; u = node[u].super_next) {
-        perm[num_elim++] = u;
-        if (u != v) node[u].list = nullptr;
-    }
-    AMD.num_elim = num_elim;
+// Numbers v and the w - 1 nodes merged into it.  Only v is recorded: its
+// members are found once, at the end, instead of walking them here (one
+// cache miss per member on large graphs).
+void Eliminated(int v, int w) {
+    AMD.perm[AMD.num_heads++] = v;
+    AMD.num_elim += w;
 }
 
-void InitDegrees(int defer) {
-    for (int i = 0; i < AMD.n; i++) {
-        AMD.size[i] = AMD.node[i].score = AMD.node[i].len;
-        if (i >= AMD.nfree) continue;
-        // An isolated node is numbered at once, unless it is deferred:
-        // deferral wins, so deferred nodes always come after the others.
-        if (AMD.node[i].len == 0 && i < defer) {
-            Eliminated(i);
-            AMD.weight[i] = 0;
-        } else {
-            score_insert(i, AMD.node[i].len);
+// Gives the members of the numbered supernodes their places in invp: a
+// supernode's own node first, then each supernode merged into it, in the
+// order of merging, each with its own members likewise.  merged lists them
+// last merged first, so pushing them in that order pops the first first.
+void ExpandSupernodes(int *stack) {
+    const Merge *const merge = AMD.merge;
+    const int *const heads = AMD.perm;
+    int *const invp = AMD.invp;
+    int k = 0;
+    for (int h = 0; h < AMD.num_heads; h++) {
+        int top = 0;
+        stack[top++] = heads[h];
+        while (top > 0) {
+            int u = stack[--top];
+            invp[u] = k++;
+            for (int c = merge[u].merged; c != -1; c = merge[c].sibling) stack[top++] = c;
         }
     }
 }
 
+
 // Sets aside dense and deferred free nodes, numbered last by size.
 // Returns their number, or -1 when scratch memory is short.
-int NukeDense(int defer) {
+int NukeDense(int defer, long long sum) {
     const int n = AMD.n;
-    long long sum = 0;
-    for (int i = 0; i < n; i++) sum += AMD.size[i];
     long long threshold = 50 * (sum / n);
     char *aside = static_cast<char *>(calloc(static_cast<std::size_t>(n), 1));
     int *count = static_cast<int *>(calloc(static_cast<std::size_t>(n) + 1, sizeof(int)));
@@ -271,7 +283,7 @@ void UpdateAndPurge(int p) {
         x.len = kept;
         size[v] = static_cast<int>(d);
         if (kept == 0 && v < nfree) {
-            Eliminated(v);
+            Eliminated(v, wv);
             weight[v] = 0;
             continue;
         }
@@ -283,10 +295,6 @@ void UpdateAndPurge(int p) {
         x.len = kept + 1;
         if (bound < d) size[v] = static_cast<int>(bound);
     }
-    for (int k = 0; k < clique_len; k++) {
-        int v = clique[k];
-        if (weight[v] < 0) weight[v] = -weight[v];
-    }
     // Every clique still listed by a member was touched in this step and
     // holds a positive outside weight; those are exactly the ones set back.
     const int *const touched = AMD.touched;
@@ -297,20 +305,35 @@ void UpdateAndPurge(int p) {
     }
 }
 
+// Whether every entry of v's list is in u's (the lists are of equal length).
 bool SameStructure(int u, int v) {
     int *const mark = AMD.mark;
     const int *lu = AMD.node[u].list, *lv = AMD.node[v].list;
     const int nu = AMD.node[u].len, nv = AMD.node[v].len;
-    for (int m = 0; m < nu; m++) mark[lu[m]] = u;
+    // Short lists are searched directly: the same answer without marking
+    // (and unmarking) entries at random places of mark.
+    if (nu <= 8) {
+        for (int m = 0; m < nv; m++) {
+            const int x = lv[m];
+            int k = 0;
+            while (k < nu && lu[k] != x) k++;
+            if (k == nu) return false;
+        }
+        return true;
+    }
+    // mark is zero but while a list is marked (with u + 1): it starts as
+    // zeroed memory, touched only where lists are marked.
+    const int stamp = u + 1;
+    for (int m = 0; m < nu; m++) mark[lu[m]] = stamp;
     int m = 0;
-    while (m < nv && mark[lv[m]] == u) m++;
-    for (int k = 0; k < nu; k++) mark[lu[k]] = -1;
+    while (m < nv && mark[lv[m]] == stamp) m++;
+    for (int k = 0; k < nu; k++) mark[lu[k]] = 0;
     return m == nv;
 }
 
 void MergeSupers(int u, int v) {
-    AMD.node[AMD.super_last[u]].super_next = v;
-    AMD.super_last[u] = AMD.super_last[v];
+    AMD.merge[v].sibling = AMD.merge[u].merged;
+    AMD.merge[u].merged = v;
     AMD.weight[u] += AMD.weight[v];
     AMD.size[u] -= AMD.weight[v];
     AMD.node[v].len = 0;
@@ -321,6 +344,7 @@ void FindSupers() {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
     if (M == 0) return;
+    int *const weight = AMD.weight;
     int *const hash_head = AMD.hash_head;
     int *const hash_next = AMD.hash_next;
     const int *const clique = AMD.clique;
@@ -328,25 +352,41 @@ void FindSupers() {
     const Node *const node = AMD.node;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
-    for (int h = 0; h < M; h++) hash_head[h] = -1;
+    // Nodes of equal structure have equal sums, so they meet in one bucket
+    // whatever the function from sum to bucket; a bucket never holds two
+    // of equal structure (the second merges into the first), so each node
+    // matches at most one in its bucket and the merges do not depend on the
+    // function.  A power of two buckets and a multiplicative hash spare a
+    // division per member.
+    unsigned buckets = 1;
+    while (buckets * 2 <= static_cast<unsigned>(M)) buckets *= 2;
+    const unsigned mask = buckets - 1;
+    for (unsigned h = 0; h < buckets; h++) hash_head[h] = -1;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
+        // The members' weights, negated since the clique was formed, are
+        // set back here (before v can merge into an earlier member).
+        const int wv = weight[v];
+        if (wv < 0) weight[v] = -wv;
         if (node[v].len == 0) continue;
-        // A sum below 2^32 (nearly always) takes the shorter 32-bit division.
         const unsigned long long sum = hash_sum[k];
-        int h = (sum >> 32) == 0 ? static_cast<int>(static_cast<unsigned>(sum) % static_cast<unsigned>(M))
-                                 : static_cast<int>(sum % static_cast<unsigned long long>(M));
+        const int h = static_cast<int>(static_cast<unsigned>((sum * 0x9E3779B97F4A7C15ULL) >> 32) & mask);
+        // The buckets hold positions in the clique, so their links stay in
+        // a short array instead of one indexed by node.
         bool merged = false;
-        for (int u = hash_head[h]; u != -1; u = hash_next[u]) {
-            if (node[u].len == node[v].len && (u < nfree) == (v < nfree) && SameStructure(u, v)) {
+        for (int j = hash_head[h]; j != -1; j = hash_next[j]) {
+            const int u = clique[j];
+            // Equal lists have equal sums (no list repeats an entry).
+            if (hash_sum[j] == sum && node[u].len == node[v].len && (u < nfree) == (v < nfree) &&
+                SameStructure(u, v)) {
                 MergeSupers(u, v);
                 merged = true;
                 break;
             }
         }
         if (!merged) {
-            hash_next[v] = hash_head[h];
-            hash_head[h] = v;
+            hash_next[k] = hash_head[h];
+            hash_head[h] = k;
         }
     }
 }
@@ -357,8 +397,19 @@ void FindSupers() {
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
-    // The rounded value is positive, so truncation is the floor.
-    long long s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
+    long long s;
+    if (x < (1LL << 44)) {
+        // Below 2^44 the rounded double square root is the integer s with
+        // s(s - 1) < x <= s(s + 1) (the root is never within the double's
+        // error of a half): a single-precision estimate, off by at most
+        // one, corrected exactly.
+        s = static_cast<long long>(std::sqrt(static_cast<float>(x)) + 0.5f);
+        while (s * (s + 1) < x) s++;
+        while (s * (s - 1) >= x) s--;
+    } else {
+        // The rounded value is positive, so truncation is the floor.
+        s = static_cast<long long>(std::sqrt(static_cast<double>(x)) + 0.5);
+    }
     return s > AMD.n ? AMD.n : static_cast<int>(s);
 }
 
@@ -379,19 +430,23 @@ bool CompleteElimination(int p) {
     }
     AMD.clique_len = kept;
     size[p] = static_cast<int>(total);
+    // p was a variable until now, so its list is still its own segment.
+    int *block = node[p].list;
+    if (kept > node[p].room) {
+        block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
+        if (block == nullptr) return false;
+        node[p].room = -1;
+    } else {
+        node[p].room = 0;
+    }
+    // The members become p's list as they are scored.
     for (int k = 0; k < kept; k++) {
         int v = clique[k];
+        block[k] = v;
         int s = fill_score(size[v], total - weight[v]);
         if (v < nfree) score_insert(v, s);
         else node[v].score = s;
     }
-    int *block = AMD.indices + AMD.pointers[p];
-    if (kept > AMD.pointers[p + 1] - AMD.pointers[p]) {
-        block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
-        if (block == nullptr) return false;
-        AMD.owned[p] = 1;
-    }
-    memcpy(block, AMD.clique, static_cast<std::size_t>(kept) * sizeof(int));
     AMD.node[p].list = block;
     AMD.node[p].len = kept;
     AMD.node[p].nel = 0;
@@ -399,7 +454,7 @@ bool CompleteElimination(int p) {
 }
 
 bool EliminateNode(int p) {
-    Eliminated(p);
+    Eliminated(p, AMD.weight[p]);
     FormNewClique(p);
     ComputeCliqueIntersections();
     UpdateAndPurge(p);
@@ -407,14 +462,13 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,       &AMD.weight, &AMD.super_last, &AMD.hash_head,
-                        &AMD.hash_next,  &AMD.mark,      &AMD.clique,     &AMD.score_head,
-                        &AMD.touched};
+int **const kLists[] = {&AMD.size,   &AMD.weight,     &AMD.hash_head, &AMD.hash_next,
+                        &AMD.clique, &AMD.score_head, &AMD.touched};
 
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.node != nullptr && AMD.owned != nullptr)
+    if (all && AMD.node != nullptr)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.node[i].list);
     for (int **p : kLists) {
@@ -422,11 +476,13 @@ void DEZUVE_Nuke(int all) {
         *p = nullptr;
     }
     free(AMD.node);
+    free(AMD.mark);
+    AMD.mark = nullptr;
+    free(AMD.merge);
     free(AMD.hash_sum);
-    free(AMD.owned);
     AMD.node = nullptr;
+    AMD.merge = nullptr;
     AMD.hash_sum = nullptr;
-    AMD.owned = nullptr;
 }
 
 int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *perm, int *invp) {
@@ -446,33 +502,47 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     // aligned_alloc wants a multiple of the alignment: one spare node.
     AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
     AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
-    AMD.owned = static_cast<unsigned char *>(calloc(m + 1, 1));
-    ok = ok && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && AMD.owned != nullptr;
+    AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
+    AMD.mark = static_cast<int *>(calloc(m + 1, sizeof(int)));
+    ok = ok && AMD.mark != nullptr && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
     if (!ok) {
         DEZUVE_Nuke(0);
         return 1;
     }
     for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
-    for (int i = 0; i < n; i++) {
-        Node &x = AMD.node[i];
-        x.list = indices + pointers[i];
-        x.len = pointers[i + 1] - pointers[i];
-        x.nel = 0;
-        x.score = 0;
-        x.score_prev = x.score_next = -1;
-        x.super_next = -1;
-        AMD.mark[i] = -1;
-        AMD.weight[i] = 1;
-        AMD.super_last[i] = i;
-        invp[i] = -1;
-    }
     AMD.num_elim = 0;
+    AMD.num_heads = 0;
     AMD.min_score = 0;
     if (defer < 0 || defer > nfree) defer = nfree;
+    // One pass sets up each node and puts it on its score list (the list's
+    // earlier nodes are set up already).
+    long long sum = 0;
+    for (int i = 0; i < n; i++) {
+        Node &x = AMD.node[i];
+        const int len = pointers[i + 1] - pointers[i];
+        x.list = indices + pointers[i];
+        x.len = len;
+        x.nel = 0;
+        x.score = len;
+        x.score_prev = x.score_next = -1;
+        x.room = len;
+        AMD.merge[i].merged = -1;
+        AMD.weight[i] = 1;
+        AMD.size[i] = len;
+        sum += len;
+        if (i >= nfree) continue;
+        // An isolated node is numbered at once, unless it is deferred:
+        // deferral wins, so deferred nodes always come after the others.
+        if (len == 0 && i < defer) {
+            Eliminated(i, 1);
+            AMD.weight[i] = 0;
+        } else {
+            score_insert(i, len);
+        }
+    }
     int nd = 0;
     if (n > 0) {
-        InitDegrees(defer);
-        nd = NukeDense(defer);
+        nd = NukeDense(defer, sum);
         if (nd < 0) {
             DEZUVE_Nuke(1);
             return 1;
@@ -491,9 +561,9 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
             numera_sparse::fail("DEZUVE_Error: out of memory in AMD");
         }
     }
-    // The numbered nodes were written to perm in their order (a sequential
-    // store instead of one to a random place of invp per node).
-    for (int k = 0; k < AMD.num_elim; k++) invp[perm[k]] = k;
+    // Every place of invp is set now or was set when dense nodes were put
+    // aside, so invp needs no setting up.
+    ExpandSupernodes(AMD.hash_next);
     invp[n] = n;
     for (int i = nfree; i < n; i++) invp[i] = i;
     DEZUVE_InvertPerm(n, invp, perm);
