@@ -41,8 +41,9 @@ class NkNote;
 typedef void NkNoteCB(NkNote *note, int value);
 
 /* A record on a helper child's pipe: kind 0 started (value the program's
- * process id), 1 ended (the exit code, 0 after a signal, FORK_FAILED). */
-struct GLOSSEL_API NkChildRecord {
+ * process id), 1 ended (the exit code, 0 after a signal, FORK_FAILED).
+ * A plain record with no functions, so it has no symbol to export. */
+struct NkChildRecord {
   enum { FORK_FAILED = -12345 };
   int32_t kind;
   int32_t value;
