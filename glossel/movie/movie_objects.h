@@ -160,6 +160,16 @@ GLOSSEL_API int __mvAT_Read2scompAudioPlay(mvAudioTrack *track, int start, int c
                                            void *buffer, int *endOfStream);
 GLOSSEL_API int __mvAT_UpdateLength(mvAudioTrack *track);
 GLOSSEL_API int __mvAT_CopyFormat(dmParamList *from, dmParamList *to);
+/* MPEG-1 tracks: the frames of the stream, counted from the block of 1152
+ * holding the last known frame (not stored in TRACK_LENGTH). */
+GLOSSEL_API int __mvAT_MPEG1TotalLength(mvAudioTrack *track);
+/* count frames from start decoded into buffer (count x frame size bytes). */
+GLOSSEL_API int __mvAT_MPEG1ReadFrames(mvAudioTrack *track, int start, int count, int bufferSize, void *buffer);
+/* The playback reader: silence and the end flag before the start and once
+ * the stream has ended (bufferSize bytes zeroed); TRACK_LENGTH grows to
+ * the last frame decoded + 1. */
+GLOSSEL_API int __mvAT_MPEG1ReadFramesPlay(mvAudioTrack *track, int start, int count, int bufferSize, void *buffer,
+                                           int *endOfStream);
 
 /* ---- image tracks ---- */
 
@@ -193,6 +203,11 @@ GLOSSEL_API int __mvIT_CopyFormat(dmParamList *from, dmParamList *to);
 GLOSSEL_API int __mvIT_UpdateLength(mvImageTrack *track);
 GLOSSEL_API int __mvIT_EnsureBuffer(int size, int *capacity, void **buffer);
 GLOSSEL_API int __mvIT_PrimeDecoder(mvImageTrack *track, int frame, int count, void *destination);
+/* MPEG-1 tracks: the first frame number at which the stream ends, counted
+ * from TRACK_LENGTH (not stored there). */
+GLOSSEL_API int __mvIT_MPEG1TotalLength(mvImageTrack *track);
+/* count pictures from start decoded into buffer, frame size bytes each. */
+GLOSSEL_API int __mvIT_MPEG1ReadFrames(mvImageTrack *track, int start, int count, int bufferSize, void *buffer);
 
 #ifdef __cplusplus
 }
