@@ -168,8 +168,6 @@ GLOSSEL_API int __mvPBmain_SetLoopMode(mvPBCommand *cmd);
 GLOSSEL_API int __mvPBmain_SetLoopLimit(mvPBCommand *cmd);
 GLOSSEL_API int __mvPBmain_SetLoopCount(mvPBCommand *cmd);
 GLOSSEL_API int __mvPBmain_SetEnableAudio(mvPBCommand *cmd);
-GLOSSEL_API int __mvPBmain_SetFrame(mvPBCommand *cmd);
-GLOSSEL_API int __mvPBmain_ScrubFrame(mvPBCommand *cmd);
 GLOSSEL_API int __mvPBmain_AddPlayback(mvPBCommand *cmd);
 GLOSSEL_API int __mvPBmain_RemovePlayback(mvPBCommand *cmd);
 /* The key frame nearest to frame f (not itself a key frame), within 30
@@ -189,6 +187,16 @@ GLOSSEL_API int __mvPB_Find(int id, mvPlayback **out);
 GLOSSEL_API int __mvPB_FindByMovieID(mvID movie, mvPlayback **out);
 GLOSSEL_API int __mvPB_CloseHackForPublicAPI(mvMovie *movie);
 GLOSSEL_API int __mvPBapi_RemovePlayback(mvPlayback *playback);
+/* The freeing steps of a close; each skips what does not exist.  The
+ * pacing thread is stopped where it waits and joined. */
+GLOSSEL_API int __mvPB_FreeVideoBuffers(mvPlayback *playback);
+GLOSSEL_API int __mvPB_FreeAudioBuffers(mvPlayback *playback);
+GLOSSEL_API int __mvPB_FreeAudioPort(mvPlayback *playback);
+GLOSSEL_API int __mvPB_KillTimerThread(mvPlayback *playback);
+GLOSSEL_API int __mvPB_FreeSemaphores(mvPlayback *playback);
+/* Reads the current frame into the video buffer (file-input thread, and
+ * the main thread for a playback's first frame). */
+GLOSSEL_API int __mvPBio_PrepareVideo(mvPlayback *playback);
 
 /* ---- frame bounds and rates ---- */
 

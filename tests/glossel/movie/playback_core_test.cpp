@@ -18,6 +18,14 @@ using namespace movie_test;
 
 namespace {
 
+// The event queue makes the shared arena, whose file only the playback
+// teardown removes: run it when the tests end.
+class ArenaFileRemoval : public ::testing::Environment {
+ public:
+  void TearDown() override { __mvPB_DestroyPlaybackGlobals(); }
+};
+const auto *const g_removal = ::testing::AddGlobalTestEnvironment(new ArenaFileRemoval);
+
 // ---- rate converters ----
 
 TEST(Resample, DecimationAtTwoTakesEveryOtherSample) {
