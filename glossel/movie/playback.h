@@ -60,6 +60,56 @@ GLOSSEL_API int mvPendingEvents(void);
 GLOSSEL_API int mvGrabKelvoGL(void);
 GLOSSEL_API int mvReleaseKelvoGL(void);
 
+/* ---- controls ----
+ * A control names the movie; its playback does the work.  The command
+ * controls answer the command's status (0) with mvErrno 0, or -1 with
+ * MV_ERR_BAD_ID when the movie has no playback; there the getters answer
+ * 0 and the setters do nothing. */
+
+GLOSSEL_API int mvPlay(mvID movie);
+GLOSSEL_API int mvStop(mvID movie);
+GLOSSEL_API int mvSetCurrentFrame(mvID movie, int frame);
+GLOSSEL_API int mvScrubCurrentFrame(mvID movie, int frame);
+GLOSSEL_API int mvShowCurrentFrame(mvID movie);
+GLOSSEL_API int mvResizeOpenGLWindow(Display *display, Window window, GLXContext context);
+/* lowerLeft 0: y counts from the window's top to the view's top. */
+GLOSSEL_API int mvSetViewOffset(mvID movie, int x, int y, int lowerLeft);
+GLOSSEL_API int mvSetViewSize(mvID movie, int width, int height);
+GLOSSEL_API int mvSetViewBackground(mvID movie, unsigned short red, unsigned short green, unsigned short blue);
+GLOSSEL_API int mvSetPlayLoopMode(mvID movie, int mode);
+GLOSSEL_API int mvSetPlayLoopLimit(mvID movie, int limit);
+GLOSSEL_API int mvSetPlayLoopCount(mvID movie, int count);
+/* Speed 0 pauses: no frame advances and no sound is written. */
+GLOSSEL_API int mvSetPlaySpeed(mvID movie, double speed);
+GLOSSEL_API int mvSetPlayEveryFrame(mvID movie, int flag);
+GLOSSEL_API int mvSetEnableAudio(mvID movie, int flag);
+
+GLOSSEL_API int mvGetCurrentFrame(mvID movie);
+GLOSSEL_API int mvGetStartFrame(mvID movie);
+GLOSSEL_API int mvGetEndFrame(mvID movie);
+GLOSSEL_API void mvSetStartFrame(mvID movie, int frame);
+GLOSSEL_API void mvSetEndFrame(mvID movie, int frame);
+GLOSSEL_API void mvGetViewOffset(mvID movie, int *x, int *y, int lowerLeft);
+GLOSSEL_API void mvQueryViewOffset(mvID movie, int x, int y, int *originX, int *originY, int lowerLeft);
+GLOSSEL_API void mvGetViewSize(mvID movie, int *width, int *height);
+GLOSSEL_API void mvQueryViewSize(mvID movie, int width, int height, int *shownWidth, int *shownHeight);
+GLOSSEL_API void mvGetViewBackground(mvID movie, unsigned short *red, unsigned short *green, unsigned short *blue);
+GLOSSEL_API int mvGetPlayLoopMode(mvID movie);
+GLOSSEL_API int mvGetPlayLoopLimit(mvID movie);
+GLOSSEL_API int mvGetPlayLoopCount(mvID movie);
+GLOSSEL_API double mvGetPlaySpeed(mvID movie);
+GLOSSEL_API int mvGetPlayEveryFrame(mvID movie);
+GLOSSEL_API int mvGetEnableAudio(mvID movie);
+/* 0 and the measured frames per second, or -1 before one was measured. */
+GLOSSEL_API int mvGetActualFrameRate(mvID movie, double *rate);
+/* The movie whose audio rate sets the device's output rate (7: none). */
+GLOSSEL_API void mvSetPrimaryAudio(mvID movie);
+GLOSSEL_API mvID mvGetPrimaryAudio(void);
+GLOSSEL_API void mvSetFrameDisplay(int flag);
+GLOSSEL_API int mvGetFrameDisplay(void);
+GLOSSEL_API void mvSetSlowThreshold(double threshold);
+GLOSSEL_API double mvGetSlowThreshold(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,11 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace glossel_playback {
-fd_set *main_select_set();
-int *main_select_bound();
-}  // namespace glossel_playback
-
 namespace {
 
 int g_next_id = 1;  // never reused within the program
@@ -217,8 +212,8 @@ int __mvPB_FreeSemaphores(mvPlayback *pb) {
 int __mvPB_Close(mvPlayback *pb) {
   if (!pb)
     return -1;
-  // A playing movie's pacing thread is halted and stopped below: it waits
-  // at its gate or in a sleep, where the stop ends it.
+  if (pb->playing)
+    __mvPBmain_HaltTimer(pb);
   if (__mvPBapi_RemovePlayback(pb) < 0 && mvErrno != MV_ERR_BAD_ID)
     return -1;
   if (__mvPB_PrimaryAudio == pb->movie)

@@ -98,6 +98,7 @@ typedef struct mvPlayback {
   unsigned short backgroundRed, backgroundGreen, backgroundBlue;
   double zoom;
   mvPBResampleState resample8, resample16;
+  int gateTaken; /* the run gate is closed; the next play opens it once */
   struct mvPlayback *previous, *next;
 } mvPlayback;
 
@@ -174,6 +175,33 @@ GLOSSEL_API int __mvPBmain_RemovePlayback(mvPBCommand *cmd);
  * frames either way and inside 0 to the track's last frame; f when none. */
 GLOSSEL_API int __mvPBmain_NearestKeyFrame(mvPlayback *playback, int f);
 
+GLOSSEL_API int __mvPBmain_SetFrame(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_ScrubFrame(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_SetSpeed(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_SetSyncTimeBase(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_Play(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_Stop(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_SetViewOffset(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_SetViewSize(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_SetViewBackground(mvPBCommand *cmd);
+GLOSSEL_API int __mvPBmain_ShowFrame(mvPBCommand *cmd);
+/* Command 4: the record's playback field carries the display, window and
+ * context (no playback of the list). */
+GLOSSEL_API int __mvPBmain_ResizeWindow(mvPBCommand *cmd);
+GLOSSEL_API void __mvPBmain_RequestNextFrame(mvPlayback *playback);
+GLOSSEL_API void __mvPBmain_HaltTimer(mvPlayback *playback);
+GLOSSEL_API void __mvPBapi_FreezeTimer(mvPlayback *playback);
+GLOSSEL_API void __mvPBmain_PaintBackground(mvPlayback *playback);
+GLOSSEL_API void __mvPBmain_PaintFrame(mvPlayback *playback);
+GLOSSEL_API void __mvPBmain_Paint(mvPlayback *playback);
+GLOSSEL_API double __mvPBapi_CalcZoom(mvPlayback *playback, int width, int height);
+GLOSSEL_API void __mvPBapi_CalcActualOrigin(mvPlayback *playback, int x, int y, int *originX, int *originY);
+GLOSSEL_API void __mvPB_InitInstrument(mvPlayback *playback);
+GLOSSEL_API void __mvPB_ClearInstrument(mvPlayback *playback);
+GLOSSEL_API double __mvPB_GetSlowThreshold(void);
+GLOSSEL_API extern int __mvPB_FrameDisplayFlag;
+GLOSSEL_API extern int __mvPB_CheckInterval;
+
 /* ---- playback instances ---- */
 
 GLOSSEL_API int __mvPB_Create(mvPlayback **out);
@@ -205,6 +233,25 @@ GLOSSEL_API int __mvPBio_PrepareVideo(mvPlayback *playback);
 GLOSSEL_API int __mvPB_CheckBounds(mvPlayback *playback, int *frame);
 /* count / |speed|, the fraction cut off (0 at speed 0). */
 GLOSSEL_API int __mvPB_CalcSamplesFromSpeed(mvPlayback *playback, int count);
+
+/* ---- pacing threads ---- */
+
+GLOSSEL_API int __mvPB_Open(mvPlayback *playback);
+GLOSSEL_API int __mvPB_InitVideoBuffers(mvPlayback *playback);
+GLOSSEL_API int __mvPB_InitAudioBuffers(mvPlayback *playback);
+GLOSSEL_API int __mvPB_InitAudioPort(mvPlayback *playback);
+GLOSSEL_API int __mvPB_StartNewTimerThread(mvPlayback *playback);
+GLOSSEL_API void __mvPB_TimerThread(void *playback);
+GLOSSEL_API void __mvPB_AudioThread(void *playback);
+/* Moves the current frame n frames the way the speed goes, applies the
+ * bounds and ticks the main thread: -1 when playing stops there. */
+GLOSSEL_API int __mvPBaud_NextFrame(mvPlayback *playback, int n);
+GLOSSEL_API int __mvPBaud_PrepareAudio(mvPlayback *playback);
+/* Frame delay = 1,000,000 / (image rate x |speed|) + 0.5 microseconds; 0
+ * (a pause) at speed 0. */
+GLOSSEL_API void __mvPB_CalcDelayFromSpeed(mvPlayback *playback);
+GLOSSEL_API int __mvPB_InitResampledAudioBuffer(mvPlayback *playback);
+GLOSSEL_API void __mvPB_ClearFileIORequests(mvPlayback *playback);
 
 /* ---- sample-rate converters (step = |speed|) ---- */
 

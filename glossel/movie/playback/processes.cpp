@@ -71,6 +71,7 @@ namespace glossel_playback {
 mvPlayback *list_head() { return g_list; }
 
 fd_set *main_select_set() { return &g_main_set; }
+
 int *main_select_bound() { return &g_main_bound; }
 
 int command(int number, mvPlayback *playback, int a0, int a1, int a2, int a3) {
@@ -240,8 +241,11 @@ void __mvPB_MainPlaybackThread(void *) {
     const int n = sprocselect(g_main_bound, &ready, nullptr, nullptr, nullptr);
     if (n < 0)
       continue;
-    if (FD_ISSET(g_cmd_fd, &ready))
+    fd_set *current = glossel_playback::main_ready_set();
+    *current = ready;
+    if (FD_ISSET(g_cmd_fd, current))
       __mvPBmain_DoCommand();
+    glossel_playback::playback_steps(current);
   }
 }
 
@@ -274,8 +278,41 @@ void __mvPBmain_DoCommand(void) {
   __mvPB_CmdStatus = 0;
   mvPBCommand *cmd = &__mvPB_NextCmd;
   switch (cmd->number) {
+    case 1:
+      __mvPBmain_SetViewOffset(cmd);
+      break;
+    case 2:
+      __mvPBmain_SetViewSize(cmd);
+      break;
+    case 3:
+      __mvPBmain_SetViewBackground(cmd);
+      break;
+    case 4:
+      __mvPBmain_ResizeWindow(cmd);
+      break;
+    case 6:
+      __mvPBmain_SetFrame(cmd);
+      break;
+    case 7:
+      __mvPBmain_ScrubFrame(cmd);
+      break;
     case 8:
       __mvPBmain_SetEnableAudio(cmd);
+      break;
+    case 14:
+      __mvPBmain_SetSpeed(cmd);
+      break;
+    case 15:
+      __mvPBmain_SetSyncTimeBase(cmd);
+      break;
+    case 16:
+      __mvPBmain_ShowFrame(cmd);
+      break;
+    case 17:
+      __mvPBmain_Stop(cmd);
+      break;
+    case 18:
+      __mvPBmain_Play(cmd);
       break;
     case 10:
       __mvPBmain_SetLoopMode(cmd);

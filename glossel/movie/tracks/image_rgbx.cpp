@@ -5,10 +5,16 @@
 // reordering __mvIT_ReorderLines, and the track layer's
 // __mvT_ReadRGBXImage and __mvT_ReadRGBXImagePlay.
 //
+// Pixels are big-endian words in memory, as the codec layer's RGBX frames
+// are: the bytes unused, blue, green, red.  XRGB and 16-bit sources are
+// big-endian words too.
+//
 // Every path checks that the destination holds width x height x 4 bytes
 // before it writes (1008 otherwise), the stored RGBX path through
 // __mvIT_ReadFrames, the others here.
 #include "glossel/movie/movies/object_maps.hpp"
+
+#include <endian.h>
 
 #include <atomic>
 #include <cstdint>
@@ -45,7 +51,7 @@ extern "C" {
 
 void __mvIT_InitGrayTable(void) {
   for (unsigned int v = 0; v < 256; ++v)
-    g_gray[v] = v | v << 8 | v << 16;
+    g_gray[v] = htobe32(v | v << 8 | v << 16);
   g_gray_filled.store(1, std::memory_order_release);
 }
 
@@ -69,16 +75,16 @@ void __mvIT_XRGB1555ToRGBX(int width, int height, const unsigned short *src, uns
   for (unsigned int v = 0; v < 32; ++v)
     t[v] = (v << 3) | (v >> 2);
   for (size_t i = 0; i < n; ++i) {
-    const unsigned int p = src[i];
-    dst[i] = t[(p >> 10) & 31] | t[(p >> 5) & 31] << 8 | t[p & 31] << 16;
+    const unsigned int p = be16toh(src[i]);
+    dst[i] = htobe32(t[(p >> 10) & 31] | t[(p >> 5) & 31] << 8 | t[p & 31] << 16);
   }
 }
 
 void __mvIT_XRGBToRGBX(int width, int height, const unsigned int *src, unsigned int *dst) {
   const size_t n = pixel_count(width, height);
   for (size_t i = 0; i < n; ++i) {
-    const unsigned int v = src[i];
-    dst[i] = (v >> 16 & 0xff) | (v & 0xff00) | (v & 0xff) << 16;
+    const unsigned int v = be32toh(src[i]);
+    dst[i] = htobe32((v >> 16 & 0xff) | (v & 0xff00) | (v & 0xff) << 16);
   }
 }
 

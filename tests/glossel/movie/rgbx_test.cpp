@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <endian.h>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -23,7 +25,7 @@ struct PixelCase {
 class PixelConversion : public ::testing::TestWithParam<PixelCase> {};
 
 // One pixel through the conversion of its packing, then through a 1 x 1
-// track of that packing.
+// track of that packing.  Words are big-endian in memory on both sides.
 TEST_P(PixelConversion, DirectAndThroughATrack) {
   const PixelCase &c = GetParam();
   unsigned int out = 0xDEADBEEF;
@@ -33,14 +35,15 @@ TEST_P(PixelConversion, DirectAndThroughATrack) {
     __mvIT_GrayToRGBX(1, 1, &v, &out);
     stored[0] = v;
   } else if (c.packing == DM_PACKING_16BIT) {
-    const unsigned short v = static_cast<unsigned short>(c.stored);
+    const unsigned short v = htobe16(static_cast<unsigned short>(c.stored));
     __mvIT_XRGB1555ToRGBX(1, 1, &v, &out);
     std::memcpy(stored.data(), &v, 2);
   } else {
-    __mvIT_XRGBToRGBX(1, 1, &c.stored, &out);
-    std::memcpy(stored.data(), &c.stored, 4);
+    const unsigned int v = htobe32(c.stored);
+    __mvIT_XRGBToRGBX(1, 1, &v, &out);
+    std::memcpy(stored.data(), &v, 4);
   }
-  EXPECT_EQ(out, c.expected);
+  EXPECT_EQ(be32toh(out), c.expected);
 
   Movie m;
   const mvID t = m.add_image(1, 1, "Uncompressed Video", c.packing);
@@ -48,7 +51,7 @@ TEST_P(PixelConversion, DirectAndThroughATrack) {
   unsigned int read = 0xDEADBEEF;
   int end = 7;
   ASSERT_EQ(__mvT_ReadRGBXImagePlay(t, 0, 0, 0, 4, &read, &end), 0);
-  EXPECT_EQ(read, c.expected);
+  EXPECT_EQ(be32toh(read), c.expected);
   EXPECT_EQ(end, 0);
 }
 
@@ -68,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The five-bit widening replicates the top bits: (v * 33) >> 2 in each channel.
 TEST(PixelConversion, EveryFiveBitValueWidensByBitReplication) {
   for (unsigned int v = 0; v < 32; ++v) {
-    const unsigned short p = static_cast<unsigned short>(v << 10 | v << 5 | v);
+    const unsigned short p = htobe16(static_cast<unsigned short>(v << 10 | v << 5 | v));
     unsigned int out = 0;
     __mvIT_XRGB1555ToRGBX(1, 1, &p, &out);
     const unsigned int w = (v * 33) >> 2;
-    EXPECT_EQ(out, w | w << 8 | w << 16) << v;
+    EXPECT_EQ(be32toh(out), w | w << 8 | w << 16) << v;
   }
 }
 
@@ -139,10 +142,10 @@ TEST(RgbxRead, GrayscaleStoredTopFirstIsConvertedNotFlipped) {
   ASSERT_EQ(mvInsertFrames(t, 0, 1, 0, const_cast<unsigned char *>(frame)), 0);
   unsigned int out[4] = {};
   ASSERT_EQ(__mvT_ReadRGBXImage(t, 0, sizeof out, out), 0);
-  EXPECT_EQ(out[0], 0x00101010u);
-  EXPECT_EQ(out[1], 0x00202020u);
-  EXPECT_EQ(out[2], 0x00303030u);
-  EXPECT_EQ(out[3], 0x00404040u);
+  EXPECT_EQ(be32toh(out[0]), 0x00101010u);
+  EXPECT_EQ(be32toh(out[1]), 0x00202020u);
+  EXPECT_EQ(be32toh(out[2]), 0x00303030u);
+  EXPECT_EQ(be32toh(out[3]), 0x00404040u);
 }
 
 struct ShortCase {
