@@ -4,6 +4,7 @@
 // writing stores nothing.
 #include "glossel/movie/movies/format_dispatch.hpp"
 #include "glossel/movie/movies/object_maps.hpp"
+#include "glossel/movie/playback/playback_engine.h"
 
 namespace glossel_movie {
 
@@ -28,6 +29,6 @@ int write_movie(int format, mvMovie *) {
   }
 }
 
-int playback_close(mvMovie *) { return 0; }
+int playback_close(mvMovie *movie) { return __mvPB_CloseHackForPublicAPI(movie); }
 
 }  // namespace glossel_movie
