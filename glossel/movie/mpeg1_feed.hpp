@@ -4,6 +4,7 @@
 #define GLOSSEL_MOVIE_MPEG1_FEED_HPP
 
 #include "glossel/movie/movie_codec.h"
+#include "glossel/movie/movie_objects.h"
 #include "glossel/movie/movie_storage.h"
 
 #include <functional>
@@ -18,6 +19,10 @@ using Mpeg1Step = std::function<int(int *done, int *end, int *last)>;
 // call's values.  0, or -1 when a decoder operation or a stream read fails.
 int mpeg1_feed(mvCodec *codec, mvStream *stream, int fileLength, bool audio, const Mpeg1Step &step, int *end,
                int *last);
+
+// Decodes the picture the image track's decoder is positioned at into
+// destination (null: none wanted).
+int mpeg1_decode_picture(mvImageTrack *track, void *destination, int *end, int *last);
 
 // Reads the stream's header into the codec's decoder and measures the
 // stream: the header read is clamped to the stream's length.

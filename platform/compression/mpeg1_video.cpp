@@ -3,6 +3,9 @@
 //
 // Positioning: a frame at or after the next one the decoder will show is
 // reached by decoding forward; an earlier frame starts the stream over.
+// At skip level 0 the decoder stops at the requested picture without
+// converting it and counts it as not produced yet: the following request
+// for "the frame after the last one" hands that picture over.
 #include "platform/compression/mpeg1_decoders.hpp"
 
 #include <cstdio>
@@ -79,6 +82,21 @@ public:
       return -1;
     }
     take(&queue_);
+    if (pending_ >= 0 && target_ == pending_) {
+      // The picture found by a positioning pass at level 0, still held.
+      if (skip_ == 0) {
+        done_ = 1;
+        return 0;
+      }
+      if (destination)
+        to_rgbx(pending_seq_, pending_fbuf_, g.width, g.height, g.orientation != 0,
+                static_cast<unsigned char *>(destination));
+      last_ = pending_;
+      pending_ = -1;
+      done_ = 1;
+      return 0;
+    }
+    pending_ = -1;
     for (;;) {
       const mpeg2_state_t state = mpeg2_parse(dec_);
       switch (state) {
@@ -124,7 +142,17 @@ public:
         last_ = n;
         if (n != target_)
           break;
-        if (destination && skip_ >= 1)
+        if (skip_ == 0) {
+          // Positioned: the picture stays held for the pass that follows
+          // (the frame after the last one produced is this one).
+          pending_ = n;
+          pending_fbuf_ = info->display_fbuf;
+          pending_seq_ = info->sequence;
+          last_ = n - 1;
+          done_ = 1;
+          return 0;
+        }
+        if (destination)
           to_rgbx(info->sequence, info->display_fbuf, g.width, g.height, g.orientation != 0,
                   static_cast<unsigned char *>(destination));
         done_ = 1;
@@ -140,6 +168,7 @@ private:
   void open() {
     dec_ = mpeg2_init();
     shown_ = 0;
+    pending_ = -1;
     flushed_ = false;
     held_.clear();
     queue_.clear();
@@ -159,7 +188,7 @@ private:
       target_ = last_ + 1;
     else
       return 0;
-    if (target_ < shown_)
+    if (target_ < shown_ && target_ != pending_)
       restart();
     return 0;
   }
@@ -169,6 +198,9 @@ private:
   std::vector<unsigned char> queue_;  // elementary stream bytes not handed over yet
   bool flushed_ = false;
   int shown_ = 0;  // pictures shown since the stream's start
+  int pending_ = -1;  // a picture found at level 0 and not handed over yet
+  const mpeg2_fbuf_t *pending_fbuf_ = nullptr;
+  const mpeg2_sequence_t *pending_seq_ = nullptr;
   int target_ = 0;
 };
 

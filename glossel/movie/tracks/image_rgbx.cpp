@@ -13,6 +13,7 @@
 // before it writes (1008 otherwise), the stored RGBX path through
 // __mvIT_ReadFrames, the others here.
 #include "glossel/movie/movies/object_maps.hpp"
+#include "glossel/movie/mpeg1_feed.hpp"
 
 #include <endian.h>
 
@@ -159,11 +160,36 @@ int __mvIT_ReadRGBXImage(mvImageTrack *t, int frame, int bufferSize, void *buffe
   }
 }
 
-int __mvIT_MPEG1ReadRGBXImagePlay(mvImageTrack *, int, int, int, int, void *, int *endOfStream) {
-  // MPEG-1 image tracks do not exist yet: nothing can be decoded.
+int __mvIT_MPEG1ReadRGBXImagePlay(mvImageTrack *t, int frame, int, int everyFrame, int bufferSize, void *buffer,
+                                  int *endOfStream) {
+  // The decoder writes the picture straight into buffer, in the painting
+  // layout.  Not every frame shown: a fast positioning pass at level 0,
+  // then the picture decoded at level 1 with the read cache off.
+  if (!t)
+    return fail(MV_ERR_BAD_ID);
+  if (check_destination(t, bufferSize, buffer) < 0)
+    return -1;
+  const int level = everyFrame ? 3 : 0;
+  int end = 0, last = -1;
+  if (__mvCD_MPEG1Video_SetSkip(t->codec, level) < 0 || __mvCD_MPEG1Video_SetFrame(t->codec, frame, 0) < 0 ||
+      glossel_movie::mpeg1_decode_picture(t, buffer, &end, &last) < 0)
+    return -1;
   if (endOfStream)
-    *endOfStream = 0;
-  return fail(MV_ERR_UNSUPPORTED);
+    *endOfStream = end ? 1 : 0;
+  if (!end && level == 0) {
+    __mvS_CacheFile(t->stream, 0);
+    int second = 0;
+    const int rc = __mvCD_MPEG1Video_SetSkip(t->codec, 1) < 0 || __mvCD_MPEG1Video_SetFrame(t->codec, frame, 1) < 0 ||
+                           glossel_movie::mpeg1_decode_picture(t, buffer, &second, &last) < 0
+                       ? -1
+                       : 0;
+    __mvS_CacheFile(t->stream, 1);
+    if (rc < 0)
+      return -1;
+  }
+  if (dmParamsGetInt(t->params, MV_TRACK_LENGTH) < last + 1)
+    dmParamsSetInt(t->params, MV_TRACK_LENGTH, last + 1);
+  return 0;
 }
 
 int __mvIT_ReadRGBXImagePlay(mvImageTrack *t, int frame, int level, int everyFrame, int bufferSize, void *buffer,

@@ -4,15 +4,21 @@
 #include "glossel/movie/movies/object_maps.hpp"
 #include "glossel/movie/mpeg1_feed.hpp"
 
-namespace {
+namespace glossel_movie {
 
-// Decodes the picture the decoder is positioned at into destination
-// (null: none wanted).
-int decode(mvImageTrack *t, void *destination, int *end, int *last) {
-  return glossel_movie::mpeg1_feed(
+int mpeg1_decode_picture(mvImageTrack *t, void *destination, int *end, int *last) {
+  return mpeg1_feed(
       t->codec, t->stream, t->fileLength, false,
       [&](int *done, int *e, int *l) { return __mvCD_MPEG1Video_Decompress(t->codec, destination, done, e, l); },
       end, last);
+}
+
+}  // namespace glossel_movie
+
+namespace {
+
+int decode(mvImageTrack *t, void *destination, int *end, int *last) {
+  return glossel_movie::mpeg1_decode_picture(t, destination, end, last);
 }
 
 }  // namespace

@@ -320,6 +320,38 @@ TEST_F(Counting, ImageReadPositionsEachPictureAtLevel3) {
   EXPECT_EQ(script_.values(CL_MPEG1_SKIP), (std::vector<int>{3, 0}));
 }
 
+struct PlayCase {
+  int everyFrame;
+  std::vector<int> skips;
+};
+
+class ImagePlayRead : public Counting, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(ImagePlayRead, PassesAndTrackLength) {
+  const mvID t = add_image();
+  script_.onDecompress = [](Script &s) { s.last = 41; };
+  std::vector<unsigned char> buf(64 * 48 * 4);
+  int eos = -1;
+  script_.sets.clear();
+  ASSERT_EQ(__mvT_ReadRGBXImagePlay(t, 40, 0, GetParam().everyFrame, static_cast<int>(buf.size()), buf.data(), &eos),
+            0);
+  EXPECT_EQ(eos, 0);
+  EXPECT_EQ(script_.values(CL_MPEG1_SKIP), GetParam().skips);
+  EXPECT_EQ(script_.values(CL_MPEG1_FRAME), std::vector<int>{40});
+  EXPECT_EQ(script_.values(CL_MPEG1_NEXT).size(), GetParam().everyFrame ? 0u : 1u);
+  EXPECT_EQ(mvGetTrackLength(t), 42);
+  // At the end of the stream: one pass, the end flag.
+  script_.end = 1;
+  script_.sets.clear();
+  ASSERT_EQ(__mvT_ReadRGBXImagePlay(t, 50, 0, GetParam().everyFrame, static_cast<int>(buf.size()), buf.data(), &eos),
+            0);
+  EXPECT_EQ(eos, 1);
+  EXPECT_EQ(script_.values(CL_MPEG1_SKIP).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, ImagePlayRead,
+                         ::testing::Values(PlayCase{0, {0, 1}}, PlayCase{1, {3}}));
+
 TEST_F(Counting, AudioCreationAsksTheChannels) {
   // The scripted stream has one channel: a stereo declaration is refused.
   dmParamList *p = nullptr;

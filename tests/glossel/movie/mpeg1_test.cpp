@@ -229,6 +229,29 @@ TEST_F(Mpeg1Stream, AudioPlayReads) {
   EXPECT_EQ(mvGetTrackLength(m.audio), n);
 }
 
+class Mpeg1PicturePlay : public Mpeg1Stream, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Mpeg1PicturePlay, PlayReadsGiveTheFrame) {
+  Mpeg1Movie m(streams().mpg);
+  std::vector<unsigned char> buf(kW * kH * 4);
+  int eos = -1;
+  for (int f : {3, 4, 5, 12}) {
+    ASSERT_EQ(__mvT_ReadRGBXImagePlay(m.image, f, 0, GetParam(), static_cast<int>(buf.size()), buf.data(), &eos), 0);
+    EXPECT_EQ(eos, 0);
+    EXPECT_GT(psnr_frame(buf, &streams().rgba[static_cast<size_t>(f) * kW * kH * 4]), 35.0) << f;
+    EXPECT_EQ(mvGetTrackLength(m.image), f + 1);
+  }
+  ASSERT_EQ(__mvT_ReadRGBXImagePlay(m.image, kFrames, 0, GetParam(), static_cast<int>(buf.size()), buf.data(), &eos),
+            0);
+  EXPECT_EQ(eos, 1);
+  EXPECT_EQ(mvGetTrackLength(m.image), kFrames);
+  // Stopped playback reads the plain way.
+  ASSERT_EQ(__mvT_ReadRGBXImage(m.image, 7, static_cast<int>(buf.size()), buf.data()), 0);
+  EXPECT_GT(psnr_frame(buf, &streams().rgba[static_cast<size_t>(7) * kW * kH * 4]), 35.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, Mpeg1PicturePlay, ::testing::Values(0, 1));
+
 TEST_F(Mpeg1Stream, EditingIsRefused) {
   Mpeg1Movie m(streams().mpg);
   std::vector<unsigned char> buf(kW * kH * 4);

@@ -215,12 +215,12 @@ TEST(RgbxRead, OnlyImageTracksAreRead) {
   EXPECT_EQ(mvGetErrno(), MV_ERR_BAD_ID);
 }
 
-TEST(RgbxRead, MpegPicturesAreNotDecodedYet) {
+TEST(RgbxRead, MpegPlayReadOfNoTrack) {
   int end = 5;
   unsigned int out[1] = {};
   EXPECT_EQ(__mvIT_MPEG1ReadRGBXImagePlay(nullptr, 0, 0, 0, 4, out, &end), -1);
-  EXPECT_EQ(mvGetErrno(), MV_ERR_UNSUPPORTED);
-  EXPECT_EQ(end, 0);
+  EXPECT_EQ(mvGetErrno(), MV_ERR_BAD_ID);
+  EXPECT_EQ(end, 5);
 }
 
 }  // namespace
