@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <emmintrin.h>
+
 extern "C" {
 #include <mpeg2dec/mpeg2.h>
 }
@@ -20,12 +22,39 @@ namespace {
 
 const unsigned char kSequenceEnd[4] = {0, 0, 1, 0xB7};
 
-inline unsigned char clamp8(int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); }
-
 // 4:2:0 planes to RGBX words (bytes unused, blue, green, red), limited-range
 // ITU-R BT.601 in 8-bit fixed point, chroma of each 2 x 2 block shared.
+struct Tables {
+  int y[256], ub[256], ug[256], vg[256], vr[256];
+  unsigned char clip[1024];  // index v + 384 for v in -384 .. 639
+  Tables() {
+    for (int i = 0; i < 256; ++i) {
+      y[i] = (i - 16) * 298 + 128;
+      ub[i] = 516 * (i - 128);
+      ug[i] = -100 * (i - 128);
+      vg[i] = -208 * (i - 128);
+      vr[i] = 409 * (i - 128);
+    }
+    for (int v = -384; v < 640; ++v)
+      clip[v + 384] = static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v);
+  }
+};
+
+const Tables &tables() {
+  static const Tables t;
+  return t;
+}
+
+inline uint32_t pixel(const Tables &t, int yv, int b, int g, int r) {
+  const uint32_t B = t.clip[((yv + b) >> 8) + 384];
+  const uint32_t G = t.clip[((yv + g) >> 8) + 384];
+  const uint32_t R = t.clip[((yv + r) >> 8) + 384];
+  return (B << 8) | (G << 16) | (R << 24);  // little-endian store: 0, B, G, R
+}
+
 void to_rgbx(const mpeg2_sequence_t *seq, const mpeg2_fbuf_t *fb, int width, int height, bool bottomFirst,
              unsigned char *dst) {
+  const Tables &t = tables();
   const int ys = static_cast<int>(seq->width);
   const int cs = static_cast<int>(seq->chroma_width);
   const size_t line = static_cast<size_t>(width) * 4;
@@ -33,16 +62,47 @@ void to_rgbx(const mpeg2_sequence_t *seq, const mpeg2_fbuf_t *fb, int width, int
     const unsigned char *Y = fb->buf[0] + static_cast<size_t>(y) * ys;
     const unsigned char *U = fb->buf[1] + static_cast<size_t>(y >> 1) * cs;
     const unsigned char *V = fb->buf[2] + static_cast<size_t>(y >> 1) * cs;
-    unsigned char *o = dst + line * static_cast<size_t>(bottomFirst ? height - 1 - y : y);
-    for (int x = 0; x < width; ++x) {
-      const int c = (Y[x] - 16) * 298 + 128;
-      const int d = U[x >> 1] - 128;
-      const int e = V[x >> 1] - 128;
-      o[0] = 0;
-      o[1] = clamp8((c + 516 * d) >> 8);
-      o[2] = clamp8((c - 100 * d - 208 * e) >> 8);
-      o[3] = clamp8((c + 409 * e) >> 8);
-      o += 4;
+    uint32_t *o = reinterpret_cast<uint32_t *>(dst + line * static_cast<size_t>(bottomFirst ? height - 1 - y : y));
+    int x = 0;
+    // Eight pixels at a time in 16-bit lanes (SSE2, present on every
+    // x86-64): luma (Y - 16) x 1.164 and the chroma terms with 6 bits of
+    // fraction, saturated, then packed to bytes and interleaved.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c16 = _mm_set1_epi8(16), c128 = _mm_set1_epi16(128);
+    const __m128i ky = _mm_set1_epi16(static_cast<short>(38144)), kr = _mm_set1_epi16(26143),
+                  kgu = _mm_set1_epi16(6423), kgv = _mm_set1_epi16(13320), round = _mm_set1_epi16(32);
+    for (; x + 8 <= width; x += 8) {
+      __m128i yv = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(Y + x));
+      yv = _mm_unpacklo_epi8(_mm_subs_epu8(yv, c16), zero);
+      yv = _mm_mulhi_epu16(_mm_slli_epi16(yv, 7), ky);
+      int u4, v4;
+      std::memcpy(&u4, U + (x >> 1), 4);
+      std::memcpy(&v4, V + (x >> 1), 4);
+      __m128i u = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u4), zero);
+      __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(v4), zero);
+      u = _mm_sub_epi16(_mm_unpacklo_epi16(u, u), c128);
+      v = _mm_sub_epi16(_mm_unpacklo_epi16(v, v), c128);
+      const __m128i bu = _mm_add_epi16(_mm_slli_epi16(u, 7), u);
+      const __m128i rv = _mm_mulhi_epi16(_mm_slli_epi16(v, 8), kr);
+      const __m128i gs =
+          _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(u, 8), kgu), _mm_mulhi_epi16(_mm_slli_epi16(v, 8), kgv));
+      const __m128i yr = _mm_add_epi16(yv, round);
+      const __m128i B = _mm_packus_epi16(_mm_srai_epi16(_mm_adds_epi16(yr, bu), 6), zero);
+      const __m128i G = _mm_packus_epi16(_mm_srai_epi16(_mm_subs_epi16(yr, gs), 6), zero);
+      const __m128i R = _mm_packus_epi16(_mm_srai_epi16(_mm_adds_epi16(yr, rv), 6), zero);
+      const __m128i xb = _mm_unpacklo_epi8(zero, B), gr = _mm_unpacklo_epi8(G, R);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x), _mm_unpacklo_epi16(xb, gr));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x + 4), _mm_unpackhi_epi16(xb, gr));
+    }
+    for (; x + 1 < width; x += 2) {
+      const int u = U[x >> 1], v = V[x >> 1];
+      const int b = t.ub[u], g = t.ug[u] + t.vg[v], r = t.vr[v];
+      o[x] = pixel(t, t.y[Y[x]], b, g, r);
+      o[x + 1] = pixel(t, t.y[Y[x + 1]], b, g, r);
+    }
+    if (x < width) {
+      const int u = U[x >> 1], v = V[x >> 1];
+      o[x] = pixel(t, t.y[Y[x]], t.ub[u], t.ug[u] + t.vg[v], t.vr[v]);
     }
   }
 }
