@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <emmintrin.h>
 
@@ -52,11 +53,24 @@ inline uint32_t pixel(const Tables &t, int yv, int b, int g, int r) {
   return (B << 8) | (G << 16) | (R << 24);  // little-endian store: 0, B, G, R
 }
 
-void to_rgbx(const mpeg2_sequence_t *seq, const mpeg2_fbuf_t *fb, int width, int height, bool bottomFirst,
-             unsigned char *dst) {
+// One picture buffer the decoder writes into, sized from the sequence
+// header it was made for (the decoder's own planes are never trusted to be
+// the size the current header says).
+struct Picture {
+  std::vector<unsigned char> plane[3];
+  int width = 0, chromaWidth = 0;     // strides
+  int pictureWidth = 0, pictureHeight = 0;
+  bool used = false;
+};
+
+void to_rgbx(const Picture *pic, int width, int height, bool bottomFirst, unsigned char *dst) {
   const Tables &t = tables();
-  const int ys = static_cast<int>(seq->width);
-  const int cs = static_cast<int>(seq->chroma_width);
+  const int ys = pic->width;
+  const int cs = pic->chromaWidth;
+  struct {
+    const unsigned char *buf[3];
+  } planes = {{pic->plane[0].data(), pic->plane[1].data(), pic->plane[2].data()}};
+  const auto *fb = &planes;
   const size_t line = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y) {
     const unsigned char *Y = fb->buf[0] + static_cast<size_t>(y) * ys;
@@ -142,6 +156,12 @@ public:
       return -1;
     }
     take(&queue_);
+    if (broken_) {
+      // Pictures of another size were decoded: none of what follows is
+      // safe to convert until the stream starts over.
+      *error = "MPEG-1 pictures of another size in the stream";
+      return -1;
+    }
     if (pending_ >= 0 && target_ == pending_) {
       // The picture found by a positioning pass at level 0, still held.
       if (skip_ == 0) {
@@ -149,8 +169,7 @@ public:
         return 0;
       }
       if (destination)
-        to_rgbx(pending_seq_, pending_fbuf_, g.width, g.height, g.orientation != 0,
-                static_cast<unsigned char *>(destination));
+        to_rgbx(pending_pic_, g.width, g.height, g.orientation != 0, static_cast<unsigned char *>(destination));
       last_ = pending_;
       pending_ = -1;
       done_ = 1;
@@ -179,7 +198,8 @@ public:
           return 0;
         }
         return 0;  // more bytes wanted
-      case STATE_SEQUENCE: {
+      case STATE_SEQUENCE:
+      case STATE_SEQUENCE_MODIFIED: {
         const mpeg2_info_t *info = mpeg2_info(dec_);
         const int w = static_cast<int>(info->sequence->picture_width);
         const int h = static_cast<int>(info->sequence->picture_height);
@@ -188,16 +208,40 @@ public:
           std::snprintf(text, sizeof text, "MPEG-1 pictures are %dx%d, the decoder was set up for %dx%d", w, h,
                         g.width, g.height);
           *error = text;
+          broken_ = true;
           return -1;
         }
+        sized_ = true;
+        mpeg2_custom_fbuf(dec_, 1);
+        seq_ = *info->sequence;
+        break;
+      }
+      case STATE_PICTURE: {
+        Picture *p = free_picture();
+        if (!p) {
+          *error = "MPEG-1 stream holds too many pictures at once";
+          broken_ = true;
+          return -1;
+        }
+        unsigned char *bufs[3] = {p->plane[0].data(), p->plane[1].data(), p->plane[2].data()};
+        mpeg2_set_buf(dec_, bufs, p);
+        p->used = true;
         break;
       }
       case STATE_SLICE:
       case STATE_END:
       case STATE_INVALID_END: {
         const mpeg2_info_t *info = mpeg2_info(dec_);
+        if (info->discard_fbuf && info->discard_fbuf->id)
+          static_cast<Picture *>(info->discard_fbuf->id)->used = false;
         if (!info->display_fbuf || !info->sequence)
           break;
+        // Only pictures in buffers of the set size are converted.
+        const auto *pic = static_cast<const Picture *>(info->display_fbuf->id);
+        if (!pic || !sized_ || pic->pictureWidth != g.width || pic->pictureHeight != g.height) {
+          *error = "MPEG-1 picture without a sequence header of the set size";
+          return -1;
+        }
         const int n = shown_++;
         last_ = n;
         if (n != target_)
@@ -206,15 +250,13 @@ public:
           // Positioned: the picture stays held for the pass that follows
           // (the frame after the last one produced is this one).
           pending_ = n;
-          pending_fbuf_ = info->display_fbuf;
-          pending_seq_ = info->sequence;
+          pending_pic_ = pic;
           last_ = n - 1;
           done_ = 1;
           return 0;
         }
         if (destination)
-          to_rgbx(info->sequence, info->display_fbuf, g.width, g.height, g.orientation != 0,
-                  static_cast<unsigned char *>(destination));
+          to_rgbx(pic, g.width, g.height, g.orientation != 0, static_cast<unsigned char *>(destination));
         done_ = 1;
         return 0;
       }
@@ -225,9 +267,38 @@ public:
   }
 
 private:
+  // An unused buffer of the current sequence's size, made when none is.
+  Picture *free_picture() {
+    if (!sized_)
+      return nullptr;
+    const int w = static_cast<int>(seq_.width), h = static_cast<int>(seq_.height);
+    const int cw = static_cast<int>(seq_.chroma_width), ch = static_cast<int>(seq_.chroma_height);
+    for (auto &p : pictures_)
+      if (!p->used && p->width == w && p->chromaWidth == cw &&
+          p->plane[0].size() == static_cast<size_t>(w) * h && p->plane[1].size() == static_cast<size_t>(cw) * ch &&
+          p->pictureWidth == static_cast<int>(seq_.picture_width) &&
+          p->pictureHeight == static_cast<int>(seq_.picture_height))
+        return p.get();
+    if (pictures_.size() >= 16 || w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > (1 << 24))
+      return nullptr;
+    auto p = std::make_unique<Picture>();
+    p->plane[0].assign(static_cast<size_t>(w) * h, 0);
+    p->plane[1].assign(static_cast<size_t>(cw) * ch, 128);
+    p->plane[2].assign(static_cast<size_t>(cw) * ch, 128);
+    p->width = w;
+    p->chromaWidth = cw;
+    p->pictureWidth = static_cast<int>(seq_.picture_width);
+    p->pictureHeight = static_cast<int>(seq_.picture_height);
+    pictures_.push_back(std::move(p));
+    return pictures_.back().get();
+  }
+
   void open() {
+    pictures_.clear();
     dec_ = mpeg2_init();
     shown_ = 0;
+    sized_ = false;
+    broken_ = false;
     pending_ = -1;
     flushed_ = false;
     held_.clear();
@@ -258,9 +329,12 @@ private:
   std::vector<unsigned char> queue_;  // elementary stream bytes not handed over yet
   bool flushed_ = false;
   int shown_ = 0;  // pictures shown since the stream's start
+  bool sized_ = false;  // a sequence header of the set size was read
+  mpeg2_sequence_t seq_{};
+  bool broken_ = false; // one of another size was
   int pending_ = -1;  // a picture found at level 0 and not handed over yet
-  const mpeg2_fbuf_t *pending_fbuf_ = nullptr;
-  const mpeg2_sequence_t *pending_seq_ = nullptr;
+  const Picture *pending_pic_ = nullptr;
+  std::vector<std::unique_ptr<Picture>> pictures_;  // all made since the start
   int target_ = 0;
 };
 
