@@ -214,6 +214,18 @@ public:
         sized_ = true;
         mpeg2_custom_fbuf(dec_, 1);
         seq_ = *info->sequence;
+        // The two reference pictures the decoder starts from.
+        for (int i = 0; i < 2; ++i) {
+          Picture *p = free_picture();
+          if (!p) {
+            *error = "MPEG-1 pictures too large";
+            broken_ = true;
+            return -1;
+          }
+          unsigned char *bufs[3] = {p->plane[0].data(), p->plane[1].data(), p->plane[2].data()};
+          mpeg2_set_buf(dec_, bufs, p);
+          p->used = true;
+        }
         break;
       }
       case STATE_PICTURE: {
