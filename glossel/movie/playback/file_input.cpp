@@ -150,7 +150,13 @@ void __mvPB_FileIOThread(void *) {
         FD_SET(pb->requestFD, &__mvPB_FileIOFDSet);
         if (pb->requestFD + 1 > __mvPB_FileIOMaxFD)
           __mvPB_FileIOMaxFD = pb->requestFD + 1;
-        uspsema(pb->frameRequest);
+        // A request the main thread made before this arming is a count,
+        // not a readable descriptor: serve it here, or it would be lost.
+        while (uspsema(pb->frameRequest) == 1) {
+          if (__mvPBio_PrepareVideo(pb) < 0)
+            pb->pendingError = mvErrno;
+          usvsema(pb->frameReady);
+        }
       }
       uspsema(__mvPB_FileIOCmdSem);
     }

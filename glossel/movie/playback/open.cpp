@@ -172,6 +172,8 @@ int __mvPB_StartNewTimerThread(mvPlayback *pb) {
     // The new thread waits at the closed gate until the first play.
     pb->gateTaken = 1;
   }
+  pb->haltRequest = 0;
+  pb->playing = 0;
   bool audio = pb->hasAudio && __mvPB_InitAudioPort(pb) == 0;
   if (audio) {
     if (__mvPB_InitAudioBuffers(pb) < 0)

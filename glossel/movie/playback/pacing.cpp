@@ -229,8 +229,8 @@ void __mvPB_TimerThread(void *arg) {
   auto *pb = static_cast<mvPlayback *>(arg);
   prctl(PR_TERMCHILD);
   __mvPB_CalcDelayFromSpeed(pb);
-  pb->haltRequest = 0;
-  pb->playing = 0;
+  // Halt request and playing were cleared before this thread started: a
+  // play that comes before its first step must not be undone here.
   pass_gate(pb);
   long long last = now_us(), carry = 0;
   for (;;) {
@@ -259,8 +259,6 @@ void __mvPB_TimerThread(void *arg) {
 void __mvPB_AudioThread(void *arg) {
   auto *pb = static_cast<mvPlayback *>(arg);
   prctl(PR_TERMCHILD);
-  pb->haltRequest = 0;
-  pb->playing = 0;
   pass_gate(pb);
   for (;;) {
     qelnap(0);  // a stop of this thread takes effect here

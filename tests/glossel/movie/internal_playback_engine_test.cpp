@@ -7,6 +7,7 @@
 
 #include "glossel/movie/playback/engine_internal.hpp"
 #include "movie_fixture.hpp"
+#include "platform/arena/arena.hpp"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -256,5 +257,260 @@ TEST(PlaybackInstances, ClosingTheMovieClosesItsPlayback) {
   movie_test::Movie other;
   EXPECT_EQ(mvClose(other.id), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// Waits (wide bound: the machine is loaded) until an event is pending.
+bool wait_event(int seconds = 60) {
+  int fd = -1;
+  if (mvGetEventFD(&fd) < 0)
+    return false;
+  fd_set s;
+  FD_ZERO(&s);
+  FD_SET(fd, &s);
+  timeval tv{seconds, 0};
+  return select(fd + 1, &s, nullptr, nullptr, &tv) == 1;
+}
+
+void drain_events() {
+  mvEvent e;
+  while (mvPendingEvents() > 0)
+    mvNextEvent(&e);
+}
+
+// A movie of n tiny frames at rate frames per second, with a sound track
+// when audioRate is not 0.
+struct SmallMovie {
+  movie_test::Movie m;
+  mvID image = -1, audio = -1;
+  SmallMovie(int n, double rate, double audioRate = 0) {
+    image = m.add_image(4, 4, "Uncompressed Video", DM_PACKING_RGBX, rate);
+    std::vector<unsigned char> frames(static_cast<size_t>(n) * 64);
+    for (size_t i = 0; i < frames.size(); ++i)
+      frames[i] = static_cast<unsigned char>(i / 64);
+    EXPECT_EQ(mvInsertFrames(image, 0, n, 0, frames.data()), 0);
+    if (audioRate > 0) {
+      audio = m.add_audio(16, audioRate, 1);
+      const int samples = static_cast<int>(audioRate / rate) * n + 16;
+      std::vector<short> s(static_cast<size_t>(samples), 0);
+      EXPECT_EQ(mvInsertFrames(audio, 0, samples, 0, s.data()), 0);
+    }
+  }
+};
+
+mvPlayback *open_playback(mvID movie) {
+  mvPlayback *pb = nullptr;
+  EXPECT_EQ(__mvPB_Create(&pb), 0);
+  __mvPB_Init(pb, movie, nullptr, 0, nullptr);
+  EXPECT_EQ(__mvPB_Open(pb), 0) << mvErrno;
+  return pb;
+}
+
+void close_playback(mvPlayback *pb) {
+  EXPECT_EQ(__mvPB_Close(pb), 0);
+  EXPECT_EQ(__mvPB_Destroy(pb), 0);
+}
+
+TEST(PlaybackControls, WithoutPlaybackTheCommandsFail) {
+  set_up();
+  const mvID none = 99999991;
+  EXPECT_EQ(mvPlay(none), -1);
+  EXPECT_EQ(mvErrno, MV_ERR_BAD_ID);
+  EXPECT_EQ(mvStop(none), -1);
+  EXPECT_EQ(mvSetPlaySpeed(none, 2.0), -1);
+  EXPECT_EQ(mvGetCurrentFrame(none), 0);
+  EXPECT_EQ(mvGetPlaySpeed(none), 0.0);
+  double rate = 42;
+  EXPECT_EQ(mvGetActualFrameRate(none, &rate), -1);
+  EXPECT_EQ(rate, 42);
+  mvSetStartFrame(none, 3);  // nothing happens
+}
+
+TEST(PlaybackControls, PlaysToTheEndOnTheTimerWithOneStopEvent) {
+  set_up();
+  SmallMovie movie(10, 50.0);
+  const int threads = thread_count();
+  mvPlayback *pb = open_playback(movie.m.id);
+  EXPECT_EQ(pb->hasAudio, 0);
+  EXPECT_GT(pb->pacingProcess, 0);
+  EXPECT_EQ(thread_count(), threads + 1);
+  EXPECT_EQ(pb->endFrame, 9);
+  drain_events();
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  ASSERT_EQ(mvPlay(movie.m.id), 0);
+  double rate = 0;
+  EXPECT_EQ(mvGetActualFrameRate(movie.m.id, &rate), -1);
+  ASSERT_TRUE(wait_event());
+  mvEvent e{};
+  mvNextEvent(&e);
+  EXPECT_EQ(e.type, MV_EVENT_STOP);
+  EXPECT_EQ(e.movie, movie.m.id);
+  EXPECT_EQ(e.frame, 9);
+  EXPECT_EQ(mvGetCurrentFrame(movie.m.id), 9);
+  EXPECT_EQ(mvPendingEvents(), 0);
+  // Played again from the start, with frame events too.
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_FRAME);
+  ASSERT_EQ(mvSetCurrentFrame(movie.m.id, 0), 0);
+  ASSERT_TRUE(wait_event());  // frame 0 prepared
+  drain_events();
+  ASSERT_EQ(mvPlay(movie.m.id), 0);
+  int frames = 0, stops = 0, last = -1;
+  while (stops == 0 && wait_event()) {
+    mvNextEvent(&e);
+    if (e.type == MV_EVENT_FRAME) {
+      ++frames;
+      EXPECT_GT(e.frame, last);
+      last = e.frame;
+    } else if (e.type == MV_EVENT_STOP) {
+      ++stops;
+    }
+  }
+  EXPECT_EQ(stops, 1);
+  EXPECT_GE(frames, 1);
+  EXPECT_EQ(last, 9);
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  close_playback(pb);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST(PlaybackControls, SpeedZeroPausesAndAPlayingMovieCloses) {
+  set_up();
+  SmallMovie movie(10, 20.0);
+  const int threads = thread_count();
+  mvPlayback *pb = open_playback(movie.m.id);
+  ASSERT_EQ(mvSetPlaySpeed(movie.m.id, 0.0), 0);
+  EXPECT_EQ(mvGetPlaySpeed(movie.m.id), 0.0);
+  EXPECT_EQ(pb->frameDelay, 0);
+  ASSERT_EQ(mvPlay(movie.m.id), 0);
+  qelnap(10);
+  EXPECT_EQ(mvGetCurrentFrame(movie.m.id), 0);
+  ASSERT_EQ(mvSetPlaySpeed(movie.m.id, 1.0), 0);
+  EXPECT_EQ(pb->frameDelay, 50000);
+  ASSERT_EQ(mvSetPlayLoopMode(movie.m.id, 1), 0);
+  // Closing the movie while it plays stops and joins its thread.
+  EXPECT_EQ(mvClose(movie.m.id), 0);
+  EXPECT_EQ(thread_count(), threads);
+  drain_events();
+}
+
+TEST(PlaybackControls, StopAndSetFrameAndScrub) {
+  set_up();
+  SmallMovie movie(10, 5.0);
+  mvPlayback *pb = open_playback(movie.m.id);
+  ASSERT_EQ(mvPlay(movie.m.id), 0);
+  ASSERT_EQ(mvStop(movie.m.id), 0);
+  EXPECT_EQ(pb->playing, 0);
+  ASSERT_EQ(mvStop(movie.m.id), 0);  // a second stop does nothing
+  ASSERT_EQ(mvSetCurrentFrame(movie.m.id, 50), 0);
+  EXPECT_EQ(mvGetCurrentFrame(movie.m.id), 9);
+  ASSERT_EQ(mvSetCurrentFrame(movie.m.id, -4), 0);
+  EXPECT_EQ(mvGetCurrentFrame(movie.m.id), 0);
+  ASSERT_EQ(mvScrubCurrentFrame(movie.m.id, 40), 0);  // every frame is a key frame here
+  EXPECT_EQ(mvGetCurrentFrame(movie.m.id), 9);
+  // Played again after a stop: the gate opens once more.
+  ASSERT_EQ(mvSetCurrentFrame(movie.m.id, 8), 0);
+  drain_events();
+  ASSERT_EQ(mvPlay(movie.m.id), 0);
+  ASSERT_TRUE(wait_event());
+  mvEvent e{};
+  mvNextEvent(&e);
+  EXPECT_EQ(e.type, MV_EVENT_STOP);
+  close_playback(pb);
+}
+
+TEST(PlaybackControls, ViewOffsetFromTheTopAndTheGeometry) {
+  set_up();
+  movie_test::Movie m;
+  const mvID image = m.add_image(320, 240, "Uncompressed Video", DM_PACKING_RGBX, 10.0);
+  std::vector<unsigned char> frame(320 * 240 * 4, 0);
+  ASSERT_EQ(mvInsertFrames(image, 0, 1, 0, frame.data()), 0);
+  mvPlayback *pb = open_playback(m.id);
+  pb->windowHeight = 480;
+  ASSERT_EQ(mvSetViewOffset(m.id, 0, 0, 0), 0);
+  EXPECT_EQ(pb->viewOffsetY, 240);
+  int x = -1, y = -1;
+  mvGetViewOffset(m.id, &x, &y, 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  ASSERT_EQ(mvSetViewOffset(m.id, 5, 7, 1), 0);
+  ASSERT_EQ(mvSetViewSize(m.id, 700, 500), 0);
+  EXPECT_EQ(pb->zoom, 2.0);
+  EXPECT_EQ(pb->shownWidth, 640);
+  EXPECT_EQ(pb->shownHeight, 480);
+  EXPECT_EQ(pb->originX, 5 + 30);
+  EXPECT_EQ(pb->originY, 7 + 10);
+  ASSERT_EQ(mvSetViewSize(m.id, 100, 50), 0);
+  EXPECT_EQ(pb->zoom, 1.0);
+  EXPECT_EQ(pb->originX, 5 - 110);
+  EXPECT_EQ(pb->originY, 7 - 95);
+  int w = 0, h = 0;
+  mvQueryViewSize(m.id, 700, 500, &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
+  ASSERT_EQ(mvSetViewBackground(m.id, 0x1234, 0x56, 0xFFFF), 0);
+  unsigned short r = 0, g = 0, b = 0;
+  mvGetViewBackground(m.id, &r, &g, &b);
+  EXPECT_EQ(r, 0x1234);
+  EXPECT_EQ(b, 0xFFFF);
+  close_playback(pb);
+}
+
+TEST(PlaybackControls, HalfAFramePerSecondChecksEveryTwoSeconds) {
+  mvPlayback pb{};
+  pb.imageRate = 0.5f;
+  pb.speed = 1.0;
+  __mvPB_InitInstrument(&pb);
+  EXPECT_EQ(__mvPB_CheckInterval, 2);
+  EXPECT_EQ(pb.measuredRate, -1.0);
+  __mvPB_ClearInstrument(&pb);
+  EXPECT_EQ(__mvPB_CheckInterval, 1);
+}
+
+TEST(PlaybackPacing, EarlyTicksCountAndCarry) {
+  long long carry = 0;
+  EXPECT_EQ(glossel_playback::pace_frames(95000, 100000, &carry), 1);
+  EXPECT_EQ(carry, -5000);
+  EXPECT_EQ(glossel_playback::pace_frames(250000, 100000, &carry), 2);
+  EXPECT_EQ(carry, 50000);
+  EXPECT_EQ(glossel_playback::pace_frames(80000, 100000, &carry), 0);
+  EXPECT_EQ(carry, 80000);
+  EXPECT_EQ(glossel_playback::pace_frames(80000, 0, &carry), 0);  // a pause
+  EXPECT_EQ(carry, 0);
+}
+
+struct RateCase {
+  double trackRate;
+  int deviceRate;
+};
+
+class AudioRates : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(AudioRates, OpeningSetsTheStandardOutputRate) {
+  set_up();
+  SmallMovie movie(3, 10.0, GetParam().trackRate);
+  __mvPB_PrimaryAudio = MV_PB_NO_PRIMARY;
+  const int threads = thread_count();
+  mvPlayback *pb = open_playback(movie.m.id);
+  EXPECT_EQ(pb->hasAudio, 1);
+  EXPECT_NE(pb->audioPort, nullptr);
+  int params[2] = {ALparamOutputRate, 0};
+  ASSERT_EQ(ALgetparams(1, params, 2), 0);
+  EXPECT_EQ(params[1], GetParam().deviceRate);
+  EXPECT_GT(pb->pacingProcess, 0);
+  mvSetPrimaryAudio(movie.m.id);
+  EXPECT_EQ(mvGetPrimaryAudio(), movie.m.id);
+  // The device's own consumer thread stays; the audio thread goes.
+  const int playing = thread_count();
+  close_playback(pb);
+  EXPECT_EQ(mvGetPrimaryAudio(), MV_PB_NO_PRIMARY);
+  EXPECT_EQ(thread_count(), playing - 1);
+  EXPECT_GE(thread_count(), threads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AudioRates,
+                         ::testing::Values(RateCase{22050, 22050}, RateCase{11127, 11025}, RateCase{22254, 22050},
+                                           RateCase{48000, 48000}, RateCase{8000, 8000}));
 
 }  // namespace
