@@ -115,20 +115,35 @@ int __mvPB_RemoveFromFileIO(mvPlayback *playback) {
   return 0;
 }
 
+namespace {
+
+int read_frame(mvPlayback *pb, int f, int *end) {
+  *end = 0;
+  return pb->playing ? __mvT_ReadRGBXImagePlay(pb->imageTrack, f, 0, pb->everyFrame, pb->videoBufferSize,
+                                               pb->videoBuffer, end)
+                     : __mvT_ReadRGBXImage(pb->imageTrack, f, pb->videoBufferSize, pb->videoBuffer);
+}
+
+}  // namespace
+
 int __mvPBio_PrepareVideo(mvPlayback *pb) {
-  const int f = pb->currentFrame;
+  int f = pb->currentFrame;
   if (f != pb->displayedFrame) {
     int end = 0;
-    const int rc = pb->playing ? __mvT_ReadRGBXImagePlay(pb->imageTrack, f, 0, pb->everyFrame, pb->videoBufferSize,
-                                                         pb->videoBuffer, &end)
-                               : __mvT_ReadRGBXImage(pb->imageTrack, f, pb->videoBufferSize, pb->videoBuffer);
-    if (rc < 0)
+    if (read_frame(pb, f, &end) < 0)
       return -1;
     const int length = mvGetTrackLength(pb->imageTrack);
     pb->endFrame += length - pb->frameCount;
     pb->frameCount = length;
-    // Only MPEG-1 streams report their end, and their pictures are not
-    // decoded yet: end is 0 here.
+    // Only MPEG-1 streams report their end: their bounds are applied here,
+    // against the end frame the reads have found so far.
+    if (end == 1) {
+      if (__mvPB_CheckBounds(pb, &f) < 0 && pb->playing)
+        __mvPBmain_HaltTimer(pb);
+      pb->currentFrame = f;
+      if (f != pb->displayedFrame && read_frame(pb, f, &end) < 0)
+        return -1;
+    }
   }
   pb->displayedFrame = f;
   return 0;
