@@ -78,35 +78,42 @@ void to_rgbx(const Picture *pic, int width, int height, bool bottomFirst, unsign
     const unsigned char *V = fb->buf[2] + static_cast<size_t>(y >> 1) * cs;
     uint32_t *o = reinterpret_cast<uint32_t *>(dst + line * static_cast<size_t>(bottomFirst ? height - 1 - y : y));
     int x = 0;
-    // Eight pixels at a time in 16-bit lanes (SSE2, present on every
+    // Sixteen pixels at a time in 16-bit lanes (SSE2, present on every
     // x86-64): luma (Y - 16) x 1.164 and the chroma terms with 6 bits of
     // fraction, saturated, then packed to bytes and interleaved.
     const __m128i zero = _mm_setzero_si128();
     const __m128i c16 = _mm_set1_epi8(16), c128 = _mm_set1_epi16(128);
     const __m128i ky = _mm_set1_epi16(static_cast<short>(38144)), kr = _mm_set1_epi16(26143),
                   kgu = _mm_set1_epi16(6423), kgv = _mm_set1_epi16(13320), round = _mm_set1_epi16(32);
-    for (; x + 8 <= width; x += 8) {
-      __m128i yv = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(Y + x));
-      yv = _mm_unpacklo_epi8(_mm_subs_epu8(yv, c16), zero);
-      yv = _mm_mulhi_epu16(_mm_slli_epi16(yv, 7), ky);
-      int u4, v4;
-      std::memcpy(&u4, U + (x >> 1), 4);
-      std::memcpy(&v4, V + (x >> 1), 4);
-      __m128i u = _mm_unpacklo_epi8(_mm_cvtsi32_si128(u4), zero);
-      __m128i v = _mm_unpacklo_epi8(_mm_cvtsi32_si128(v4), zero);
-      u = _mm_sub_epi16(_mm_unpacklo_epi16(u, u), c128);
-      v = _mm_sub_epi16(_mm_unpacklo_epi16(v, v), c128);
+    for (; x + 16 <= width; x += 16) {
+      // The chroma terms once for the eight chroma samples, then spread
+      // over the two luma halves.
+      __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(U + (x >> 1))), zero);
+      __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(V + (x >> 1))), zero);
+      u = _mm_sub_epi16(u, c128);
+      v = _mm_sub_epi16(v, c128);
       const __m128i bu = _mm_add_epi16(_mm_slli_epi16(u, 7), u);
       const __m128i rv = _mm_mulhi_epi16(_mm_slli_epi16(v, 8), kr);
       const __m128i gs =
           _mm_add_epi16(_mm_mulhi_epi16(_mm_slli_epi16(u, 8), kgu), _mm_mulhi_epi16(_mm_slli_epi16(v, 8), kgv));
-      const __m128i yr = _mm_add_epi16(yv, round);
-      const __m128i B = _mm_packus_epi16(_mm_srai_epi16(_mm_adds_epi16(yr, bu), 6), zero);
-      const __m128i G = _mm_packus_epi16(_mm_srai_epi16(_mm_subs_epi16(yr, gs), 6), zero);
-      const __m128i R = _mm_packus_epi16(_mm_srai_epi16(_mm_adds_epi16(yr, rv), 6), zero);
-      const __m128i xb = _mm_unpacklo_epi8(zero, B), gr = _mm_unpacklo_epi8(G, R);
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x), _mm_unpacklo_epi16(xb, gr));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x + 4), _mm_unpackhi_epi16(xb, gr));
+      const __m128i y8 = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(Y + x)), c16);
+      const __m128i ylo = _mm_add_epi16(_mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(y8, zero), 7), ky), round);
+      const __m128i yhi = _mm_add_epi16(_mm_mulhi_epu16(_mm_slli_epi16(_mm_unpackhi_epi8(y8, zero), 7), ky), round);
+      auto half = [&](__m128i yr, __m128i b, __m128i g, __m128i r, __m128i *B, __m128i *G, __m128i *R) {
+        *B = _mm_srai_epi16(_mm_adds_epi16(yr, b), 6);
+        *G = _mm_srai_epi16(_mm_subs_epi16(yr, g), 6);
+        *R = _mm_srai_epi16(_mm_adds_epi16(yr, r), 6);
+      };
+      __m128i B0, G0, R0, B1, G1, R1;
+      half(ylo, _mm_unpacklo_epi16(bu, bu), _mm_unpacklo_epi16(gs, gs), _mm_unpacklo_epi16(rv, rv), &B0, &G0, &R0);
+      half(yhi, _mm_unpackhi_epi16(bu, bu), _mm_unpackhi_epi16(gs, gs), _mm_unpackhi_epi16(rv, rv), &B1, &G1, &R1);
+      const __m128i B = _mm_packus_epi16(B0, B1), G = _mm_packus_epi16(G0, G1), R = _mm_packus_epi16(R0, R1);
+      const __m128i xb0 = _mm_unpacklo_epi8(zero, B), gr0 = _mm_unpacklo_epi8(G, R);
+      const __m128i xb1 = _mm_unpackhi_epi8(zero, B), gr1 = _mm_unpackhi_epi8(G, R);
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x), _mm_unpacklo_epi16(xb0, gr0));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x + 4), _mm_unpackhi_epi16(xb0, gr0));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x + 8), _mm_unpacklo_epi16(xb1, gr1));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(o + x + 12), _mm_unpackhi_epi16(xb1, gr1));
     }
     for (; x + 1 < width; x += 2) {
       const int u = U[x >> 1], v = V[x >> 1];
