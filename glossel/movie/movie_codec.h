@@ -37,6 +37,7 @@ typedef struct mvCodec {
   int mpeg1;            /* 1 for "MPEG1Video" and "MPEG1Audio" */
   void *compressor;     /* compression-library handles (kind 6) */
   void *decompressor;
+  unsigned char *ring;  /* MPEG-1: the decompressor's ring buffer, made by its header read */
 } mvCodec;
 
 /* Apple Video / Apple Animation compressor: at most capacity bytes of the
@@ -76,6 +77,49 @@ GLOSSEL_API int __mvCD_Compress(mvCodec *codec, int *size, int *keyFrame, void *
 GLOSSEL_API int __mvCD_Decompress(mvCodec *codec, int size, const void *source, void *destination);
 /* Fills the 8RGB table once. */
 GLOSSEL_API void __mvInit8Bit(void);
+
+/* ---- MPEG-1 decoding: the operations over the "MPEG1Video" and
+ * "MPEG1Audio" decompressors.  The decoder asks for the stream bytes it
+ * wants next (QueryData), the caller places them in the ring buffer and
+ * reports them (LoadData), and Decompress works on what it holds and tells
+ * whether the requested frame or range is done or the stream has ended.
+ * SetFrame, SetFrames, QueryData, Decompress and SetSkip fail with
+ * MV_ERR_COMPRESSION_LIBRARY (the library's message in __mvErrorDetail);
+ * the others report nothing. ---- */
+
+/* The bytes of stream header the decoder reads.  Always 0. */
+GLOSSEL_API int __mvCD_MPEG1Video_GetHeaderSize(mvCodec *codec, int *size);
+/* Reads the stream header and makes the ring buffer; the ring-buffer
+ * creation's result. */
+GLOSSEL_API int __mvCD_MPEG1Video_ReadHeader(mvCodec *codec, int size, void *header);
+/* next 0: frame is the one to decode next; next 1: the frame after the
+ * decoder's last one (frame is ignored). */
+GLOSSEL_API int __mvCD_MPEG1Video_SetFrame(mvCodec *codec, int frame, int next);
+/* Where the wanted bytes come from (stream offset, length) and where they
+ * go: first address, second address (the ring's start), room from the
+ * first address to the ring's end. */
+GLOSSEL_API int __mvCD_MPEG1Video_QueryData(mvCodec *codec, int *offset, int *length, void **first,
+                                            void **second, int *room);
+/* n bytes were placed in the ring buffer (0 or fewer: none). */
+GLOSSEL_API int __mvCD_MPEG1Video_LoadData(mvCodec *codec, int n);
+/* Decodes what the decoder holds into destination (null: no picture
+ * wanted): done, the stream's end and the last frame produced. */
+GLOSSEL_API int __mvCD_MPEG1Video_Decompress(mvCodec *codec, void *destination, int *done, int *end, int *last);
+GLOSSEL_API int __mvCD_MPEG1Video_SetSkip(mvCodec *codec, int level);
+/* The decoder's average lag.  Always 0. */
+GLOSSEL_API int __mvCD_MPEG1Video_GetAvgLag(mvCodec *codec, float *lag);
+
+GLOSSEL_API int __mvCD_MPEG1Audio_GetHeaderSize(mvCodec *codec, int *size);
+/* Always 0. */
+GLOSSEL_API int __mvCD_MPEG1Audio_ReadHeader(mvCodec *codec, int size, void *header);
+/* The range of count sample frames from first. */
+GLOSSEL_API int __mvCD_MPEG1Audio_SetFrames(mvCodec *codec, int first, int count);
+GLOSSEL_API int __mvCD_MPEG1Audio_QueryData(mvCodec *codec, int *offset, int *length, void **first,
+                                            void **second, int *room);
+GLOSSEL_API int __mvCD_MPEG1Audio_LoadData(mvCodec *codec, int n);
+GLOSSEL_API int __mvCD_MPEG1Audio_Decompress(mvCodec *codec, int count, void *destination, int *done, int *end,
+                                             int *last);
+GLOSSEL_API int __mvCD_MPEG1Audio_SetSkip(mvCodec *codec, int level);
 
 /* Internal steps. */
 /* The compression library's error handler: the message goes into

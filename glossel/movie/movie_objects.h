@@ -135,6 +135,11 @@ GLOSSEL_API int __mvSetFrameParams(mvID track, int frame, dmParamList *params, d
 GLOSSEL_API int __mvFrameOffsetInFile(mvID track, int frame);
 /* The audio frames that play during image frame frame. */
 GLOSSEL_API int __mvAudioForImageFrame(mvID image, mvID audio, int frame, int *first, int *count);
+/* One image frame as RGBX words, bottom line first (image tracks only:
+ * MV_ERR_BAD_ID for any other id). */
+GLOSSEL_API int __mvT_ReadRGBXImage(mvID track, int frame, int bufferSize, void *buffer);
+GLOSSEL_API int __mvT_ReadRGBXImagePlay(mvID track, int frame, int level, int everyFrame, int bufferSize,
+                                        void *buffer, int *endOfStream);
 
 /* ---- audio tracks ---- */
 
@@ -160,6 +165,16 @@ GLOSSEL_API int __mvAT_Read2scompAudioPlay(mvAudioTrack *track, int start, int c
                                            void *buffer, int *endOfStream);
 GLOSSEL_API int __mvAT_UpdateLength(mvAudioTrack *track);
 GLOSSEL_API int __mvAT_CopyFormat(dmParamList *from, dmParamList *to);
+/* MPEG-1 tracks: the frames of the stream, counted from the block of 1152
+ * holding the last known frame (not stored in TRACK_LENGTH). */
+GLOSSEL_API int __mvAT_MPEG1TotalLength(mvAudioTrack *track);
+/* count frames from start decoded into buffer (count x frame size bytes). */
+GLOSSEL_API int __mvAT_MPEG1ReadFrames(mvAudioTrack *track, int start, int count, int bufferSize, void *buffer);
+/* The playback reader: silence and the end flag before the start and once
+ * the stream has ended (bufferSize bytes zeroed); TRACK_LENGTH grows to
+ * the last frame decoded + 1. */
+GLOSSEL_API int __mvAT_MPEG1ReadFramesPlay(mvAudioTrack *track, int start, int count, int bufferSize, void *buffer,
+                                           int *endOfStream);
 
 /* ---- image tracks ---- */
 
@@ -193,6 +208,34 @@ GLOSSEL_API int __mvIT_CopyFormat(dmParamList *from, dmParamList *to);
 GLOSSEL_API int __mvIT_UpdateLength(mvImageTrack *track);
 GLOSSEL_API int __mvIT_EnsureBuffer(int size, int *capacity, void **buffer);
 GLOSSEL_API int __mvIT_PrimeDecoder(mvImageTrack *track, int frame, int count, void *destination);
+/* MPEG-1 tracks: the first frame number at which the stream ends, counted
+ * from TRACK_LENGTH (not stored there). */
+GLOSSEL_API int __mvIT_MPEG1TotalLength(mvImageTrack *track);
+/* count pictures from start decoded into buffer, frame size bytes each. */
+GLOSSEL_API int __mvIT_MPEG1ReadFrames(mvImageTrack *track, int start, int count, int bufferSize, void *buffer);
+
+/* ---- RGBX frames of image tracks (the playback engine's pictures) ---- */
+
+/* One frame as width x height RGBX words (red in bits 0-7, green 8-15,
+ * blue 16-23), bottom line first, one progressive picture.  buffer must
+ * hold width x height x 4 bytes (MV_ERR_IO otherwise, nothing written);
+ * packings other than RGBX, grayscale, XRGB and 16-bit give MV_ERR_NO_RGBX. */
+GLOSSEL_API int __mvIT_ReadRGBXImage(mvImageTrack *track, int frame, int bufferSize, void *buffer);
+/* The playback engine's read: endOfStream receives 1 when an MPEG-1
+ * stream ended, else 0; level is not looked at. */
+GLOSSEL_API int __mvIT_ReadRGBXImagePlay(mvImageTrack *track, int frame, int level, int everyFrame, int bufferSize,
+                                         void *buffer, int *endOfStream);
+/* MPEG-1 pictures: -1 with MV_ERR_UNSUPPORTED until MPEG-1 tracks exist. */
+GLOSSEL_API int __mvIT_MPEG1ReadRGBXImagePlay(mvImageTrack *track, int frame, int level, int everyFrame,
+                                              int bufferSize, void *buffer, int *endOfStream);
+/* Pixel conversions over width x height pixels in storage order. */
+GLOSSEL_API void __mvIT_GrayToRGBX(int width, int height, const unsigned char *src, unsigned int *dst);
+GLOSSEL_API void __mvIT_XRGB1555ToRGBX(int width, int height, const unsigned short *src, unsigned int *dst);
+GLOSSEL_API void __mvIT_XRGBToRGBX(int width, int height, const unsigned int *src, unsigned int *dst);
+GLOSSEL_API void __mvIT_InitGrayTable(void);
+/* The stored frame src in the painting line order into dst: flipped
+ * unless bottom line first, two fields woven into one picture. */
+GLOSSEL_API void __mvIT_ReorderLines(mvImageTrack *track, const void *src, void *dst);
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,8 @@
 // The compression library: handles, parameters, the per-thread error
-// handler and the schemes (JPEG through libjpeg-turbo, two test schemes).
+// handler and the schemes (JPEG through libjpeg-turbo, two test schemes;
+// the MPEG-1 decompressors are in mpeg1_*.cpp).
 #include "platform/compression/compression.hpp"
+#include "platform/compression/mpeg1_decoders.hpp"
 
 #include <cstdarg>
 #include <cstdint>
@@ -26,6 +28,7 @@ struct CLinstance {
   int capacity;
   int orientation;
   int quality;
+  cl_mpeg1::Decoder *mpeg;  // MPEG-1 decompressors only
 };
 
 namespace {
@@ -34,6 +37,8 @@ thread_local CLerrorHandlerFuncPtr t_handler = nullptr;
 
 std::mutex failure_mutex;
 std::string failure_message = "failure requested";
+bool script_set = false;
+CLtestScript script;
 
 // Error codes handed to the handler.
 enum { kBadScheme = 1, kBadHandle, kBadParam, kBadArgument, kNoMemory, kBufferTooSmall, kCodecError, kRequested };
@@ -99,14 +104,29 @@ int64_t safe_size(const CLinstance *h, int frames) {
 
 bool valid(CLhandle h, bool compressor) { return h && h->compressor == compressor; }
 
+bool mpeg_scheme(int scheme) { return scheme == CL_SCHEME_MPEG1_VIDEO || scheme == CL_SCHEME_MPEG1_AUDIO; }
+
 int open_handle(int scheme, CLhandle *out, bool compressor) {
   if (!out)
     return report(nullptr, kBadArgument, "no handle pointer");
-  if (scheme != CL_SCHEME_JPEG && scheme != CL_SCHEME_IDENTITY && scheme != CL_SCHEME_FAILING)
+  if (scheme != CL_SCHEME_JPEG && scheme != CL_SCHEME_IDENTITY && scheme != CL_SCHEME_FAILING &&
+      !mpeg_scheme(scheme))
     return report(nullptr, kBadScheme, "unknown scheme %d", scheme);
+  if (mpeg_scheme(scheme) && compressor)
+    return report(nullptr, kBadScheme, "scheme %d decodes only", scheme);
   auto *h = static_cast<CLinstance *>(std::calloc(1, sizeof(CLinstance)));
   if (!h)
     return report(nullptr, kNoMemory, "out of memory");
+  if (mpeg_scheme(scheme)) {
+    {
+      std::lock_guard<std::mutex> lock(failure_mutex);
+      if (script_set)
+        h->mpeg = cl_mpeg1::make_scripted(script);
+    }
+    if (!h->mpeg)
+      h->mpeg = scheme == CL_SCHEME_MPEG1_VIDEO ? cl_mpeg1::make_video() : cl_mpeg1::make_audio();
+    h->orientation = 1;
+  }
   h->scheme = scheme;
   h->compressor = compressor;
   h->format = CL_FORMAT_RGBX;
@@ -304,8 +324,14 @@ CLerrorHandlerFuncPtr clSetErrorHandler(CLerrorHandlerFuncPtr handler) {
 }
 
 int clQuerySchemeFromName(int type, const char *name) {
-  if (!name || type != CL_VIDEO)
+  if (type != CL_VIDEO && type != CL_AUDIO)
     return -1;
+  if (!name)
+    return -1;
+  if (type == CL_AUDIO)
+    return std::strcmp(name, "MPEG1Audio") == 0 ? CL_SCHEME_MPEG1_AUDIO : -1;
+  if (std::strcmp(name, "MPEG1Video") == 0)
+    return CL_SCHEME_MPEG1_VIDEO;
   if (std::strcmp(name, "JPEG") == 0)
     return CL_SCHEME_JPEG;
   if (std::strcmp(name, "Identity") == 0)
@@ -328,6 +354,7 @@ int clCloseCompressor(CLhandle handle) {
 int clCloseDecompressor(CLhandle handle) {
   if (!valid(handle, false))
     return report(handle, kBadHandle, "not a decompressor");
+  delete handle->mpeg;
   std::free(handle);
   return 0;
 }
@@ -339,6 +366,14 @@ int clSetParams(CLhandle h, int *pairs, int n) {
     return report(h, kBadArgument, "bad parameter buffer");
   for (int i = 0; i + 1 < n; i += 2) {
     const int v = pairs[i + 1];
+    if (h->mpeg) {
+      std::string error;
+      const int rc = h->mpeg->set(pairs[i], v, &error);
+      if (rc < 0)
+        return report(h, kCodecError, "%s", error.c_str());
+      if (rc == 0)
+        continue;
+    }
     switch (pairs[i]) {
     case CL_IMAGE_WIDTH: h->width = v; break;
     case CL_IMAGE_HEIGHT: h->height = v; break;
@@ -373,6 +408,14 @@ int clGetParams(CLhandle h, int *pairs, int n) {
   if (n < 0 || (n > 0 && !pairs))
     return report(h, kBadArgument, "bad parameter buffer");
   for (int i = 0; i + 1 < n; i += 2) {
+    if (h->mpeg) {
+      std::string error;
+      const int rc = h->mpeg->get(pairs[i], &pairs[i + 1], &error);
+      if (rc < 0)
+        return report(h, kCodecError, "%s", error.c_str());
+      if (rc == 0)
+        continue;
+    }
     switch (pairs[i]) {
     case CL_IMAGE_WIDTH: pairs[i + 1] = h->width; break;
     case CL_IMAGE_HEIGHT: pairs[i + 1] = h->height; break;
@@ -433,6 +476,17 @@ int clCompress(CLhandle h, int frameCount, void *frameBuffer, int *compressedSiz
 int clDecompress(CLhandle h, int frameCount, int compressedSize, void *compressedData, void *frameBuffer) {
   if (!valid(h, false))
     return report(h, kBadHandle, "not a decompressor");
+  if (h->mpeg) {
+    // The data come through the ring buffer; frameBuffer may be null.
+    cl_mpeg1::Geometry g;
+    g.width = h->width;
+    g.height = h->height;
+    g.orientation = h->orientation;
+    std::string error;
+    if (h->mpeg->decompress(frameCount, frameBuffer, g, &error) < 0)
+      return report(h, kCodecError, "%s", error.c_str());
+    return 0;
+  }
   if (frameCount < 1 || frameCount > 2 || compressedSize < 0 || !compressedData || !frameBuffer)
     return report(h, kBadArgument, "bad decompression arguments");
   if (h->scheme == CL_SCHEME_FAILING) {
@@ -462,6 +516,74 @@ int clDecompress(CLhandle h, int frameCount, int compressedSize, void *compresse
     at += consumed;
   }
   return 0;
+}
+
+int clQueryMaxHeaderSize(int scheme) {
+  if (mpeg_scheme(scheme)) {
+    std::lock_guard<std::mutex> lock(failure_mutex);
+    return script_set ? script.maxHeaderSize : cl_mpeg1::kHeaderSize;
+  }
+  return 0;
+}
+
+int clReadHeader(CLhandle h, int size, void *header) {
+  if (!valid(h, false) || !h->mpeg)
+    return report(h, kBadHandle, "not an MPEG-1 decompressor");
+  std::string error;
+  if (h->mpeg->read_header(size, header, &error) < 0)
+    return report(h, kCodecError, "%s", error.c_str());
+  return 0;
+}
+
+int clGetParam(CLhandle h, int param) {
+  int pairs[2] = {param, 0};
+  if (clGetParams(h, pairs, 2) < 0)
+    return 0;
+  return pairs[1];
+}
+
+int clSetParam(CLhandle h, int param, int value) {
+  const int old = clGetParam(h, param);
+  int pairs[2] = {param, value};
+  clSetParams(h, pairs, 2);
+  return old;
+}
+
+int clCreateBuf(CLhandle h, int bufferType, int blocks, int blockSize, void **buffer) {
+  if (!valid(h, false) || !h->mpeg)
+    return report(h, kBadHandle, "not an MPEG-1 decompressor");
+  if (bufferType != CL_DATA)
+    return report(h, kBadArgument, "unknown buffer type %d", bufferType);
+  std::string error;
+  const int rc = h->mpeg->create_buf(blocks, blockSize, buffer, &error);
+  if (rc < 0)
+    return report(h, kCodecError, "%s", error.c_str());
+  return rc;
+}
+
+CLbufferHdl clQueryBufferHdl(CLhandle h, int bufferType, void **) {
+  if (!valid(h, false) || !h->mpeg || bufferType != CL_DATA || !h->mpeg->ring.data) {
+    report(h, kBadHandle, "no ring buffer");
+    return nullptr;
+  }
+  return reinterpret_cast<CLbufferHdl>(h);
+}
+
+int clUpdateHead(CLbufferHdl buffer, int amount) {
+  auto *h = reinterpret_cast<CLhandle>(buffer);
+  if (!h || !h->mpeg)
+    return report(h, kBadHandle, "no ring buffer");
+  std::string error;
+  if (h->mpeg->update_head(amount, &error) < 0)
+    return report(h, kCodecError, "%s", error.c_str());
+  return 0;
+}
+
+void clTestSetScript(const CLtestScript *s) {
+  std::lock_guard<std::mutex> lock(failure_mutex);
+  script_set = s != nullptr;
+  if (s)
+    script = *s;
 }
 
 void clTestSetFailureMessage(const char *message) {

@@ -3,6 +3,7 @@
 #include "glossel/movie/movies/format_dispatch.hpp"
 #include "glossel/movie/movie_formats.h"
 #include "glossel/movie/movies/object_maps.hpp"
+#include "glossel/movie/playback/playback_engine.h"
 
 namespace glossel_movie {
 
@@ -33,6 +34,6 @@ int write_movie(int format, mvMovie *movie) {
   }
 }
 
-int playback_close(mvMovie *) { return 0; }
+int playback_close(mvMovie *movie) { return __mvPB_CloseHackForPublicAPI(movie); }
 
 }  // namespace glossel_movie

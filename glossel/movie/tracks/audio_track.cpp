@@ -3,11 +3,14 @@
 // __mvAT_IsMPEG1, __mvAT_GetTrackTotalLength, __mvAT_SetParams,
 // __mvAT_InitDirEntry, __mvAT_InsertFrames, __mvAT_DeleteFrames,
 // __mvAT_ReadFrames, __mvAT_Read2scompAudio, __mvAT_Read2scompAudioPlay,
-// __mvAT_UpdateLength, __mvAT_CopyFormat.
+// __mvAT_UpdateLength, __mvAT_CopyFormat, and the MPEG-1 paths
+// __mvAT_MPEG1TotalLength, __mvAT_MPEG1ReadFrames,
+// __mvAT_MPEG1ReadFramesPlay.
 //
 // A track's sound is a list of runs of frames in its directory; samples of
 // two bytes or more are stored big-endian and handed out in host order.
 #include "glossel/movie/movies/object_maps.hpp"
+#include "glossel/movie/mpeg1_feed.hpp"
 #include "glossel/movie/tracks/sample_order.hpp"
 
 #include <climits>
@@ -18,6 +21,17 @@
 using glossel_movie::fail;
 
 namespace {
+
+// Audio frames counted at a time by the MPEG-1 length count.
+constexpr int kCountBlock = 1152;
+
+// Decodes the range set on the decoder into destination (null: none).
+int mpeg1_decode(mvAudioTrack *t, int count, void *destination, int *end, int *last) {
+  return glossel_movie::mpeg1_feed(
+      t->codec, t->stream, t->fileLength, true,
+      [&](int *done, int *e, int *l) { return __mvCD_MPEG1Audio_Decompress(t->codec, count, destination, done, e, l); },
+      end, last);
+}
 
 int sample_bytes(const mvAudioTrack *t) { return (t->width + 7) / 8; }
 
@@ -91,8 +105,6 @@ int __mvAT_Create(mvMovie *movie, mvStream *stream, mvFileSpace *space, dmParamL
     code = MV_ERR_AUDIO_PARAMS;
   else if (t->format == DM_AUDIO_TWOS_COMPLEMENT && t->width != 8 && t->width != 16)
     code = MV_ERR_AUDIO_PARAMS;
-  else if (t->mpeg1)
-    code = MV_ERR_AUDIO_PARAMS;  // MPEG-1 sound is not decoded by this library yet
   if (code) {
     free_track(t);
     return fail(code);
@@ -120,6 +132,12 @@ int __mvAT_Create(mvMovie *movie, mvStream *stream, mvFileSpace *space, dmParamL
   }
   t->frameSize = static_cast<int>(frame);
   const char *compression = dmParamsGetString(params, DM_AUDIO_COMPRESSION);
+  // The sound of an MPEG-1 movie is decoded by the "MPEG1Audio" decoder
+  // only: any other compression has none to read it with.
+  if (t->mpeg1 && (!compression || std::strcmp(compression, "MPEG1Audio") != 0)) {
+    free_track(t);
+    return fail(MV_ERR_AUDIO_PARAMS);
+  }
   if (!compression || std::strcmp(compression, DM_AUDIO_UNCOMPRESSED) != 0) {
     if (__mvCD_Create(compression, 0, 0, 0, 0, 0, 0, &t->codec) < 0) {
       const int e = mvGetErrno();
@@ -128,12 +146,22 @@ int __mvAT_Create(mvMovie *movie, mvStream *stream, mvFileSpace *space, dmParamL
       return fail(e);
     }
   }
+  if (t->mpeg1) {
+    glossel_movie::mpeg1_read_header(t->codec, stream, true, &t->fileLength);
+    // The decoder writes the stream's channels as 16-bit samples: a track
+    // declared otherwise would be overrun.
+    if (t->width != 16 || t->format != DM_AUDIO_TWOS_COMPLEMENT ||
+        t->channels != glossel_movie::mpeg1_audio_channels(t->codec)) {
+      free_track(t);
+      return fail(MV_ERR_AUDIO_PARAMS);
+    }
+  }
   mvIDMap map = nullptr;
   if (glossel_movie::object_map(glossel_movie::MapKind::Audio, &map) < 0 || __mvM_Add(map, t->id, t) < 0) {
     free_track(t);
     return -1;
   }
-  if (__mvAT_UpdateLength(t) < 0) {
+  if (!t->mpeg1 && __mvAT_UpdateLength(t) < 0) {
     __mvM_Remove(map, t->id);
     free_track(t);
     return fail(MV_ERR_NO_MEMORY);
@@ -172,7 +200,59 @@ dmParamList *__mvAT_GetVirtualFormat(mvAudioTrack *t) { return t->params; }
 mvDirList *__mvAT_DirList(mvAudioTrack *t) { return t->dir; }
 int __mvAT_IsMPEG1(mvAudioTrack *t) { return t->mpeg1; }
 
-int __mvAT_GetTrackTotalLength(mvAudioTrack *t) { return dmParamsGetInt(t->params, MV_TRACK_LENGTH); }
+int __mvAT_GetTrackTotalLength(mvAudioTrack *t) {
+  if (t->mpeg1)
+    return __mvAT_MPEG1TotalLength(t);
+  return dmParamsGetInt(t->params, MV_TRACK_LENGTH);
+}
+
+int __mvAT_MPEG1TotalLength(mvAudioTrack *t) {
+  const int known = dmParamsGetInt(t->params, MV_TRACK_LENGTH);
+  if (__mvCD_MPEG1Audio_SetSkip(t->codec, 0) < 0)
+    return -1;
+  int f = ((known - 1) / kCountBlock) * kCountBlock;
+  if (f < 0)
+    f = 0;
+  int end = 0, last = -1;
+  for (;;) {
+    if (__mvCD_MPEG1Audio_SetFrames(t->codec, f, kCountBlock) < 0 || mpeg1_decode(t, kCountBlock, nullptr, &end, &last) < 0)
+      return -1;
+    if (end)
+      break;
+    f += kCountBlock;
+  }
+  if (__mvCD_MPEG1Audio_SetSkip(t->codec, 1) < 0)
+    return -1;
+  return last + 1;
+}
+
+int __mvAT_MPEG1ReadFrames(mvAudioTrack *t, int start, int count, int, void *buffer) {
+  int end = 0, last = -1;
+  if (__mvCD_MPEG1Audio_SetSkip(t->codec, 1) < 0 || __mvCD_MPEG1Audio_SetFrames(t->codec, start, count) < 0 ||
+      mpeg1_decode(t, count, buffer, &end, &last) < 0)
+    return -1;
+  return 0;
+}
+
+int __mvAT_MPEG1ReadFramesPlay(mvAudioTrack *t, int start, int count, int bufferSize, void *buffer,
+                               int *endOfStream) {
+  if (start < 0) {
+    *endOfStream = 1;
+    if (bufferSize > 0)
+      std::memset(buffer, 0, static_cast<size_t>(bufferSize));
+    return 0;
+  }
+  int end = 0, last = -1;
+  if (__mvCD_MPEG1Audio_SetSkip(t->codec, 1) < 0 || __mvCD_MPEG1Audio_SetFrames(t->codec, start, count) < 0 ||
+      mpeg1_decode(t, count, buffer, &end, &last) < 0)
+    return -1;
+  if (dmParamsGetInt(t->params, MV_TRACK_LENGTH) < last + 1)
+    dmParamsSetInt(t->params, MV_TRACK_LENGTH, last + 1);
+  if (end && bufferSize > 0)
+    std::memset(buffer, 0, static_cast<size_t>(bufferSize));
+  *endOfStream = end;
+  return 0;
+}
 
 int __mvAT_SetParams(mvAudioTrack *t, dmParamList *params, dmParamList *accepted) {
   if (__mvUP_CopyParam(MV_SMPTE_START, DM_TYPE_STRING, params, accepted, t->params) < 0 ||
@@ -252,6 +332,8 @@ int __mvAT_ReadFrames(mvAudioTrack *t, int start, int count, int bufferSize, voi
   const int64_t bytes = static_cast<int64_t>(count) * t->frameSize;
   if (!buffer || bytes > bufferSize)
     return fail(MV_ERR_IO);
+  if (t->mpeg1)
+    return __mvAT_MPEG1ReadFrames(t, start, count, bufferSize, buffer);
   const int sb = sample_bytes(t);
   const bool swap = glossel_movie::samples_need_swap(sb);
   auto *out = static_cast<unsigned char *>(buffer);
@@ -307,6 +389,12 @@ int __mvAT_Read2scompAudio(mvAudioTrack *t, int start, int count, int bufferSize
 
 int __mvAT_Read2scompAudioPlay(mvAudioTrack *t, int start, int count, int bufferSize, void *buffer,
                                int *endOfStream) {
+  if (t->mpeg1) {
+    // The decoder writes count frames; the silence fills bufferSize bytes.
+    if (!buffer || !endOfStream || static_cast<int64_t>(count) * t->frameSize > bufferSize || count < 0)
+      return fail(MV_ERR_IO);
+    return __mvAT_MPEG1ReadFramesPlay(t, start, count, bufferSize, buffer, endOfStream);
+  }
   if (endOfStream)
     *endOfStream = 0;
   return __mvAT_Read2scompAudio(t, start, count, bufferSize, buffer);

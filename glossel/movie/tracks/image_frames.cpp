@@ -176,12 +176,12 @@ int __mvIT_PrimeDecoder(mvImageTrack *t, int frame, int count, void *destination
 }
 
 int __mvIT_ReadFrames(mvImageTrack *t, int start, int count, int bufferSize, void *buffer) {
-  if (t->mpeg1)
-    return -1;
   if (count <= 0)
     return 0;
   if (!buffer || static_cast<int64_t>(count) * t->frameSize > bufferSize)
     return fail(MV_ERR_IO);
+  if (t->mpeg1)
+    return __mvIT_MPEG1ReadFrames(t, start, count, bufferSize, buffer);
   __mvIT_PrimeDecoder(t, start, count, buffer);
   auto *out = static_cast<unsigned char *>(buffer);
   for (int i = 0; i < count; ++i)

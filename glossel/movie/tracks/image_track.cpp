@@ -3,8 +3,10 @@
 // __mvIT_IsMPEG1, __mvIT_DirCount, __mvIT_GetTrackTotalLength,
 // __mvIT_SetParams, __mvIT_CheckParamsPresent, __mvIT_CheckParams,
 // __mvIT_CopyFormat, __mvIT_UpdateLength, __mvIT_EnsureBuffer.
-// The frames themselves are in image_frames.cpp.
+// The frames themselves are in image_frames.cpp, those of MPEG-1 movies in
+// mpeg1_image_frames.cpp.
 #include "glossel/movie/movies/object_maps.hpp"
+#include "glossel/movie/mpeg1_feed.hpp"
 
 #include <climits>
 #include <cstdlib>
@@ -121,8 +123,11 @@ int __mvIT_Create(mvMovie *movie, mvStream *stream, mvFileSpace *space, dmParamL
   const int forQuickTime = movie && dmParamsGetEnum(movie->params, MV_FILE_FORMAT) == MV_FORMAT_QT;
   if (__mvIT_CheckParamsPresent(params) < 0 || __mvIT_CheckParams(params, forQuickTime) < 0)
     return -1;
-  // MPEG-1 pictures are not decoded by this library yet.
-  if (__mvMV_IsMPEG1(movie))
+  // The pictures of an MPEG-1 movie come from the "MPEG1Video" decoder,
+  // which writes RGBX words: any other compression or packing would leave
+  // the track without a reader or have its frames overrun.
+  if (__mvMV_IsMPEG1(movie) && (!is(dmParamsGetString(params, DM_IMAGE_COMPRESSION), "MPEG1Video") ||
+                                dmParamsGetEnum(params, DM_IMAGE_PACKING) != DM_PACKING_RGBX))
     return fail(MV_ERR_IMAGE_PARAMS);
   const size_t frame = dmImageFrameSize(params);
   if (frame == 0 || frame > INT_MAX)
@@ -184,12 +189,14 @@ int __mvIT_Create(mvMovie *movie, mvStream *stream, mvFileSpace *space, dmParamL
       return fail(e);
     }
   }
+  if (t->mpeg1)
+    glossel_movie::mpeg1_read_header(t->codec, stream, false, &t->fileLength);
   mvIDMap map = nullptr;
   if (glossel_movie::object_map(glossel_movie::MapKind::Image, &map) < 0 || __mvM_Add(map, t->id, t) < 0) {
     free_track(t);
     return -1;
   }
-  if (__mvIT_UpdateLength(t) < 0) {
+  if (!t->mpeg1 && __mvIT_UpdateLength(t) < 0) {
     __mvM_Remove(map, t->id);
     free_track(t);
     return fail(MV_ERR_NO_MEMORY);
@@ -228,7 +235,11 @@ dmParamList *__mvIT_GetVirtualFormat(mvImageTrack *t) { return t->virtualFormat;
 mvDirList *__mvIT_DirList(mvImageTrack *t) { return t->dir; }
 int __mvIT_IsMPEG1(mvImageTrack *t) { return t->mpeg1; }
 int __mvIT_DirCount(mvImageTrack *t, int *n) { return __mvDL_DirCount(t->dir, n); }
-int __mvIT_GetTrackTotalLength(mvImageTrack *t) { return dmParamsGetInt(t->params, MV_TRACK_LENGTH); }
+int __mvIT_GetTrackTotalLength(mvImageTrack *t) {
+  if (t->mpeg1)
+    return __mvIT_MPEG1TotalLength(t);
+  return dmParamsGetInt(t->params, MV_TRACK_LENGTH);
+}
 
 int __mvIT_SetParams(mvImageTrack *t, dmParamList *params, dmParamList *accepted) {
   if (__mvIT_CheckParams(params, 0) < 0)

@@ -1,0 +1,149 @@
+// Painting under a private Xvfb: frames drawn into a window through
+// GL_ABGR_EXT and through the copy, read back with glReadPixels at the
+// image centre, and the background strips around a zoomed view.
+#include <gtest/gtest.h>
+
+#include "glossel/movie/playback/engine_internal.hpp"
+#include "tests/glossel/movie/movie_fixture.hpp"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <sys/select.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// The engine's threads use Xlib: threads are enabled before any display
+// is opened.
+const int g_threads = XInitThreads();
+
+struct Window_ {
+  Display *dpy = nullptr;
+  Window win = 0;
+  GLXContext ctx = nullptr;
+  std::string error;
+  Window_(int w, int h) {
+    dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+      error = "no display";
+      return;
+    }
+    int attrs[] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+    XVisualInfo *vi = glXChooseVisual(dpy, DefaultScreen(dpy), attrs);
+    if (!vi) {
+      error = "no visual";
+      return;
+    }
+    XSetWindowAttributes swa{};
+    swa.colormap = XCreateColormap(dpy, RootWindow(dpy, vi->screen), vi->visual, AllocNone);
+    swa.override_redirect = True;
+    swa.event_mask = StructureNotifyMask;
+    win = XCreateWindow(dpy, RootWindow(dpy, vi->screen), 0, 0, w, h, 0, vi->depth, InputOutput, vi->visual,
+                        CWColormap | CWOverrideRedirect | CWEventMask, &swa);
+    XMapWindow(dpy, win);
+    XEvent e;
+    do
+      XNextEvent(dpy, &e);
+    while (e.type != MapNotify);
+    ctx = glXCreateContext(dpy, vi, nullptr, True);
+    XFree(vi);
+    if (!ctx)
+      error = "no context";
+  }
+  ~Window_() {
+    if (ctx)
+      glXDestroyContext(dpy, ctx);
+    if (win)
+      XDestroyWindow(dpy, win);
+    if (dpy)
+      XSync(dpy, False);
+  }
+  // The pixel at (x, y), under the engine's OpenGL lock.
+  std::array<unsigned char, 3> pixel(int x, int y) {
+    std::array<unsigned char, 3> p{};
+    mvGrabKelvoGL();
+    glXMakeCurrent(dpy, win, ctx);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+    glXMakeCurrent(dpy, 0, nullptr);
+    mvReleaseKelvoGL();
+    return p;
+  }
+};
+
+bool wait_frame_event(int frame) {
+  int fd = -1;
+  mvGetEventFD(&fd);
+  for (;;) {
+    fd_set s;
+    FD_ZERO(&s);
+    FD_SET(fd, &s);
+    timeval tv{60, 0};
+    if (select(fd + 1, &s, nullptr, nullptr, &tv) != 1)
+      return false;
+    mvEvent e{};
+    mvNextEvent(&e);
+    if (e.type == MV_EVENT_FRAME && e.frame == frame)
+      return true;
+  }
+}
+
+const std::array<unsigned char, 3> kColours[3] = {{200, 30, 10}, {20, 180, 90}, {40, 60, 250}};
+
+TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedView) {
+  ASSERT_NE(g_threads, 0);
+  Window_ w(700, 500);
+  if (!w.error.empty())
+    GTEST_SKIP() << w.error;
+  ASSERT_EQ(__mvPB_InitOpenGLPlaybackGlobals(0, 0, 0), 0);
+  movie_test::Movie m;
+  const mvID image = m.add_image(320, 240, "Uncompressed Video", DM_PACKING_RGBX, 10.0);
+  std::vector<unsigned char> frames(3 * 320 * 240 * 4);
+  for (int f = 0; f < 3; ++f)
+    for (int i = 0; i < 320 * 240; ++i) {
+      unsigned char *p = &frames[(static_cast<size_t>(f) * 320 * 240 + i) * 4];
+      // Bytes unused, blue, green, red.
+      p[0] = 0;
+      p[1] = kColours[f][2];
+      p[2] = kColours[f][1];
+      p[3] = kColours[f][0];
+    }
+  ASSERT_EQ(mvInsertFrames(image, 0, 3, 0, frames.data()), 0);
+  mvPlayback *pb = nullptr;
+  ASSERT_EQ(__mvPB_Create(&pb), 0);
+  __mvPB_Init(pb, m.id, w.dpy, w.win, w.ctx);
+  EXPECT_EQ(pb->windowWidth, 700);
+  EXPECT_EQ(pb->windowHeight, 500);
+  ASSERT_EQ(__mvPB_Open(pb), 0) << mvErrno;
+  ASSERT_EQ(mvResizeOpenGLWindow(w.dpy, w.win, w.ctx), 0);
+  mvSetSelectEvents(MV_EVENT_MASK_FRAME | MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  ASSERT_EQ(mvSetCurrentFrame(m.id, 1), 0);
+  ASSERT_TRUE(wait_frame_event(1));
+  EXPECT_EQ(w.pixel(160, 120), kColours[1]);
+  glossel_playback::force_copy_path(true);
+  ASSERT_EQ(mvSetCurrentFrame(m.id, 2), 0);
+  ASSERT_TRUE(wait_frame_event(2));
+  EXPECT_EQ(w.pixel(160, 120), kColours[2]);
+  glossel_playback::force_copy_path(false);
+  // A 700 x 500 view: zoom 2, the image at (30, 10), strips around it.
+  ASSERT_EQ(mvSetViewSize(m.id, 700, 500), 0);
+  EXPECT_EQ(pb->zoom, 2.0);
+  EXPECT_EQ(w.pixel(350, 250), kColours[2]);
+  EXPECT_EQ(w.pixel(35, 15), kColours[2]);
+  const std::array<unsigned char, 3> grey{170, 170, 170};
+  EXPECT_EQ(w.pixel(10, 250), grey);
+  EXPECT_EQ(w.pixel(690, 250), grey);
+  EXPECT_EQ(w.pixel(350, 5), grey);
+  EXPECT_EQ(w.pixel(350, 495), grey);
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  EXPECT_EQ(__mvPB_Close(pb), 0);
+  EXPECT_EQ(__mvPB_Destroy(pb), 0);
+}
+
+}  // namespace
