@@ -140,7 +140,9 @@ void __mvPBmain_HaltTimer(mvPlayback *pb) {
     // playing is waited for.
     glossel_playback::take_gate(pb);
     pb->haltRequest = 1;
-    while (pb->playing && pb->pacingProcess > 0)
+    // A thread still at the gate (a play's count was taken back before it
+    // passed) never answers: it is held already.
+    while (pb->playing && pb->pacingProcess > 0 && !pb->atGate)
       qelnap(1);
     pb->playing = 0;
   }

@@ -29,8 +29,10 @@ long long now_us() {
 }
 
 void pass_gate(mvPlayback *pb) {
+  pb->atGate = 1;
   uspsema(pb->runGate);
   usvsema(pb->runGate);
+  pb->atGate = 0;
 }
 
 void sleep_us(long long us) {

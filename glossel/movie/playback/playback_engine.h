@@ -99,6 +99,7 @@ typedef struct mvPlayback {
   double zoom;
   mvPBResampleState resample8, resample16;
   int gateTaken; /* the run gate is closed; the next play opens it once */
+  volatile int atGate; /* the pacing thread waits at (or passes) the run gate */
   struct mvPlayback *previous, *next;
 } mvPlayback;
 

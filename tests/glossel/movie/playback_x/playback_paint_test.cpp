@@ -1,6 +1,7 @@
 // Painting under a private Xvfb: frames drawn into a window through
 // GL_ABGR_EXT and through the copy, read back with glReadPixels at the
-// image centre, and the background strips around a zoomed view.
+// image centre, the background strips around a zoomed view, and frame
+// display switched off.
 #include <gtest/gtest.h>
 
 #include "glossel/movie/playback/engine_internal.hpp"
@@ -141,6 +142,16 @@ TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedVie
   EXPECT_EQ(w.pixel(690, 250), grey);
   EXPECT_EQ(w.pixel(350, 5), grey);
   EXPECT_EQ(w.pixel(350, 495), grey);
+  // Frame display off: the frame event comes, nothing is drawn; a
+  // show-frame still draws the frame once.
+  mvSetFrameDisplay(0);
+  ASSERT_EQ(mvSetCurrentFrame(m.id, 0), 0);
+  ASSERT_TRUE(wait_frame_event(0));
+  EXPECT_EQ(w.pixel(350, 250), kColours[2]);
+  ASSERT_EQ(mvShowCurrentFrame(m.id), 0);
+  EXPECT_EQ(w.pixel(350, 250), kColours[0]);
+  EXPECT_EQ(mvGetFrameDisplay(), 0);
+  mvSetFrameDisplay(1);
   mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
   EXPECT_EQ(__mvPB_Close(pb), 0);
   EXPECT_EQ(__mvPB_Destroy(pb), 0);
