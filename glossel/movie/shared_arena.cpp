@@ -3,7 +3,10 @@
 //
 // The arena file gets a fresh name beginning ".mvlib" in the temporary
 // directory and is created by usinit with O_EXCL and mode 0600; a name that
-// exists already is never used, the next name is tried instead.
+// exists already is never used, the next name is tried instead.  The
+// process that made the file removes it when it exits, whether or not a
+// playback teardown ran (a program that only reads movies has none); a
+// forked child's exit leaves it to its parent.
 #include "glossel/movie/movie_internal.h"
 #include "glossel/movie/shared_arena.hpp"
 #include "platform/arena/arena.hpp"
@@ -31,6 +34,14 @@ constexpr int kNameAttempts = 100;
 std::mutex arena_mutex;
 mvSharedArena g_arena = nullptr;
 char *g_name = nullptr;
+pid_t g_maker = 0;  // the process that created the file named by g_name
+
+// At exit: the maker removes its file (unless a teardown did already).
+void remove_file_at_exit() {
+  std::lock_guard<std::mutex> lock(arena_mutex);
+  if (g_name && g_maker == getpid())
+    unlink(g_name);
+}
 
 bool writable_directory(const char *dir) {
   struct stat st;
@@ -95,6 +106,9 @@ int make_arena() {
     usarena_t *arena = usinit(g_name);
     if (arena) {
       g_arena = arena;
+      g_maker = getpid();
+      static std::once_flag registered;
+      std::call_once(registered, [] { std::atexit(remove_file_at_exit); });
       return 0;
     }
     if (oserror() != EEXIST)

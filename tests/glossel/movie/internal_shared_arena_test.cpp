@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -82,6 +83,36 @@ int case_UnusableTmpdirFallsBack(const std::string &dir) {
   return 0;
 }
 
+// A program that never tears playback down still leaves no file behind:
+// the process that made the arena removes its file at exit, a forked
+// child's exit keeps it for the parent.
+int case_ExitOfTheMakerRemovesTheFile(const std::string &dir) {
+  setenv("TMPDIR", dir.c_str(), 1);
+  pid_t maker = fork();
+  CHECK_OR_EXIT(maker >= 0, 2);
+  if (maker == 0) {
+    mvSharedArena a = nullptr;
+    if (__mvPB_GetSharedArena(&a) != 0 || mvlib_files(dir).size() != 1)
+      _exit(3);
+    pid_t child = fork();
+    if (child < 0)
+      _exit(4);
+    if (child == 0)
+      std::exit(0);  // runs the exit handlers in the child
+    int st = 0;
+    if (waitpid(child, &st, 0) != child || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
+      _exit(5);
+    if (mvlib_files(dir).size() != 1)
+      _exit(6);  // the child's exit took the parent's file
+    std::exit(0);
+  }
+  int st = 0;
+  CHECK_OR_EXIT(waitpid(maker, &st, 0) == maker && WIFEXITED(st), 7);
+  CHECK_OR_EXIT(WEXITSTATUS(st) == 0, 10 + WEXITSTATUS(st));
+  CHECK_OR_EXIT(mvlib_files(dir).empty(), 8);
+  return 0;
+}
+
 class SharedArena : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,6 +134,10 @@ TEST_F(SharedArena, OneHandleOneFileOfMode0600InTmpdir) {
 
 TEST_F(SharedArena, NameFirstMakesTheArena) {
   EXPECT_EXIT(std::exit(case_NameFirstMakesTheArena(dir_)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SharedArena, ExitOfTheMakerRemovesTheFile) {
+  EXPECT_EXIT(std::exit(case_ExitOfTheMakerRemovesTheFile(dir_)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SharedArena, UnusableTmpdirFallsBack) {
