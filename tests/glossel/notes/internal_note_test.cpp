@@ -630,6 +630,26 @@ TEST_P(OldBinary, Version21CarriesNone) {
   EXPECT_TRUE(g_reports.empty());
 }
 
+TEST_F(Notes, AsciiScenesOfEitherVersionCarryNoExtraWord) {
+  for (const char *v : {"2.0", "2.1"}) {
+    const std::string path = cwd_ + "/old.iv";
+    putFile(path, std::string("#Inventor V") + v +
+                      " ascii\nNkTestNote { author \"a\" } NkTestNote { author \"b\" }"
+                      " Cube { width 5 }\n");
+    SoInput in;
+    ASSERT_TRUE(in.openFile(path.c_str()));
+    SoSeparator *root = SoDB::readAll(&in);
+    ASSERT_NE(root, nullptr) << v;
+    root->ref();
+    ASSERT_EQ(root->getNumChildren(), 3) << v;
+    auto *second = static_cast<NkTestNote *>(root->getChild(1));
+    EXPECT_EQ(std::string(second->author.getValue().getString()), "b") << v;
+    ASSERT_TRUE(root->getChild(2)->isOfType(SoCube::getClassTypeId())) << v;
+    EXPECT_FLOAT_EQ(static_cast<SoCube *>(root->getChild(2))->width.getValue(), 5.0f) << v;
+    root->unref();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CachedAndDelayed, OldBinary, ::testing::Values(false, true));
 
 }  // namespace
