@@ -1,10 +1,11 @@
 // NkNote's helper programs without a display: the pipe records, failure
 // messages, the forced fork failure, the per-player resource file, a second
-// play, players that are not stopped, players ignoring SIGTERM and a
-// second edit.  notes-stub-helper (drivers/stub_helper.c) stands in for
-// the programs; its directory goes on PATH.  Without an Xt application
-// context the note adds no input handler: the tests call playerCB and
-// editorCB themselves when the pipe is readable.
+// play, players that are not stopped, players ignoring SIGTERM, a second
+// edit and the editor child's failed record writes.  notes-stub-helper
+// (drivers/stub_helper.c) stands in for the programs; its directory goes
+// on PATH.  Without an Xt application context the note adds no input
+// handler: the tests call playerCB and editorCB themselves when the pipe
+// is readable.
 #include <Inventor/SoDB.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -331,6 +332,101 @@ TEST_F(Helpers, AnEditorsEndGathersPendingData) {
   EXPECT_EQ(gathered, 1);
   EXPECT_EQ(failed, 1);
 }
+
+// The editor child's records when nobody reads the pipe any more.  The
+// test's fork of the program runs in the editor child: it closes the
+// child's copy of the pipe's read end and waits until the test has closed
+// its own, so the child's next record write fails (SIGPIPE is ignored
+// there: EPIPE).  Started: the fork starts nothing and the started
+// record fails.  Ended: a program is started that ends once the test has
+// read the started record and closed the pipe, so the ended record fails.
+NkNote *g_editorNote = nullptr;
+int g_release[2] = {-1, -1};
+
+void awaitRelease() {
+  char c;
+  while (read(g_release[0], &c, 1) < 0 && errno == EINTR) {
+  }
+}
+
+pid_t unreadStartedFork() {
+  close(g_editorNote->editorPipe[0]);
+  awaitRelease();
+  return getpid();  // no program; the started record is what fails
+}
+
+pid_t unreadEndedFork() {
+  close(g_editorNote->editorPipe[0]);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    awaitRelease();
+    _exit(0);
+  }
+  return pid;
+}
+
+class EditorRecords : public Helpers, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    Helpers::SetUp();
+    ASSERT_EQ(pipe2(g_release, O_CLOEXEC), 0);
+    g_editorNote = note_;
+  }
+  void TearDown() override {
+    for (int &fd : g_release) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+    g_editorNote = nullptr;
+    Helpers::TearDown();
+  }
+};
+
+TEST_P(EditorRecords, AFailedRecordWriteGoesToStderrWithStatus255) {
+  const bool ended = GetParam();
+  use("exit:0");
+  glossel_notes::programFork = ended ? &unreadEndedFork : &unreadStartedFork;
+  // The editor child inherits the test's stderr: a file for the moment.
+  const std::string errPath = dir_ + "/stderr";
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(err, 0);
+  std::fflush(stderr);
+  const int savedErr = dup(2);
+  ASSERT_GE(savedErr, 0);
+  ASSERT_EQ(dup2(err, 2), 2);
+  close(err);
+  note_->editExternal();
+  dup2(savedErr, 2);
+  close(savedErr);
+  glossel_notes::programFork = &fork;
+  const pid_t child = note_->editorChildId;
+  ASSERT_GT(child, 0);
+  ASSERT_GE(note_->editorPipe[0], 0);
+  if (ended) {
+    NkChildRecord r;
+    struct pollfd p = {note_->editorPipe[0], POLLIN, 0};
+    ASSERT_GT(poll(&p, 1, 10000), 0);
+    ASSERT_EQ(read(note_->editorPipe[0], &r, sizeof r), 8);
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_GT(r.value, 1);
+    EXPECT_NE(r.value, child);
+  }
+  close(note_->editorPipe[0]);
+  note_->editorPipe[0] = -1;
+  ASSERT_EQ(write(g_release[1], "go", 2), 2);  // one byte each for the child and a program
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  note_->editorChildId = -1;
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(fileText(errPath), "Glossel: cannotStartEditorMsg: communicationFailedMsg\n");
+  EXPECT_TRUE(g_reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(StartedAndEnded, EditorRecords, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) {
+                           return std::string(i.param ? "Ended" : "Started");
+                         });
 
 TEST_F(Helpers, AChildDyingWithoutRecordsIsReportedOnce) {
   use("exit:0");

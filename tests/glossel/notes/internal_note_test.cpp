@@ -1,6 +1,7 @@
 // NkNote without a display, through a test-only kind that keeps a medium:
 // the defaults and what a new note writes, inline and external round trips
-// in ASCII and binary scene files, copy and paste through a buffer, saving
+// in ASCII and binary scene files, the extra word after each note in
+// binary files of version 2.0, copy and paste through a buffer, saving
 // over the scene a note was read from, the data-file names, the disk
 // estimates, the pad count and the stale-file clean-up.  Error reports are
 // seen through the hidden hook.
@@ -8,6 +9,8 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -495,5 +498,158 @@ TEST_F(Notes, ShortSourcesAreReportedNotMapped) {
   EXPECT_EQ(g_reports.back(), "cannotWriteNoteMsg/");
   n->unref();
 }
+
+}  // namespace
+namespace {
+
+// Coin's binary encoding, written out by hand: a big-endian 32-bit word,
+// and a string as its length in a word and its characters padded with
+// zero bytes to a multiple of 4.
+std::string word(uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                     static_cast<char>(v >> 8), static_cast<char>(v)};
+  return std::string(b, 4);
+}
+
+std::string text(const std::string &t) {
+  std::string s = word(static_cast<uint32_t>(t.size())) + t;
+  while (s.size() % 4 != 0) s += '\0';
+  return s;
+}
+
+// A binary scene of version "2.0" or "2.1": two notes (author, 10 bytes of
+// medium with two pad bytes, padByteCount 2), each followed by `extra`
+// words, then a cube of width 5.  A node is its name, in 2.1 a flags
+// word, the number of fields and the fields; a field is its name, its
+// value and its flags word.  The medium is a word count and the words.
+std::string binaryScene(const char *version, int extra) {
+  const bool v21 = std::strcmp(version, "2.1") == 0;
+  std::string f = std::string("#Inventor V") + version + " binary  \n";
+  const char *media[2] = {"0123456789", "abcdefghij"};
+  for (int k = 0; k < 2; ++k) {
+    f += text("NkTestNote");
+    if (v21) f += word(0);
+    f += word(3);
+    f += text("author") + text(k == 0 ? "first" : "second") + word(0);
+    f += text("mediaData") + word(3) + media[k] + std::string("  ") + word(0);
+    f += text("padByteCount") + word(2) + word(0);
+    for (int e = 0; e < extra; ++e) f += word(0x12345678);
+  }
+  f += text("Cube");
+  if (v21) f += word(0);
+  f += word(1) + text("width") + word(0x40a00000) /* 5.0f */ + word(0);
+  return f;
+}
+
+// Where note k's block starts in binaryScene: the header (24 bytes), the
+// notes before it (108 bytes, 4 more for the flags word of 2.1 and for
+// each extra word), then its name, flags and count words, author field,
+// mediaData name and word count (68 bytes, 4 more in 2.1).
+int blockOffset(bool v21, int extra, int k) {
+  return 24 + k * (108 + 4 * v21 + 4 * extra) + 68 + 4 * v21;
+}
+
+class OldBinary : public Notes, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    Notes::SetUp();
+    SoSFDelayedData::supportDelayedReading = GetParam();
+    SoReadError::setHandlerCallback([](const SoError *, void *) {}, nullptr);
+  }
+  void TearDown() override {
+    SoReadError::setHandlerCallback(nullptr, nullptr);
+    Notes::TearDown();
+  }
+
+  // Whether the scene reads as the two notes, with their authors, pad
+  // counts and media, and the cube; why not in *why.
+  bool readsAll(const char *version, int extra, std::string *why) {
+    const std::string path = cwd_ + "/old.iv";
+    putFile(path, binaryScene(version, extra));
+    const bool v21 = std::strcmp(version, "2.1") == 0;
+    SoInput in;
+    if (!in.openFile(path.c_str())) return false;
+    SoSeparator *root = SoDB::readAll(&in);
+    if (root == nullptr) {
+      *why = "no scene";
+      return false;
+    }
+    root->ref();
+    const char *authors[2] = {"first", "second"};
+    const char *media[2] = {"0123456789", "abcdefghij"};
+    bool ok = root->getNumChildren() == 3;
+    if (!ok) *why = std::to_string(root->getNumChildren()) + " nodes";
+    for (int k = 0; ok && k < 2; ++k) {
+      ok = root->getChild(k)->isOfType(NkTestNote::getClassTypeId());
+      if (!ok) {
+        *why = "node " + std::to_string(k) + " not a note";
+        break;
+      }
+      auto *n = static_cast<NkTestNote *>(root->getChild(k));
+      if (GetParam()) {
+        // Delay-read: the block stays in the scene file, where it starts.
+        if (n->mediaData.dataOffset != blockOffset(v21, extra, k)) {
+          *why = "note " + std::to_string(k) + " block at " +
+                 std::to_string(n->mediaData.dataOffset);
+          ok = false;
+          break;
+        }
+        int same = 0;
+        if (n->checkFilename() != 1 || n->copyDataToExternalFile(&same) != 1) {
+          *why = "note " + std::to_string(k) + " not extracted";
+          ok = false;
+          break;
+        }
+      }
+      const std::string medium = mediumOf(n);
+      ok = std::string(n->author.getValue().getString()) == authors[k] &&
+           n->padByteCount.getValue() == 2 && medium == media[k];
+      if (!ok) *why = "note " + std::to_string(k) + " medium " + medium;
+    }
+    if (ok) {
+      ok = root->getChild(2)->isOfType(SoCube::getClassTypeId()) &&
+           static_cast<SoCube *>(root->getChild(2))->width.getValue() == 5.0f;
+      if (!ok) *why = "no cube of width 5";
+    }
+    root->unref();
+    return ok;
+  }
+};
+
+TEST_P(OldBinary, Version20CarriesOneWordAfterEachNote) {
+  std::string why;
+  EXPECT_TRUE(readsAll("2.0", 1, &why)) << why;
+  EXPECT_FALSE(readsAll("2.0", 0, &why));
+  EXPECT_TRUE(g_reports.empty());
+}
+
+TEST_P(OldBinary, Version21CarriesNone) {
+  std::string why;
+  EXPECT_TRUE(readsAll("2.1", 0, &why)) << why;
+  EXPECT_FALSE(readsAll("2.1", 1, &why));
+  EXPECT_TRUE(g_reports.empty());
+}
+
+TEST_F(Notes, AsciiScenesOfEitherVersionCarryNoExtraWord) {
+  for (const char *v : {"2.0", "2.1"}) {
+    const std::string path = cwd_ + "/old.iv";
+    putFile(path, std::string("#Inventor V") + v +
+                      " ascii\nNkTestNote { author \"a\" } NkTestNote { author \"b\" }"
+                      " Cube { width 5 }\n");
+    SoInput in;
+    ASSERT_TRUE(in.openFile(path.c_str()));
+    SoSeparator *root = SoDB::readAll(&in);
+    ASSERT_NE(root, nullptr) << v;
+    root->ref();
+    ASSERT_EQ(root->getNumChildren(), 3) << v;
+    auto *second = static_cast<NkTestNote *>(root->getChild(1));
+    EXPECT_EQ(std::string(second->author.getValue().getString()), "b") << v;
+    ASSERT_TRUE(root->getChild(2)->isOfType(SoCube::getClassTypeId())) << v;
+    EXPECT_FLOAT_EQ(static_cast<SoCube *>(root->getChild(2))->width.getValue(), 5.0f) << v;
+    root->unref();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CachedAndDelayed, OldBinary, ::testing::Values(false, true));
 
 }  // namespace
