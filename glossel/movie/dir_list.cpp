@@ -1,6 +1,7 @@
 // Frame directory lists: a track's stored runs of frames in frame order,
 // between a head and an end sentinel, with a cursor for sequential access.
 #include "glossel/movie/file_space.hpp"
+#include "glossel/movie/movie.h"
 #include "glossel/movie/movie_storage.h"
 
 #include <cerrno>
@@ -8,7 +9,20 @@
 #include <cstdint>
 #include <cstdlib>
 
+// Bulk room for the entries a reader loads: one allocation for many
+// entries instead of one each.  A chunk's entries are never freed one by
+// one; the chunks go with the list.
+struct mvDirChunk {
+  mvDirChunk *next;
+  int used;
+  int capacity;
+  mvDirEntry entries[1];
+};
+
 namespace {
+
+constexpr int kChunkDefault = 256;
+constexpr int kChunkLimit = 1 << 16;
 
 int fail(int code) {
   __mvSetErrno(code);
@@ -37,7 +51,24 @@ void link_before(mvDirEntry *e, mvDirEntry *at) {
   at->prev = e;
 }
 
-void fields(const mvDirEntry *e, int *offset, int *size, int *count, dmParamList **params) {
+// The entry's parameter list, made now when it was left to first use
+// (null when that fails).
+dmParamList *params_of(mvDirEntry *e) {
+  if (e->pendingKey) {
+    dmParamList *p = nullptr;
+    if (dmParamsCreate(&p) != DM_SUCCESS)
+      return nullptr;
+    if (dmParamsSetInt(p, MV_KEY_FRAME, e->pendingKey - 1) != DM_SUCCESS) {
+      dmParamsDestroy(p);
+      return nullptr;
+    }
+    e->params = p;
+    e->pendingKey = 0;
+  }
+  return e->params;
+}
+
+void fields(mvDirEntry *e, int *offset, int *size, int *count, dmParamList **params) {
   if (offset)
     *offset = e->offset;
   if (size)
@@ -45,7 +76,71 @@ void fields(const mvDirEntry *e, int *offset, int *size, int *count, dmParamList
   if (count)
     *count = e->count;
   if (params)
-    *params = e->params;
+    *params = params_of(e);
+}
+
+// A zeroed entry from the list's chunks.
+mvDirEntry *pooled_entry(mvDirList *list) {
+  mvDirChunk *c = list->chunks;
+  if (!c || c->used == c->capacity) {
+    const int n = list->reserve > 0 ? list->reserve : kChunkDefault;
+    const size_t bytes = sizeof(mvDirChunk) + sizeof(mvDirEntry) * static_cast<size_t>(n - 1);
+    c = static_cast<mvDirChunk *>(std::calloc(1, bytes));
+    if (!c)
+      return nullptr;
+    c->capacity = n;
+    c->next = list->chunks;
+    list->chunks = c;
+    list->reserve = 0;
+  }
+  mvDirEntry *e = &c->entries[c->used++];
+  e->pooled = 1;
+  return e;
+}
+
+// Gives an unlinked entry's memory back: a chunk's last entry is reused,
+// the others stay until the list goes.
+void release_entry(mvDirList *list, mvDirEntry *e) {
+  if (!e->pooled) {
+    std::free(e);
+    return;
+  }
+  mvDirChunk *c = list->chunks;
+  if (c && c->used > 0 && e == &c->entries[c->used - 1]) {
+    *e = mvDirEntry{};
+    --c->used;
+  }
+}
+
+int init_entry(mvDirList *list, int count, int offset, int size, dmParamList *params, int pendingKey) {
+  // The values come from a movie file's directory.
+  const int total = list->end->first;
+  if (count < 0 || offset < 0 || size < 0 || static_cast<int64_t>(total) + count > INT_MAX ||
+      static_cast<int64_t>(offset) + size > INT_MAX)
+    return fail(MV_ERR_BAD_FILE);
+  mvDirEntry *e = pooled_entry(list);
+  if (!e)
+    return fail(MV_ERR_NO_MEMORY);
+  const bool own = !params && !pendingKey;
+  if (own && dmParamsCreate(&params) != DM_SUCCESS) {
+    release_entry(list, e);
+    return fail(MV_ERR_NO_MEMORY);
+  }
+  e->first = total;
+  e->count = count;
+  e->offset = offset;
+  e->size = size;
+  e->params = params;
+  e->pendingKey = pendingKey;
+  if (__mvFM_InitBlock(list->space, offset, size, &e->offset) < 0) {
+    if (own)
+      dmParamsDestroy(params);
+    release_entry(list, e);
+    return -1;
+  }
+  link_before(e, list->end);
+  list->end->first += count;
+  return 0;
 }
 
 }  // namespace
@@ -82,6 +177,11 @@ int __mvDL_Destroy(mvDirList *list) {
     mvDirEntry *next = e->next;
     __mvDL_FreeEntry(list, e);
     e = next;
+  }
+  for (mvDirChunk *c = list->chunks; c;) {
+    mvDirChunk *next = c->next;
+    std::free(c);
+    c = next;
   }
   std::free(list->head);
   std::free(list->end);
@@ -135,37 +235,30 @@ int __mvDL_NewEntry(mvDirList *list, int first, int count, int size, const void 
 int __mvDL_FreeEntry(mvDirList *list, mvDirEntry *entry) {
   int rc = glossel_movie::free_owned_block(list->space, entry->offset, &entry->offset);
   dmParamsDestroy(entry->params);
-  std::free(entry);
+  release_entry(list, entry);
   return rc;
 }
 
 int __mvDL_InitEntry(mvDirList *list, int count, int offset, int size, dmParamList *params) {
-  // The values come from a movie file's directory.
-  const int total = list->end->first;
-  if (count < 0 || offset < 0 || size < 0 || static_cast<int64_t>(total) + count > INT_MAX ||
-      static_cast<int64_t>(offset) + size > INT_MAX)
-    return fail(MV_ERR_BAD_FILE);
-  auto *e = static_cast<mvDirEntry *>(std::calloc(1, sizeof(mvDirEntry)));
-  if (!e)
-    return fail(MV_ERR_NO_MEMORY);
-  const bool own = !params;
-  if (own && dmParamsCreate(&params) != DM_SUCCESS) {
-    std::free(e);
-    return fail(MV_ERR_NO_MEMORY);
+  return init_entry(list, count, offset, size, params, 0);
+}
+
+int __mvDL_InitKeyEntry(mvDirList *list, int offset, int size, int key) {
+  return init_entry(list, 1, offset, size, nullptr, 1 + key);
+}
+
+int __mvDL_Reserve(mvDirList *list, int n) {
+  if (n <= 0)
+    return 0;
+  const int rows = n < kChunkLimit ? n : kChunkLimit;
+  mvDirChunk *c = list->chunks;
+  if (!c || c->capacity - c->used < rows)
+    list->reserve = rows;
+  if (list->space && list->space->count <= INT_MAX - rows) {
+    const int e = mvGetErrno();
+    if (__mvFM_EnsureBlocksAvail(list->space, list->space->count + rows) < 0)
+      __mvSetErrno(e);
   }
-  e->first = total;
-  e->count = count;
-  e->offset = offset;
-  e->size = size;
-  e->params = params;
-  if (__mvFM_InitBlock(list->space, offset, size, &e->offset) < 0) {
-    if (own)
-      dmParamsDestroy(params);
-    std::free(e);
-    return -1;
-  }
-  link_before(e, list->end);
-  list->end->first += count;
   return 0;
 }
 
@@ -243,10 +336,13 @@ int __mvDL_Read(mvDirList *list, void *buffer) {
   return __mvS_SeeknRead(__mvFM_Storage(list->space), e->offset, buffer, e->size);
 }
 
-dmParamList *__mvDL_GetParams(mvDirList *list) { return list->cursor->params; }
+dmParamList *__mvDL_GetParams(mvDirList *list) { return params_of(list->cursor); }
 
 int __mvDL_SetParams(mvDirList *list, dmParamList *from, dmParamList *extra) {
-  dmParamList *to = list->cursor->params;
+  mvDirEntry *c = list->cursor;
+  if (c->pendingKey && !params_of(c))
+    return fail(MV_ERR_NO_MEMORY);
+  dmParamList *to = c->params;
   if (!to)
     return fail(MV_ERR_FRAME_RANGE);
   if (__mvUP_CopyParam(MV_KEY_FRAME, DM_TYPE_INT, from, to, extra) < 0)
@@ -265,7 +361,7 @@ int __mvDL_DirCount(mvDirList *list, int *n) {
 int __mvDL_DirEntry(mvDirList *list, int i, int *offset, int *size, int *count, dmParamList **params) {
   if (i < 0)
     return fail(MV_ERR_FRAME_RANGE);
-  const mvDirEntry *e = list->head->next;
+  mvDirEntry *e = list->head->next;
   for (; e != list->end && i > 0; --i)
     e = e->next;
   if (e == list->end)

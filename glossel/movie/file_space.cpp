@@ -119,8 +119,10 @@ int __mvFM_InitDone(mvFileSpace *space) {
   const int count = space->count;
   // Stable: the movie's block 0, registered first, stays ahead of any
   // stored block that claims offset 0 as well.
-  std::stable_sort(blocks, blocks + count,
-                   [](const mvFileBlock &x, const mvFileBlock &y) { return x.offset < y.offset; });
+  // Readers mostly register them in file order already.
+  const auto before = [](const mvFileBlock &x, const mvFileBlock &y) { return x.offset < y.offset; };
+  if (!std::is_sorted(blocks, blocks + count, before))
+    std::stable_sort(blocks, blocks + count, before);
   // The stored blocks come from the file's directories: refuse blocks that
   // would make later allocations overwrite stored frames.
   const int64_t length = space->stream ? stream_length(space->stream) : -1;

@@ -163,10 +163,14 @@ typedef struct mvDirEntry {
   int count;            /* frames held */
   int offset;           /* stream offset (owner word of its block); -1 in sentinels */
   int size;             /* bytes; -1 in sentinels */
-  dmParamList *params;  /* per-entry parameters; null in sentinels */
+  dmParamList *params;  /* per-entry parameters; null in sentinels and while pendingKey is set */
   struct mvDirEntry *next;
   struct mvDirEntry *prev;
+  int pendingKey;       /* 0, or 1 + v: params not made yet, to hold MV_KEY_FRAME v alone */
+  int pooled;           /* 1 when the entry lives in the list's bulk chunks */
 } mvDirEntry;
+
+struct mvDirChunk;
 
 typedef struct mvDirList {
   mvDirEntry *head;     /* sentinel before the first entry */
@@ -175,6 +179,8 @@ typedef struct mvDirList {
   mvFileSpace *space;   /* not owned */
   unsigned char *scratch;
   int scratchSize;
+  struct mvDirChunk *chunks; /* bulk room for loaded entries, freed with the list */
+  int reserve;               /* entries the next chunk is made for (0: the default) */
 } mvDirList;
 
 /* Empty list on space. */
@@ -185,6 +191,13 @@ GLOSSEL_API int __mvDL_Destroy(mvDirList *list);
  * block; adopts params (a null list is replaced by an empty one).
  * MV_ERR_BAD_FILE for negative values or a total beyond an int. */
 GLOSSEL_API int __mvDL_InitEntry(mvDirList *list, int count, int offset, int size, dmParamList *params);
+/* Appends an entry of one frame already stored at offset, as
+ * __mvDL_InitEntry does, whose parameter list (MV_KEY_FRAME = key alone) is
+ * made when first asked for. */
+GLOSSEL_API int __mvDL_InitKeyEntry(mvDirList *list, int offset, int size, int key);
+/* Prepares room for n more loaded entries and their blocks (a hint: 0
+ * whatever the outcome). */
+GLOSSEL_API int __mvDL_Reserve(mvDirList *list, int n);
 /* Stores size bytes of data in a new block as an entry of count frames
  * before the cursor (the cursor stays on its entry). */
 GLOSSEL_API int __mvDL_InsertEntry(mvDirList *list, int count, int size, const void *data);

@@ -90,6 +90,11 @@ void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamL
                 [&](int o, int s, dmParamList *p) { return __mvDL_InitEntry(track->dir, 1, o, s, p); });
 }
 
+void add_image_key_entry(mvImageTrack *track, int64_t offset, int64_t size, int key, int64_t fileLength) {
+  checked_entry(track->dir, offset, size, nullptr, fileLength,
+                [&](int o, int s, dmParamList *) { return __mvDL_InitKeyEntry(track->dir, o, s, key); });
+}
+
 void discard_half_built(mvMovie *movie) {
   if (!movie)
     return;

@@ -54,6 +54,10 @@ void add_dir_entry(mvID track, int64_t offset, int64_t size, dmParamList *frameP
 void add_image_entry(mvImageTrack *track, int64_t offset, int64_t size, dmParamList *frameParams,
                      int64_t fileLength);
 
+// add_image_entry for an entry whose only parameter is its key-frame flag,
+// the list made when first asked for.
+void add_image_key_entry(mvImageTrack *track, int64_t offset, int64_t size, int key, int64_t fileLength);
+
 // A new empty list; 1004 when it cannot be made.
 dmParamList *new_list();
 

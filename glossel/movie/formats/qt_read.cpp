@@ -498,6 +498,8 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
   if (__mvIT_Find(image, &imageRecord) < 0)
     format_pass();
   {
+    __mvDL_Reserve(imageRecord->dir, video->total < static_cast<uint64_t>(INT_MAX) ? static_cast<int>(video->total)
+                                                                                    : INT_MAX);
     ChunkWalk w{*video};
     uint64_t inChunk = 0, chunkAt = ~uint64_t{0};
     size_t sync = 0;
@@ -517,12 +519,7 @@ void build(mvStream *s, const std::vector<Track> &tracks, mvMovie **built) {
       }
       if (inChunk > static_cast<uint64_t>(length))
         damaged();
-      dmParamList *fp = new_list();
-      if (dmParamsSetInt(fp, MV_KEY_FRAME, key) != DM_SUCCESS) {
-        dmParamsDestroy(fp);
-        format_fail(MV_ERR_NO_MEMORY);
-      }
-      add_image_entry(imageRecord, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), fp, length);
+      add_image_key_entry(imageRecord, static_cast<int64_t>(inChunk), static_cast<int64_t>(size), key, length);
       inChunk += size;
     }
     if (__mvIT_UpdateLength(imageRecord) < 0)
