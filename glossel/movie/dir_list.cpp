@@ -1,5 +1,6 @@
 // Frame directory lists: a track's stored runs of frames in frame order,
 // between a head and an end sentinel, with a cursor for sequential access.
+#include "glossel/movie/dir_list_loading.hpp"
 #include "glossel/movie/file_space.hpp"
 #include "glossel/movie/movie.h"
 #include "glossel/movie/movie_storage.h"

@@ -191,13 +191,6 @@ GLOSSEL_API int __mvDL_Destroy(mvDirList *list);
  * block; adopts params (a null list is replaced by an empty one).
  * MV_ERR_BAD_FILE for negative values or a total beyond an int. */
 GLOSSEL_API int __mvDL_InitEntry(mvDirList *list, int count, int offset, int size, dmParamList *params);
-/* Appends an entry of one frame already stored at offset, as
- * __mvDL_InitEntry does, whose parameter list (MV_KEY_FRAME = key alone) is
- * made when first asked for. */
-GLOSSEL_API int __mvDL_InitKeyEntry(mvDirList *list, int offset, int size, int key);
-/* Prepares room for n more loaded entries and their blocks (a hint: 0
- * whatever the outcome). */
-GLOSSEL_API int __mvDL_Reserve(mvDirList *list, int n);
 /* Stores size bytes of data in a new block as an entry of count frames
  * before the cursor (the cursor stays on its entry). */
 GLOSSEL_API int __mvDL_InsertEntry(mvDirList *list, int count, int size, const void *data);

@@ -1,6 +1,7 @@
 // Shared pieces of the file format readers and writers: the error exit,
 // exact stream access, the stream's length, checked directory entries.
 #include "glossel/movie/formats/format_io.hpp"
+#include "glossel/movie/dir_list_loading.hpp"
 #include "glossel/movie/movies/object_maps.hpp"
 
 #include <climits>

@@ -3,6 +3,7 @@
 // parsed by recursive descent with bounds on every atom.  Its video track
 // becomes one directory entry a frame, its sound track one a chunk.
 #include "glossel/movie/error_state.hpp"
+#include "glossel/movie/dir_list_loading.hpp"
 #include "glossel/movie/formats/format_io.hpp"
 #include "glossel/movie/movies/object_maps.hpp"
 
