@@ -606,6 +606,14 @@ TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
   char tmpl[] = "/tmp/mvplayback_sound.XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   const std::string dir = tmpl, path = dir + "/out.wav";
+  // The directory goes whatever assertion ends the test.
+  struct Remove {
+    std::string dir;
+    ~Remove() {
+      int s = -1;
+      run({"rm", "-rf", dir}, &s);
+    }
+  } remove{dir};
   // Ten frames at 10 fps over 22050 Hz stereo: 2205 sample frames each.
   constexpr int kFrames = 10, kPerFrame = 2205;
   std::vector<short> samples(2 * kFrames * kPerFrame);
@@ -656,7 +664,6 @@ TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
       ++mismatches;
     }
   EXPECT_EQ(mismatches, 0) << "first at " << first;
-  run({"rm", "-rf", dir}, &status);
 }
 
 TEST(PlaybackSound, APortTheDeviceRefusesPlaysSilentlyOnTheTimer) {
