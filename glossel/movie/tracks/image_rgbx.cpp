@@ -17,6 +17,10 @@
 
 #include <endian.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -46,6 +50,138 @@ int check_destination(mvImageTrack *t, int bufferSize, const void *buffer) {
   return 0;
 }
 
+
+// Whether two byte ranges share no byte.
+bool disjoint(const void *a, size_t aBytes, const void *b, size_t bBytes) {
+  const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  return x + aBytes <= y || y + bBytes <= x;
+}
+
+// The five-bit widening, 0 -> 0 and 31 -> 255.
+inline unsigned int widen5(unsigned int v) { return (v << 3) | (v >> 2); }
+
+// One big-endian 0RRRRRGGGGGBBBBB word to the painting layout: bytes 0,
+// blue, green, red.
+inline unsigned int pixel_1555(unsigned short stored) {
+  const unsigned int p = be16toh(stored);
+  return htobe32(widen5(p >> 10 & 31) | widen5(p >> 5 & 31) << 8 | widen5(p & 31) << 16);
+}
+
+// One big-endian XRGB word to the painting layout.
+inline unsigned int pixel_xrgb(unsigned int stored) {
+#if __BYTE_ORDER == __LITTLE_ENDIAN
+  // Stored bytes x, r, g, b are the word b << 24 | g << 16 | r << 8 | x;
+  // the result's bytes 0, b, g, r the word r << 24 | g << 16 | b << 8.
+  return (stored << 16 & 0xff000000u) | (stored & 0x00ff0000u) | (stored >> 16 & 0x0000ff00u);
+#else
+  const unsigned int v = be32toh(stored);
+  return htobe32((v >> 16 & 0xff) | (v & 0xff00) | (v & 0xff) << 16);
+#endif
+}
+
+// The conversions over ranges that do not overlap (so that the compiler
+// may convert several pixels at once), and over ranges that may.
+void convert_1555(size_t n, const unsigned short *__restrict src, unsigned int *__restrict dst) {
+  size_t i = 0;
+#if defined(__SSE2__) && __BYTE_ORDER == __LITTLE_ENDIAN
+  // Eight pixels at a time: each 16-bit lane byte-swapped, its fields
+  // widened, then the low halves (blue << 8) and the high halves (green,
+  // red << 8) of the result words interleaved.
+  const __m128i five = _mm_set1_epi16(31);
+  for (; i + 8 <= n; i += 8) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    const __m128i p = _mm_or_si128(_mm_slli_epi16(s, 8), _mm_srli_epi16(s, 8));
+    const __m128i r = _mm_and_si128(_mm_srli_epi16(p, 10), five);
+    const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), five);
+    const __m128i b = _mm_and_si128(p, five);
+    const __m128i wr = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+    const __m128i wg = _mm_or_si128(_mm_slli_epi16(g, 3), _mm_srli_epi16(g, 2));
+    const __m128i wb = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+    const __m128i low = _mm_slli_epi16(wb, 8);
+    const __m128i high = _mm_or_si128(wg, _mm_slli_epi16(wr, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), _mm_unpacklo_epi16(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 4), _mm_unpackhi_epi16(low, high));
+  }
+#endif
+  for (; i < n; ++i)
+    dst[i] = pixel_1555(src[i]);
+}
+void convert_1555_overlapping(size_t n, const unsigned short *src, unsigned int *dst) {
+  // Each pixel is read before any word of the destination that may hold
+  // it is written: from the end when the destination starts at or after
+  // the source.
+  if (reinterpret_cast<uintptr_t>(dst) >= reinterpret_cast<uintptr_t>(src))
+    for (size_t i = n; i-- > 0;)
+      dst[i] = pixel_1555(src[i]);
+  else
+    for (size_t i = 0; i < n; ++i)
+      dst[i] = pixel_1555(src[i]);
+}
+#if defined(__x86_64__) && __BYTE_ORDER == __LITTLE_ENDIAN
+// Eight pixels at a time with one byte shuffle: stored bytes x, r, g, b
+// become 0, b, g, r (a shuffle index with its high bit set gives 0).
+__attribute__((target("avx2"))) size_t convert_xrgb_avx2(size_t n, const unsigned int *__restrict src,
+                                                          unsigned int *__restrict dst) {
+  const __m256i order = _mm256_setr_epi8(-128, 3, 2, 1, -128, 7, 6, 5, -128, 11, 10, 9, -128, 15, 14, 13, -128, 3, 2,
+                                         1, -128, 7, 6, 5, -128, 11, 10, 9, -128, 15, 14, 13);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(v, order));
+  }
+  return i;
+}
+#endif
+
+void convert_xrgb(size_t n, const unsigned int *__restrict src, unsigned int *__restrict dst) {
+  size_t i = 0;
+#if defined(__x86_64__) && __BYTE_ORDER == __LITTLE_ENDIAN
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    i = convert_xrgb_avx2(n, src, dst);
+#endif
+#if defined(__SSE2__) && __BYTE_ORDER == __LITTLE_ENDIAN
+  // Four pixels at a time, the same shifts and masks as pixel_xrgb.
+  const __m128i red = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i green = _mm_set1_epi32(0x00ff0000);
+  const __m128i blue = _mm_set1_epi32(0x0000ff00);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_slli_epi32(v, 16), red), _mm_and_si128(v, green)),
+                                     _mm_and_si128(_mm_srli_epi32(v, 16), blue));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i), out);
+  }
+#endif
+  for (; i < n; ++i)
+    dst[i] = pixel_xrgb(src[i]);
+}
+
+// Sixteen gray pixels at a time: each byte g becomes the bytes 0, g, g, g;
+// the count converted.
+size_t convert_gray(size_t n, const unsigned char *__restrict src, unsigned int *__restrict dst) {
+  size_t i = 0;
+#if defined(__SSE2__) && __BYTE_ORDER == __LITTLE_ENDIAN
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + i));
+    const __m128i lowHalves[2] = {_mm_unpacklo_epi8(zero, x), _mm_unpackhi_epi8(zero, x)};  // 0, g
+    const __m128i highHalves[2] = {_mm_unpacklo_epi8(x, x), _mm_unpackhi_epi8(x, x)};       // g, g
+    for (int k = 0; k < 2; ++k) {
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8 * k), _mm_unpacklo_epi16(lowHalves[k], highHalves[k]));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + i + 8 * k + 4),
+                       _mm_unpackhi_epi16(lowHalves[k], highHalves[k]));
+    }
+  }
+#endif
+  (void)src;
+  (void)dst;
+  return i;
+}
+void convert_xrgb_overlapping(size_t n, const unsigned int *src, unsigned int *dst) {
+  for (size_t i = 0; i < n; ++i)
+    dst[i] = pixel_xrgb(src[i]);
+}
+
 }  // namespace
 
 extern "C" {
@@ -62,7 +198,10 @@ void __mvIT_GrayToRGBX(int width, int height, const unsigned char *src, unsigned
     return;
   if (!g_gray_filled.load(std::memory_order_acquire))
     __mvIT_InitGrayTable();
-  for (size_t i = 0; i < n; ++i)
+  size_t i = 0;
+  if (disjoint(src, n, dst, n * sizeof *dst))
+    i = convert_gray(n, src, dst);
+  for (; i < n; ++i)
     dst[i] = g_gray[src[i]];
 }
 
@@ -70,23 +209,20 @@ void __mvIT_XRGB1555ToRGBX(int width, int height, const unsigned short *src, uns
   const size_t n = pixel_count(width, height);
   if (n == 0)
     return;
-  // The five-bit widening, 0 -> 0 and 31 -> 255; made afresh on each call
-  // so that no two conversions share a table being written.
-  unsigned int t[32];
-  for (unsigned int v = 0; v < 32; ++v)
-    t[v] = (v << 3) | (v >> 2);
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned int p = be16toh(src[i]);
-    dst[i] = htobe32(t[(p >> 10) & 31] | t[(p >> 5) & 31] << 8 | t[p & 31] << 16);
-  }
+  if (disjoint(src, n * sizeof *src, dst, n * sizeof *dst))
+    convert_1555(n, src, dst);
+  else
+    convert_1555_overlapping(n, src, dst);
 }
 
 void __mvIT_XRGBToRGBX(int width, int height, const unsigned int *src, unsigned int *dst) {
   const size_t n = pixel_count(width, height);
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned int v = be32toh(src[i]);
-    dst[i] = htobe32((v >> 16 & 0xff) | (v & 0xff00) | (v & 0xff) << 16);
-  }
+  if (n == 0)
+    return;
+  if (disjoint(src, n * sizeof *src, dst, n * sizeof *dst))
+    convert_xrgb(n, src, dst);
+  else
+    convert_xrgb_overlapping(n, src, dst);
 }
 
 void __mvIT_ReorderLines(mvImageTrack *t, const void *src, void *dst) {

@@ -8,11 +8,17 @@
 #include "glossel/movie/playback/engine_internal.hpp"
 #include "movie_fixture.hpp"
 #include "platform/arena/arena.hpp"
+#include "platform/audio-device/emulator.hpp"
+#include "glossel/audio/port_record.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +26,8 @@
 #include <vector>
 
 using glossel_playback::command;
+
+extern char **environ;
 
 namespace {
 
@@ -512,5 +520,229 @@ TEST_P(AudioRates, OpeningSetsTheStandardOutputRate) {
 INSTANTIATE_TEST_SUITE_P(Table, AudioRates,
                          ::testing::Values(RateCase{22050, 22050}, RateCase{11127, 11025}, RateCase{22254, 22050},
                                            RateCase{48000, 48000}, RateCase{8000, 8000}));
+
+}  // namespace
+
+// Playing with sound: the device's file sink read back by sox, a port the
+// device refuses, and the loop modes while the movie actually plays.
+namespace {
+
+namespace emu = platform_audio_device;
+
+// Runs argv (no shell) and gives its standard output; status in *status.
+std::string run(std::vector<std::string> argv, int *status) {
+  int out[2];
+  *status = -1;
+  if (pipe2(out, O_CLOEXEC) != 0)
+    return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<char *> args;
+  for (std::string &a : argv)
+    args.push_back(a.data());
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buf[65536];
+  ssize_t n;
+  while (err == 0 && (n = read(out[0], buf, sizeof buf)) > 0)
+    text.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  if (err == 0)
+    waitpid(pid, status, 0);
+  return text;
+}
+
+std::string trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+    s.pop_back();
+  return s;
+}
+
+// A movie of n tiny frames with a 16-bit sound track of the given
+// channels whose samples are given.
+struct SoundMovie {
+  movie_test::Movie m;
+  mvID image = -1, audio = -1;
+  SoundMovie(int n, double rate, double audioRate, int channels, const std::vector<short> &samples) {
+    image = m.add_image(4, 4, "Uncompressed Video", DM_PACKING_RGBX, rate);
+    std::vector<unsigned char> frames(static_cast<size_t>(n) * 64, 0x40);
+    EXPECT_EQ(mvInsertFrames(image, 0, n, 0, frames.data()), 0);
+    audio = m.add_audio(16, audioRate, channels);
+    EXPECT_EQ(mvInsertFrames(audio, 0, static_cast<int>(samples.size()) / channels, 0, const_cast<short *>(samples.data())), 0);
+  }
+};
+
+// Plays the movie to its stop event; the frame events in order.
+std::vector<int> play_to_stop(mvID movie, mvEvent *stop) {
+  std::vector<int> frames;
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_FRAME | MV_EVENT_MASK_ERROR);
+  drain_events();
+  EXPECT_EQ(mvPlay(movie), 0);
+  mvEvent e{};
+  while (wait_event()) {
+    mvNextEvent(&e);
+    if (e.type == MV_EVENT_FRAME) {
+      frames.push_back(e.frame);
+    } else {
+      *stop = e;
+      break;
+    }
+  }
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  return frames;
+}
+
+TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
+  int status = -1;
+  run({"sox", "--version"}, &status);
+  if (status != 0)
+    GTEST_SKIP() << "sox is not installed";
+  set_up();
+  char tmpl[] = "/tmp/mvplayback_sound.XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl, path = dir + "/out.wav";
+  // The directory goes whatever assertion ends the test.
+  struct Remove {
+    std::string dir;
+    ~Remove() {
+      int s = -1;
+      run({"rm", "-rf", dir}, &s);
+    }
+  } remove{dir};
+  // Ten frames at 10 fps over 22050 Hz stereo: 2205 sample frames each.
+  constexpr int kFrames = 10, kPerFrame = 2205;
+  std::vector<short> samples(2 * kFrames * kPerFrame);
+  for (size_t i = 0; i < samples.size(); i += 2) {
+    samples[i] = static_cast<short>((i * 37) % 65536 - 32768);
+    samples[i + 1] = static_cast<short>(-static_cast<int>(i % 20000));
+  }
+  {
+    SoundMovie movie(kFrames, 10.0, 22050, 2, samples);
+    __mvPB_PrimaryAudio = MV_PB_NO_PRIMARY;
+    // The sink takes the device's output rate when the port is set up,
+    // before the playback sets the rate from the track: start at 22050.
+    int params[2] = {ALparamOutputRate, 22050};
+    ASSERT_EQ(ALsetparams(1, params, 2), 0);
+    emu::set_sink(("file:" + path).c_str());
+    mvPlayback *pb = open_playback(movie.m.id);
+    emu::set_sink(nullptr);
+    ASSERT_NE(pb->audioPort, nullptr);
+    EXPECT_EQ(pb->samplesPerFrame, 2 * kPerFrame);
+    mvEvent stop{};
+    play_to_stop(movie.m.id, &stop);
+    EXPECT_EQ(stop.type, MV_EVENT_STOP);
+    EXPECT_EQ(stop.frame, kFrames - 1);
+    // The last frame's sound is still in the ring when the stop comes;
+    // closing a port drops what the device has not taken yet.
+    // Waits (wide bound) until the device index reaches the library's.
+    volatile int *indices = pb->audioPort->mapbase;
+    for (int i = 0; i < 6000 && indices[0] != indices[1]; ++i)
+      qelnap(1);
+    EXPECT_EQ(indices[0], indices[1]) << "the device took the whole ring";
+    close_playback(pb);  // closes the port: the file is finished
+  }
+  EXPECT_EQ(trim(run({"sox", "--i", "-c", path}, &status)), "2");
+  const std::string rate = trim(run({"sox", "--i", "-r", path}, &status));
+  EXPECT_EQ(rate, "22050") << "the header rate is the device's output rate at the port's set-up";
+  std::string raw = run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "32", "-L", "-"}, &status);
+  EXPECT_EQ(status, 0);
+  std::vector<int32_t> back(raw.size() / 4);
+  std::memcpy(back.data(), raw.data(), back.size() * 4);
+  // A 16-bit sample goes into the 24-bit ring shifted by 8; sox widens
+  // it to 32 bits: it comes back shifted by 16.
+  EXPECT_EQ(back.size(), samples.size());
+  int mismatches = 0, first = -1;
+  for (size_t i = 0; i < samples.size() && i < back.size(); ++i)
+    if (back[i] != static_cast<int32_t>(static_cast<uint32_t>(static_cast<int32_t>(samples[i])) << 16)) {
+      if (first < 0)
+        first = static_cast<int>(i);
+      ++mismatches;
+    }
+  EXPECT_EQ(mismatches, 0) << "first at " << first;
+}
+
+TEST(PlaybackSound, APortTheDeviceRefusesPlaysSilentlyOnTheTimer) {
+  set_up();
+  std::vector<short> samples(2 * 5 * 400, 100);
+  SoundMovie movie(5, 20.0, 8000, 2, samples);
+  emu::fail_next_map(ENOMEM);  // the port's ring cannot be mapped
+  const int threads = thread_count();
+  mvPlayback *pb = open_playback(movie.m.id);
+  EXPECT_EQ(pb->hasAudio, 1) << "the movie has sound";
+  EXPECT_EQ(pb->audioPort, nullptr) << "the device refused it";
+  EXPECT_GT(pb->pacingProcess, 0);
+  EXPECT_EQ(thread_count(), threads + 1) << "the timer thread alone";
+  mvEvent stop{};
+  std::vector<int> frames = play_to_stop(movie.m.id, &stop);
+  EXPECT_EQ(stop.type, MV_EVENT_STOP);
+  EXPECT_EQ(stop.frame, 4);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back(), 4);
+  close_playback(pb);
+  EXPECT_EQ(thread_count(), threads);
+}
+
+TEST(PlaybackPacing, LoopModeOneWrapsUntilTheLimitWhilePlaying) {
+  set_up();
+  SmallMovie movie(5, 25.0);
+  mvPlayback *pb = open_playback(movie.m.id);
+  ASSERT_EQ(mvSetPlayLoopMode(movie.m.id, 1), 0);
+  ASSERT_EQ(mvSetPlayLoopLimit(movie.m.id, 3), 0);
+  mvEvent stop{};
+  std::vector<int> frames = play_to_stop(movie.m.id, &stop);
+  EXPECT_EQ(stop.type, MV_EVENT_STOP);
+  // The first two wraps play on from the start; the third stops.
+  int wraps = 0;
+  for (size_t i = 1; i < frames.size(); ++i)
+    if (frames[i] < frames[i - 1])
+      ++wraps;
+  EXPECT_EQ(wraps, 2);
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames.back(), 4) << "each pass goes to the end frame";
+  EXPECT_EQ(mvGetPlayLoopCount(movie.m.id), 0) << "the count starts again";
+  EXPECT_EQ(pb->playing, 0);
+  close_playback(pb);
+}
+
+TEST(PlaybackPacing, LoopModeTwoSwingsBackAndStopsAtTheStart) {
+  set_up();
+  SmallMovie movie(5, 25.0);
+  mvPlayback *pb = open_playback(movie.m.id);
+  ASSERT_EQ(mvSetPlayLoopMode(movie.m.id, 2), 0);
+  ASSERT_EQ(mvSetPlayLoopLimit(movie.m.id, 2), 0);
+  mvEvent stop{};
+  std::vector<int> frames = play_to_stop(movie.m.id, &stop);
+  EXPECT_EQ(stop.type, MV_EVENT_STOP);
+  EXPECT_EQ(stop.frame, 0) << "stopped at the start on the way back";
+  // Forwards up to the end frame, then backwards.
+  ASSERT_GE(frames.size(), 2u);
+  size_t turn = 0;
+  while (turn + 1 < frames.size() && frames[turn + 1] >= frames[turn])
+    ++turn;
+  EXPECT_EQ(frames[turn], 4) << "the swing turns at the end frame";
+  for (size_t i = turn + 1; i < frames.size(); ++i)
+    EXPECT_LT(frames[i], frames[i - 1]) << "backwards after the turn, at " << i;
+  EXPECT_LT(frames.back(), 4);
+  EXPECT_GT(mvGetPlaySpeed(movie.m.id), 0.0) << "negated at each bound";
+  close_playback(pb);
+}
+
+TEST(PlaybackInstances, ThePrimaryAudioReturnsToSevenWhenItsPlaybackCloses) {
+  set_up();
+  SmallMovie movie(3, 10.0, 11127);
+  __mvPB_PrimaryAudio = MV_PB_NO_PRIMARY;
+  mvPlayback *pb = open_playback(movie.m.id);
+  int params[2] = {ALparamOutputRate, 0};
+  ASSERT_EQ(ALgetparams(1, params, 2), 0);
+  EXPECT_EQ(params[1], 11025);
+  mvSetPrimaryAudio(movie.m.id);
+  close_playback(pb);
+  EXPECT_EQ(mvGetPrimaryAudio(), 7);
+}
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <sched.h>
 #include <sys/select.h>
 
 #include <array>
@@ -81,6 +82,72 @@ TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedVie
   EXPECT_EQ(w.pixel(350, 250), kColours[0]);
   EXPECT_EQ(mvGetFrameDisplay(), 0);
   mvSetFrameDisplay(1);
+  mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  EXPECT_EQ(__mvPB_Close(pb), 0);
+  EXPECT_EQ(__mvPB_Destroy(pb), 0);
+}
+
+TEST(PlaybackPaint, AStopBeforeTheFirstFrameIsPreparedComesAfterItIsPainted) {
+  ASSERT_NE(g_threads, 0);
+  Window_ w(320, 240);
+  if (!w.error.empty())
+    GTEST_SKIP() << w.error;
+  ASSERT_EQ(__mvPB_InitOpenGLPlaybackGlobals(0, 0, 0), 0);
+  movie_test::Movie m;
+  const mvID image = m.add_image(320, 240, "Uncompressed Video", DM_PACKING_RGBX, 10.0);
+  std::vector<unsigned char> frames(3 * 320 * 240 * 4);
+  for (int f = 0; f < 3; ++f)
+    for (int i = 0; i < 320 * 240; ++i) {
+      unsigned char *p = &frames[(static_cast<size_t>(f) * 320 * 240 + i) * 4];
+      p[0] = 0;
+      p[1] = kColours[f][2];
+      p[2] = kColours[f][1];
+      p[3] = kColours[f][0];
+    }
+  ASSERT_EQ(mvInsertFrames(image, 0, 3, 0, frames.data()), 0);
+  mvPlayback *pb = nullptr;
+  ASSERT_EQ(__mvPB_Create(&pb), 0);
+  __mvPB_Init(pb, m.id, w.dpy, w.win, w.ctx);
+  ASSERT_EQ(__mvPB_Open(pb), 0) << mvErrno;
+  mvSetSelectEvents(MV_EVENT_MASK_FRAME | MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
+  ASSERT_EQ(mvSetCurrentFrame(m.id, 2), 0);
+  ASSERT_TRUE(wait_frame_event(2));
+  ASSERT_EQ(mvSetCurrentFrame(m.id, 0), 0);
+  ASSERT_TRUE(wait_frame_event(0));
+  EXPECT_EQ(w.pixel(160, 120), kColours[0]);
+  // Played, and stopped as soon as the main thread has asked the
+  // file-input thread for the first frame of the play: that frame is being
+  // prepared when the stop arrives (or, on a loaded machine, painted
+  // already), and the stop waits for it to be painted.
+  ASSERT_EQ(mvPlay(m.id), 0);
+  volatile int *requested = &pb->requestOutstanding, *displayed = &pb->displayedFrame;
+  for (long i = 0; i < 2000000000L && !*requested && *displayed == 0; ++i)
+    sched_yield();
+  ASSERT_TRUE(*requested || *displayed != 0);
+  ASSERT_EQ(mvStop(m.id), 0);
+  int fd = -1;
+  mvGetEventFD(&fd);
+  std::vector<mvEvent> seen;
+  for (;;) {
+    fd_set s;
+    FD_ZERO(&s);
+    FD_SET(fd, &s);
+    timeval tv{60, 0};
+    ASSERT_EQ(select(fd + 1, &s, nullptr, nullptr, &tv), 1) << "no stop event";
+    mvEvent e{};
+    mvNextEvent(&e);
+    seen.push_back(e);
+    if (e.type == MV_EVENT_STOP)
+      break;
+  }
+  ASSERT_GE(seen.size(), 2u) << "a painted frame comes before the stop";
+  const mvEvent &painted = seen[seen.size() - 2];
+  EXPECT_EQ(painted.type, MV_EVENT_FRAME);
+  EXPECT_EQ(seen.back().frame, painted.frame) << "the stop reports the frame shown";
+  ASSERT_GE(painted.frame, 0);
+  ASSERT_LE(painted.frame, 2);
+  EXPECT_EQ(w.pixel(160, 120), kColours[painted.frame]);
+  EXPECT_EQ(pb->playing, 0);
   mvSetSelectEvents(MV_EVENT_MASK_STOP | MV_EVENT_MASK_ERROR);
   EXPECT_EQ(__mvPB_Close(pb), 0);
   EXPECT_EQ(__mvPB_Destroy(pb), 0);
