@@ -4,6 +4,7 @@
 #include "glossel/movie/dir_list_loading.hpp"
 #include "glossel/movie/movie.h"
 #include "glossel/movie/movie_storage.h"
+#include "tests/glossel/movie/dir_list_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +16,7 @@
 
 namespace {
 
-// A list on the file space of a fresh 1024-byte movie file (block 0
-// registered).
-class DirListLoading : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/mvdirXXXXXX";
-    int fd = mkstemp(tmpl);
-    ASSERT_GE(fd, 0);
-    path_ = tmpl;
-    std::vector<unsigned char> data(1024);
-    ASSERT_EQ(write(fd, data.data(), data.size()), 1024);
-    close(fd);
-    ASSERT_EQ(__mvS_CreateWithFile(path_.c_str(), O_RDWR, &stream_), 0);
-    ASSERT_EQ(__mvFM_Create(stream_, &space_), 0);
-    __mvFM_InitStart(space_);
-    ASSERT_EQ(__mvFM_InitBlock(space_, 0, 4, &header_), 0);
-    ASSERT_EQ(__mvDL_Create(&list_, space_), 0);
-  }
-  void TearDown() override {
-    __mvDL_Destroy(list_);
-    __mvFM_Destroy(space_);
-    __mvS_Destroy(stream_);
-    unlink(path_.c_str());
-  }
-  std::string path_;
-  mvStream *stream_ = nullptr;
-  mvFileSpace *space_ = nullptr;
-  mvDirList *list_ = nullptr;
-  int header_ = 0;
-};
+using DirListLoading = movie_test::DirList;
 
 TEST_F(DirListLoading, KeyEntriesMakeTheirListWhenAskedAndGoWithTheList) {
   // More entries than one bulk chunk holds, room reserved for part of them.
