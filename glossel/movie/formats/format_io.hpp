@@ -103,6 +103,21 @@ int run_reader(mvMovie **out, Body body) {
   return 0;
 }
 
+// Runs a writer body: 0, or -1 with mvErrno set by the step that failed
+// (MV_ERR_NO_MEMORY when memory ran out).
+template <typename Body>
+int run_writer(Body body) {
+  try {
+    body();
+  } catch (const FormatFailure &) {
+    return -1;
+  } catch (const std::bad_alloc &) {
+    __mvSetErrno(MV_ERR_NO_MEMORY);
+    return -1;
+  }
+  return 0;
+}
+
 }  // namespace glossel_movie
 
 #endif

@@ -559,15 +559,7 @@ int __mvReadQel3(mvStream *stream, mvMovie **movie) {
 }
 
 int __mvWriteQel3(mvID movie, mvStream *stream, mvFileSpace *space) {
-  try {
-    write_file(movie, stream, space);
-  } catch (const FormatFailure &) {
-    return -1;
-  } catch (const std::bad_alloc &) {
-    __mvSetErrno(MV_ERR_NO_MEMORY);
-    return -1;
-  }
-  return 0;
+  return run_writer([&] { write_file(movie, stream, space); });
 }
 
 }  // extern "C"

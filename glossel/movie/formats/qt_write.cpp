@@ -387,15 +387,7 @@ void write_file(mvID id, mvStream *s, mvFileSpace *space) {
 extern "C" {
 
 int __mvWriteQT(mvID movie, mvStream *stream, mvFileSpace *space) {
-  try {
-    write_file(movie, stream, space);
-  } catch (const FormatFailure &) {
-    return -1;
-  } catch (const std::bad_alloc &) {
-    __mvSetErrno(MV_ERR_NO_MEMORY);
-    return -1;
-  }
-  return 0;
+  return run_writer([&] { write_file(movie, stream, space); });
 }
 
 }  // extern "C"
