@@ -27,13 +27,9 @@ using Window_ = paint_test::Window_;
 
 const std::array<unsigned char, 3> kColours[3] = {{200, 30, 10}, {20, 180, 90}, {40, 60, 250}};
 
-TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedView) {
-  ASSERT_NE(g_threads, 0);
-  Window_ w(700, 500);
-  if (!w.error.empty())
-    GTEST_SKIP() << w.error;
-  ASSERT_EQ(__mvPB_InitOpenGLPlaybackGlobals(0, 0, 0), 0);
-  movie_test::Movie m;
+// A 320 x 240 image track at 10 frames a second holding three frames of
+// solid kColours; mvInsertFrames's result.
+int add_solid_frames(movie_test::Movie &m) {
   const mvID image = m.add_image(320, 240, "Uncompressed Video", DM_PACKING_RGBX, 10.0);
   std::vector<unsigned char> frames(3 * 320 * 240 * 4);
   for (int f = 0; f < 3; ++f)
@@ -45,7 +41,17 @@ TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedVie
       p[2] = kColours[f][1];
       p[3] = kColours[f][0];
     }
-  ASSERT_EQ(mvInsertFrames(image, 0, 3, 0, frames.data()), 0);
+  return mvInsertFrames(image, 0, 3, 0, frames.data());
+}
+
+TEST(PlaybackPaint, FramesAppearThroughBothPathsAndTheBackgroundAroundAZoomedView) {
+  ASSERT_NE(g_threads, 0);
+  Window_ w(700, 500);
+  if (!w.error.empty())
+    GTEST_SKIP() << w.error;
+  ASSERT_EQ(__mvPB_InitOpenGLPlaybackGlobals(0, 0, 0), 0);
+  movie_test::Movie m;
+  ASSERT_EQ(add_solid_frames(m), 0);
   mvPlayback *pb = nullptr;
   ASSERT_EQ(__mvPB_Create(&pb), 0);
   __mvPB_Init(pb, m.id, w.dpy, w.win, w.ctx);
@@ -94,17 +100,7 @@ TEST(PlaybackPaint, AStopBeforeTheFirstFrameIsPreparedComesAfterItIsPainted) {
     GTEST_SKIP() << w.error;
   ASSERT_EQ(__mvPB_InitOpenGLPlaybackGlobals(0, 0, 0), 0);
   movie_test::Movie m;
-  const mvID image = m.add_image(320, 240, "Uncompressed Video", DM_PACKING_RGBX, 10.0);
-  std::vector<unsigned char> frames(3 * 320 * 240 * 4);
-  for (int f = 0; f < 3; ++f)
-    for (int i = 0; i < 320 * 240; ++i) {
-      unsigned char *p = &frames[(static_cast<size_t>(f) * 320 * 240 + i) * 4];
-      p[0] = 0;
-      p[1] = kColours[f][2];
-      p[2] = kColours[f][1];
-      p[3] = kColours[f][0];
-    }
-  ASSERT_EQ(mvInsertFrames(image, 0, 3, 0, frames.data()), 0);
+  ASSERT_EQ(add_solid_frames(m), 0);
   mvPlayback *pb = nullptr;
   ASSERT_EQ(__mvPB_Create(&pb), 0);
   __mvPB_Init(pb, m.id, w.dpy, w.win, w.ctx);
