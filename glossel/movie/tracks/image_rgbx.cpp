@@ -125,6 +125,17 @@ __attribute__((target("avx2"))) size_t convert_xrgb_avx2(size_t n, const unsigne
   const __m256i order = _mm256_setr_epi8(-128, 3, 2, 1, -128, 7, 6, 5, -128, 11, 10, 9, -128, 15, 14, 13, -128, 3, 2,
                                          1, -128, 7, 6, 5, -128, 11, 10, 9, -128, 15, 14, 13);
   size_t i = 0;
+  // Four vectors a step keep more loads in flight; the rest one at a time.
+  for (; i + 32 <= n; i += 32) {
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 8));
+    const __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 16));
+    const __m256i v3 = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i + 24));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(v0, order));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 8), _mm256_shuffle_epi8(v1, order));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 16), _mm256_shuffle_epi8(v2, order));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i + 24), _mm256_shuffle_epi8(v3, order));
+  }
   for (; i + 8 <= n; i += 8) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(src + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(dst + i), _mm256_shuffle_epi8(v, order));
