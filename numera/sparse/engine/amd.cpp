@@ -201,9 +201,8 @@ void FormNewClique(int p) {
     for (int k = nel; k < len; k++) take(lp[k]);
     AMD.size[p] = sp;
     AMD.clique_len = clique_len;
-    const int nfree = AMD.nfree;
-    for (int k = 0; k < clique_len; k++)
-        if (clique[k] < nfree) score_remove(clique[k]);
+    // The free members leave their score lists in CompleteElimination, each
+    // just before it is inserted again (nothing reads the lists until then).
 }
 
 void ComputeCliqueIntersections() {
@@ -424,7 +423,10 @@ bool CompleteElimination(int p) {
     long long total = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
-        if (node[v].len == 0) continue;
+        if (node[v].len == 0) {
+            if (v < nfree) score_remove(v);
+            continue;
+        }
         clique[kept++] = v;
         total += weight[v];
     }
@@ -444,8 +446,12 @@ bool CompleteElimination(int p) {
         int v = clique[k];
         block[k] = v;
         int s = fill_score(size[v], total - weight[v]);
-        if (v < nfree) score_insert(v, s);
-        else node[v].score = s;
+        if (v < nfree) {
+            score_remove(v);
+            score_insert(v, s);
+        } else {
+            node[v].score = s;
+        }
     }
     AMD.node[p].list = block;
     AMD.node[p].len = kept;
