@@ -16,6 +16,10 @@
 # them, so the ordinary and sanitizer builds replay the corpus too.
 option(FUZZ "Build the fuzz targets with libFuzzer (needs clang)" OFF)
 set(SUITE_FUZZ_SECONDS 5 CACHE STRING "Seconds each libFuzzer target runs in the test")
+# A fixed seed makes the test run the same inputs on every machine (as far
+# as its seconds reach), so a failure in CI can be reproduced; set another
+# (or 0 for a fresh one each run) to explore further.
+set(SUITE_FUZZ_SEED 1 CACHE STRING "libFuzzer seed of the fuzz tests (0: random)")
 
 if(FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -53,7 +57,7 @@ function(suite_add_fuzz name)
     set(work ${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}.work)
     file(MAKE_DIRECTORY ${work}/corpus)
     add_test(NAME fuzz_${name}
-      COMMAND fuzz_${name} -max_total_time=${SUITE_FUZZ_SECONDS} -timeout=10
+      COMMAND fuzz_${name} -max_total_time=${SUITE_FUZZ_SECONDS} -seed=${SUITE_FUZZ_SEED} -timeout=10
         -rss_limit_mb=2048 -print_final_stats=1 ${work}/corpus ${F_CORPUS}
       WORKING_DIRECTORY ${work})
     set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz)
