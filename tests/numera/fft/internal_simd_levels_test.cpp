@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,9 +36,9 @@ template <typename R> void init(int n, R *save);
 template <> void init<float>(int n, float *save) { cffti_(&n, save); }
 template <> void init<double>(int n, double *save) { zffti_(&n, save); }
 
-template <typename R, bool Fwd> void complex_levels_agree(Level isa) {
-  for (int n : {2, 3, 4, 5, 6, 8, 12, 15, 16, 20, 24, 30, 32, 45, 60, 64, 96, 100, 125, 128, 192, 243, 256, 360,
-                384, 625, 1000, 1024, 1536, 2048, 3000, 3136, 4096, 6144, 15625}) {
+// Whole complex transforms at each length, the level against scalar.
+template <typename R, bool Fwd> void complex_levels_agree(Level isa, std::initializer_list<int> lengths) {
+  for (int n : lengths) {
     std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
     init<R>(n, save.data());
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
@@ -50,11 +52,17 @@ template <typename R, bool Fwd> void complex_levels_agree(Level isa) {
   }
 }
 
+// Lengths of radix-2 ... 5 stages.
+constexpr std::initializer_list<int> kRadixLengths = {2,   3,   4,   5,   6,    8,    12,   15,   16,   20,
+                                                       24,  30,  32,  45,  60,   64,   96,   100,  125,  128,
+                                                       192, 243, 256, 360, 384,  625,  1000, 1024, 1536, 2048,
+                                                       3000, 3136, 4096, 6144, 15625};
+
 TEST_P(SimdLevels, ComplexTransformsAgreeBitForBit) {
-  complex_levels_agree<float, true>(GetParam());
-  complex_levels_agree<float, false>(GetParam());
-  complex_levels_agree<double, true>(GetParam());
-  complex_levels_agree<double, false>(GetParam());
+  complex_levels_agree<float, true>(GetParam(), kRadixLengths);
+  complex_levels_agree<float, false>(GetParam(), kRadixLengths);
+  complex_levels_agree<double, true>(GetParam(), kRadixLengths);
+  complex_levels_agree<double, false>(GetParam(), kRadixLengths);
 }
 
 // Single radix-2 ... 5 passes called directly, on every inner length up to
@@ -82,27 +90,15 @@ template <typename R, bool Fwd> void radix_passes_agree(Level isa) {
 // slice position, lanes over the slices), one factor 7, 11 or 13 among
 // radix-2 ... 5 stages at every place in the factor list (slices of every
 // length, the long ones in blocks), and several general factors.
-template <typename R, bool Fwd> void general_levels_agree(Level isa) {
-  for (int n : {7, 11, 13, 14, 21, 26, 28, 33, 39, 49, 77, 97, 143, 154, 182, 1009, 2310, 3003, 3328, 5632, 7168,
-                10007}) {
-    std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
-    init<R>(n, save.data());
-    const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
-    const std::vector<R> x = data<R>(2 * static_cast<std::size_t>(n), static_cast<unsigned>(n));
-    std::vector<R> want = x, work(2 * static_cast<std::size_t>(n));
-    numera_fft::complex_transform_at<R, Fwd>(Level::scalar, n, want.data(), work.data(), save.data(), factors);
-    std::vector<R> got = x;
-    numera_fft::complex_transform_at<R, Fwd>(isa, n, got.data(), work.data(), save.data(), factors);
-    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
-        << "n = " << n << (Fwd ? ", forward" : ", backward");
-  }
-}
+constexpr std::initializer_list<int> kGeneralLengths = {7,   11,   13,   14,   21,   26,   28,   33,
+                                                         39,  49,   77,   97,   143,  154,  182,  1009,
+                                                         2310, 3003, 3328, 5632, 7168, 10007};
 
 TEST_P(SimdLevels, GeneralPassesAgreeBitForBit) {
-  general_levels_agree<float, true>(GetParam());
-  general_levels_agree<float, false>(GetParam());
-  general_levels_agree<double, true>(GetParam());
-  general_levels_agree<double, false>(GetParam());
+  complex_levels_agree<float, true>(GetParam(), kGeneralLengths);
+  complex_levels_agree<float, false>(GetParam(), kGeneralLengths);
+  complex_levels_agree<double, true>(GetParam(), kGeneralLengths);
+  complex_levels_agree<double, false>(GetParam(), kGeneralLengths);
 }
 
 // A general complex pass called directly, with arbitrary twiddles, on
