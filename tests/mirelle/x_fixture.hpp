@@ -9,6 +9,8 @@
 // would otherwise break it.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_program.hpp"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -140,34 +142,7 @@ inline std::string selection_for(const std::string &stem, Window root) {
   return stem + buf;
 }
 
-// Runs argv (no shell) and returns its standard output; exit status in *status.
-inline std::string run_capture(const std::vector<std::string> &argv, int *status = nullptr) {
-  int fds[2];
-  if (pipe(fds) != 0) return "";
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  std::vector<char *> args;
-  for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  std::string out;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-    if (n > 0) out.append(buf, static_cast<size_t>(n));
-  close(fds[0]);
-  int st = -1;
-  if (rc == 0)
-    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
-    }
-  if (status) *status = st;
-  return out;
-}
+using suite_test::run_capture;
 
 // True when no child of this process has exited unreaped.
 inline bool no_zombies() {

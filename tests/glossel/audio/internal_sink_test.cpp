@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/run_program.hpp"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,37 +25,10 @@ namespace emu = platform_audio_device;
 
 namespace {
 
-// Runs argv (no shell) and gives its standard output; status in *status.
-std::string run(std::vector<std::string> argv, int *status) {
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0)
-    return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<char *> args;
-  for (std::string &a : argv)
-    args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buf[65536];
-  ssize_t n;
-  while (err == 0 && (n = read(out[0], buf, sizeof buf)) > 0)
-    text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  *status = -1;
-  if (err == 0)
-    waitpid(pid, status, 0);
-  return text;
-}
 
 bool have_sox() {
   int status = -1;
-  run({"sox", "--version"}, &status);
+  suite_test::run_capture({"sox", "--version"}, &status);
   return status == 0;
 }
 
@@ -83,7 +58,7 @@ class SoxPeer : public ::testing::TestWithParam<Case> {
       return;
     ALseterrorhandler(previous_);
     int status;
-    run({"rm", "-rf", dir_}, &status);
+    suite_test::run_capture({"rm", "-rf", dir_}, &status);
   }
   ALerrorHandlerFunc previous_ = nullptr;
   std::string dir_;
@@ -113,15 +88,15 @@ TEST_P(SoxPeer, ToneReadsBackSampleForSample) {
   ASSERT_EQ(ALcloseport(port), 0);
 
   int status = -1;
-  EXPECT_EQ(trim(run({"sox", "--i", "-t", path}, &status)), GetParam().type);
-  EXPECT_EQ(trim(run({"sox", "--i", "-r", path}, &status)), "22050");
-  EXPECT_EQ(trim(run({"sox", "--i", "-c", path}, &status)), "2");
-  EXPECT_EQ(trim(run({"sox", "--i", "-s", path}, &status)), "22050") << "frames";
-  EXPECT_EQ(trim(run({"sox", "--i", "-b", path}, &status)), "24") << "the sink's width";
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-t", path}, &status)), GetParam().type);
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-r", path}, &status)), "22050");
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-c", path}, &status)), "2");
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-s", path}, &status)), "22050") << "frames";
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-b", path}, &status)), "24") << "the sink's width";
 
   // sox widens the 24-bit samples to 32 bits; a 16-bit sample went into the
   // ring shifted by 8, so it comes back shifted by 16.
-  std::string raw = run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "32", "-L", "-"}, &status);
+  std::string raw = suite_test::run_capture({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "32", "-L", "-"}, &status);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(raw.size(), tone.size() * 4);
   std::vector<int32_t> back(tone.size());

@@ -5,6 +5,8 @@
 // that need a fresh program run in a child process.
 #include <gtest/gtest.h>
 
+#include "tests/support/run_program.hpp"
+
 #include "glossel/movie/playback/engine_internal.hpp"
 #include "movie_fixture.hpp"
 #include "platform/arena/arena.hpp"
@@ -529,33 +531,6 @@ namespace {
 
 namespace emu = platform_audio_device;
 
-// Runs argv (no shell) and gives its standard output; status in *status.
-std::string run(std::vector<std::string> argv, int *status) {
-  int out[2];
-  *status = -1;
-  if (pipe2(out, O_CLOEXEC) != 0)
-    return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  std::vector<char *> args;
-  for (std::string &a : argv)
-    args.push_back(a.data());
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const int err = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buf[65536];
-  ssize_t n;
-  while (err == 0 && (n = read(out[0], buf, sizeof buf)) > 0)
-    text.append(buf, static_cast<size_t>(n));
-  close(out[0]);
-  if (err == 0)
-    waitpid(pid, status, 0);
-  return text;
-}
 
 std::string trim(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
@@ -599,7 +574,7 @@ std::vector<int> play_to_stop(mvID movie, mvEvent *stop) {
 
 TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
   int status = -1;
-  run({"sox", "--version"}, &status);
+  suite_test::run_capture({"sox", "--version"}, &status);
   if (status != 0)
     GTEST_SKIP() << "sox is not installed";
   set_up();
@@ -611,7 +586,7 @@ TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
     std::string dir;
     ~Remove() {
       int s = -1;
-      run({"rm", "-rf", dir}, &s);
+      suite_test::run_capture({"rm", "-rf", dir}, &s);
     }
   } remove{dir};
   // Ten frames at 10 fps over 22050 Hz stereo: 2205 sample frames each.
@@ -646,10 +621,10 @@ TEST(PlaybackSound, AtSpeedOneTheFileSinkHoldsTheTracksSamples) {
     EXPECT_EQ(indices[0], indices[1]) << "the device took the whole ring";
     close_playback(pb);  // closes the port: the file is finished
   }
-  EXPECT_EQ(trim(run({"sox", "--i", "-c", path}, &status)), "2");
-  const std::string rate = trim(run({"sox", "--i", "-r", path}, &status));
+  EXPECT_EQ(trim(suite_test::run_capture({"sox", "--i", "-c", path}, &status)), "2");
+  const std::string rate = trim(suite_test::run_capture({"sox", "--i", "-r", path}, &status));
   EXPECT_EQ(rate, "22050") << "the header rate is the device's output rate at the port's set-up";
-  std::string raw = run({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "32", "-L", "-"}, &status);
+  std::string raw = suite_test::run_capture({"sox", path, "-t", "raw", "-e", "signed-integer", "-b", "32", "-L", "-"}, &status);
   EXPECT_EQ(status, 0);
   std::vector<int32_t> back(raw.size() / 4);
   std::memcpy(back.data(), raw.data(), back.size() * 4);
