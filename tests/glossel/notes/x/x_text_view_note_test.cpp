@@ -41,6 +41,7 @@
 #include "glossel/notes/NkTextNote.h"
 #include "glossel/notes/NkViewNote.h"
 #include "platform/inventor-xt/SoXt.hpp"
+#include "tests/support/run_program.hpp"
 
 namespace {
 
@@ -244,6 +245,13 @@ TEST_F(TextDialog, PlayShowsTheTextReadOnlyWithClose) {
   EXPECT_FALSE(autoUnmanage);
   EXPECT_EQ(XtNameToWidget(n->noteDialog, "*info text"), n->textWidget);
   EXPECT_EQ(title(n->noteDialog), "Glossel : Text for this Note");
+  // A second client sees the dialog's window shown with that title.
+  const Window shell = XtWindow(XtParent(n->noteDialog));
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(peer, shell, &attributes), 0);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(suite_test::run_capture({"xprop", "-id", std::to_string(shell), "WM_NAME"}),
+            "WM_NAME(STRING) = \"Glossel : Text for this Note\"\n");
   EXPECT_EQ(stringResource(n->noteDialog, XmNokLabelString), "Close");
   Widget defaultButton = nullptr;
   XtVaGetValues(n->noteDialog, XmNdefaultButton, &defaultButton, nullptr);
