@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <dirent.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +81,8 @@ bool dropPrivileges() {
   if (geteuid() != 0) return true;
   const passwd *pw = getpwnam("nobody");
   if (pw == nullptr) return false;
-  return setgid(pw->pw_gid) == 0 && setuid(pw->pw_uid) == 0 && geteuid() != 0;
+  return setgroups(0, nullptr) == 0 && setgid(pw->pw_gid) == 0 && setuid(pw->pw_uid) == 0 &&
+         geteuid() != 0;
 }
 
 std::string joined(const SoMFString &field) {
