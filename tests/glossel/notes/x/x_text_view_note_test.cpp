@@ -50,6 +50,8 @@ const char *const kResources[] = {
     "Glossel.cannotExtractTextMsg: Cannot extract the text",
     "Glossel.cannotExtractTextMsgPart2: File %s is short",
     "Glossel.duration_view: about %s seconds, 100% %s",
+    "Glossel.cannotOpenNoteMsg: Cannot open the note",
+    "Glossel.fileNotReadableMsg: %s cannot be read",
     "*textFieldBackground: #ff0000",
     "*readOnlyBackground: #00ff00",
 };
@@ -424,6 +426,25 @@ TEST_F(TextDialog, FileThatCannotBeReadWholeNamesTheFile) {
   n->killPlayer();
   n->unref();
   rmdir(tmpl);
+}
+
+TEST_F(TextDialog, MissingExternalFileIsReportedAndNoDialogMade) {
+  auto *n = new NkTextNote;
+  n->ref();
+  n->dataExternal = 1;
+  n->ownsDataFile = 0;
+  n->filename.setValue("/nonexistent/notes.txt");
+  n->play(0);
+  pump(50);
+  EXPECT_EQ(errorDialogText(), "Cannot open the note\n/nonexistent/notes.txt cannot be read");
+  EXPECT_EQ(n->noteDialog, nullptr);
+  destroyErrorDialogs();
+  n->edit();
+  pump(50);
+  EXPECT_EQ(errorDialogText(), "Cannot open the note\n/nonexistent/notes.txt cannot be read");
+  EXPECT_EQ(n->noteDialog, nullptr);
+  EXPECT_FALSE(n->isEditing());
+  n->unref();
 }
 
 // ---- view note ----
