@@ -27,7 +27,10 @@
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -445,6 +448,75 @@ TEST_F(TextDialog, MissingExternalFileIsReportedAndNoDialogMade) {
   EXPECT_EQ(n->noteDialog, nullptr);
   EXPECT_FALSE(n->isEditing());
   n->unref();
+}
+
+// Runs the text driver on the file, as "nobody" when the tests run as
+// root; its standard output, and its exit status in *status.
+std::string runTextDriverUnprivileged(const std::string &file, int *status) {
+  int fds[2];
+  *status = -1;
+  if (pipe(fds) != 0) return "";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    if (geteuid() == 0) {
+      const passwd *pw = getpwnam("nobody");
+      if (pw == nullptr || setgroups(0, nullptr) != 0 || setgid(pw->pw_gid) != 0 ||
+          setuid(pw->pw_uid) != 0)
+        _exit(20);
+    }
+    execl(NOTES_TEXT_DRIVER, NOTES_TEXT_DRIVER, file.c_str(), static_cast<char *>(nullptr));
+    _exit(21);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  if (pid > 0 && waitpid(pid, &st, 0) == pid && WIFEXITED(st)) *status = WEXITSTATUS(st);
+  return out;
+}
+
+TEST_F(TextDialog, UnwritableExternalFileOpensReadOnlyAfterTheRefusal) {
+  char tmpl[] = "/tmp/text_note_x_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  chmod(tmpl, 0755);
+  const std::string file = std::string(tmpl) + "/locked.txt";
+  FILE *f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("read only text\n", f);
+  std::fclose(f);
+  chmod(file.c_str(), 0444);
+  int status = -1;
+  const std::string out = runTextDriverUnprivileged(file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "error: You may not change " + file +
+                     " | Permission denied\n"
+                     "mode: read\n"
+                     "title: Glossel : Text for this Note\n"
+                     "editable: no\n"
+                     "ok: Close\n"
+                     "cancel: hidden\n"
+                     "text: read only text\n");
+  // A file the user may write is edited.
+  chmod(file.c_str(), 0666);
+  const std::string writable = runTextDriverUnprivileged(file, &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(writable,
+            "error: \n"
+            "mode: edit\n"
+            "title: Glossel : Edit the text for the Note\n"
+            "editable: yes\n"
+            "ok: OK\n"
+            "cancel: shown\n"
+            "text: read only text\n");
+  unlink(file.c_str());
+  rmdir(tmpl);
 }
 
 // ---- view note ----
