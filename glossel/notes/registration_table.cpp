@@ -9,6 +9,8 @@
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/NkTextNote.h"
+#include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -25,8 +27,8 @@ const RegistrationRow kRegistrationTable[] = {
     /*  8 */ {"NkInventorNote",          nullptr, nullptr},
     /*  9 */ {"NkMovieNote",             nullptr, nullptr},
     /* 10 */ {"NkSoundNote",             nullptr, nullptr},
-    /* 11 */ {"NkTextNote",              nullptr, nullptr},
-    /* 12 */ {"NkViewNote",              nullptr, nullptr},
+    /* 11 */ {"NkTextNote",              &NkTextNote::getClassTypeId, &NkTextNote::initClass},
+    /* 12 */ {"NkViewNote",              &NkViewNote::getClassTypeId, &NkViewNote::initClass},
     /* 13 */ {"NkSystemNote",            nullptr, nullptr},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
