@@ -9,6 +9,7 @@
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/NkSystemNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -27,7 +28,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 10 */ {"NkSoundNote",             nullptr, nullptr},
     /* 11 */ {"NkTextNote",              nullptr, nullptr},
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
-    /* 13 */ {"NkSystemNote",            nullptr, nullptr},
+    /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
