@@ -13,6 +13,7 @@
 #include "glossel/notes/NkMovieNote.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkSoundNote.h"
+#include "glossel/notes/NkSystemNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -31,7 +32,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 10 */ {"NkSoundNote",             &NkSoundNote::getClassTypeId, &NkSoundNote::initClass},
     /* 11 */ {"NkTextNote",              nullptr, nullptr},
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
-    /* 13 */ {"NkSystemNote",            nullptr, nullptr},
+    /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
