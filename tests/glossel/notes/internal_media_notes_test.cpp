@@ -5,6 +5,9 @@
 // the undo weights and the measured lengths of movies made with the
 // movie library and AIFF-C files written with libaudiofile.
 //
+// The 3-D scene note's viewer, run by its fixed path, is notes-stub-helper
+// too, through notes_exec_redirect (drivers/exec_redirect.c).
+//
 // The players and the recorder are notes-stub-helper
 // (drivers/stub_helper.c) behind one small script per program name on
 // PATH; a script hands the stub its log file and what to do
@@ -43,6 +46,8 @@
 #include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 #include "glossel/notes/error_report.hpp"
+
+extern "C" int notesExecRedirectInstalled(void);
 
 namespace {
 
@@ -143,6 +148,7 @@ protected:
     NkInventorNote::initClass();
     NkMovieNote::initClass();
     NkSoundNote::initClass();
+    ASSERT_EQ(notesExecRedirectInstalled(), 1);
   }
 
   void SetUp() override {
@@ -193,6 +199,8 @@ protected:
     SoSFDelayedData::supportDelayedReading = 0;
     setenv("PATH", oldPath_.c_str(), 1);
     unsetenv("NOTES_STUB_ACTION");
+    unsetenv("NOTES_EXEC_STUB");
+    unsetenv("NOTES_STUB_LOG");
     if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE();
     std::string cmd = "rm -rf '" + dir_ + "'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE();
@@ -642,8 +650,7 @@ TEST_P(NoHardware, AnEditStartsNothingAndLeavesThePendingNote) {
 
 INSTANTIATE_TEST_SUITE_P(Table, NoHardware,
                          ::testing::Values(NoHardwareCase{MOVIE, "noCameraMsg/"},
-                                           NoHardwareCase{SOUND, "noAudioHWMsg/"},
-                                           NoHardwareCase{SCENE, "cannotEdit3DMsg/"}),
+                                           NoHardwareCase{SOUND, "noAudioHWMsg/"}),
                          [](const auto &info) { return std::string(kKindNames[info.param.kind]); });
 
 // ---- lengths -------------------------------------------------------------------
@@ -806,6 +813,101 @@ TEST_F(MediaNotes, DurationTextsWithoutTheResource) {
   EXPECT_STREQ(sound->getDurationMsg(), "for duration of audio recording (1.0 sec)");
   movie->mediaLength = -1.0f;
   EXPECT_STREQ(movie->getDurationMsg(), "for duration of movie (-1.0 sec)");
+}
+
+// ---- the 3-D scene note's viewer ------------------------------------------------
+
+struct SceneCase {
+  const char *name;
+  const char *file;
+  const char *directory;
+  short x, y, width, height;
+  Args args;  // after the viewer's path
+};
+
+void PrintTo(const SceneCase &c, std::ostream *os) { *os << c.name; }
+
+class SceneViewer : public MediaNotes, public ::testing::WithParamInterface<SceneCase> {
+protected:
+  void SetUp() override {
+    MediaNotes::SetUp();
+    setenv("NOTES_EXEC_STUB", (std::string(NOTES_TEST_STUB_DIR) + "/notes-stub-helper").c_str(), 1);
+    setenv("NOTES_STUB_LOG", (dir_ + "/scenepeek.log").c_str(), 1);
+  }
+
+  // The viewer's whole argument list, its path first.
+  Args viewerArgs() const {
+    std::istringstream log(logOf("scenepeek"));
+    Args args;
+    std::string line;
+    // Lines 2 and 3 are the stub's log file and action.
+    for (int index = 0; std::getline(log, line) && line.compare(0, 4, "arg:") == 0; ++index)
+      if (index != 1 && index != 2) args.push_back(line.substr(4));
+    return args;
+  }
+
+  NkInventorNote *scene(const char *file, const char *directory) {
+    auto *n = static_cast<NkInventorNote *>(external(SCENE, file, "#Inventor V2.1 ascii\n"));
+    n->externalNoteDirName.setValue(directory);
+    return n;
+  }
+};
+
+TEST_P(SceneViewer, GetsItsListByItsPath) {
+  const SceneCase &c = GetParam();
+  NkInventorNote *n = scene(c.file, c.directory);
+  n->playerLocationX.setValue(c.x);
+  n->playerLocationY.setValue(c.y);
+  n->playerWidth.setValue(c.width);
+  n->playerHeight.setValue(c.height);
+  n->play(0);
+  ASSERT_GT(n->playerChildId, 0);
+  drivePlayer(n);
+  EXPECT_TRUE(g_reports.empty()) << g_reports[0];
+  Args expect = {"/usr/lib/Glossel/scenepeek"};
+  expect.insert(expect.end(), c.args.begin(), c.args.end());
+  EXPECT_EQ(viewerArgs(), expect);
+  // Its geometry goes as arguments only.
+  EXPECT_EQ(xenvironmentOf("scenepeek"), "(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneViewer,
+    ::testing::Values(
+        SceneCase{"SizeAndPosition", "s.iv", "scenes", 10, 20, 300, 200,
+                  {"-s", "300", "200", "-o", "10", "20", "s.iv", "scenes"}},
+        SceneCase{"NoPositionAtXZero", "s.iv", "scenes", 0, 50, 300, 200,
+                  {"-s", "300", "200", "s.iv", "scenes"}},
+        SceneCase{"NoSizeAtHeightZero", "s.iv", "scenes", 10, 20, 300, 0,
+                  {"-o", "10", "20", "s.iv", "scenes"}},
+        SceneCase{"EmptyDirectoryStillPassed", "s.iv", "", -1, -1, -1, -1, {"s.iv", ""}},
+        SceneCase{"DashNames", "-x", "-d", -1, -1, -1, -1, {"./-x", "./-d"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SceneViewer, ThatCannotRunReportsNoScenepeek) {
+  NkInventorNote *n = scene("s.iv", "");
+  setenv("NOTES_STUB_ACTION", "exit:1", 1);
+  n->play(0);
+  drivePlayer(n);
+  EXPECT_EQ(g_reports, Args{"noScenepeekMsg/"});
+  // No viewer there at all.
+  g_reports.clear();
+  setenv("NOTES_EXEC_STUB", (dir_ + "/no-viewer").c_str(), 1);
+  n->play(0);
+  drivePlayer(n);
+  EXPECT_EQ(g_reports, Args{"noScenepeekMsg/"});
+}
+
+TEST_F(SceneViewer, AnEditChangesNothing) {
+  NkInventorNote *n = scene("s.iv", "scenes");
+  n->pendingData = 1;
+  n->pendingFailedCB = &pendingFailed;
+  n->edit();
+  EXPECT_EQ(g_reports, Args{"cannotEdit3DMsg/"});
+  EXPECT_EQ(n->editorChildId, -1);
+  EXPECT_EQ(n->pendingData, 1);
+  EXPECT_EQ(g_pendingFailed, 0);
+  EXPECT_EQ(n->currentIcon, n->inactiveIcon);
 }
 
 // ---- the 3-D scene note's directory ---------------------------------------------
