@@ -176,7 +176,6 @@ protected:
     oldTmpDir_ = NkNote::tmpDirName;
     NkNote::tmpDirName = (dir_ + "/tmp").c_str();
     oldScreen_ = NkNote::screenLimits;
-    NkNote::screenLimits.setValue(1280, 1024);
     oldVideo_ = NkMovieNote::hasVideoHW;
     oldAudio_ = NkSoundNote::hasAudioHW;
     NkMovieNote::hasVideoHW = 1;
@@ -209,6 +208,8 @@ protected:
   NkNote *make(Kind kind) {
     NkNote *n = newNote(kind);
     n->ref();
+    // The process's first note reads the screen's size (none here).
+    NkNote::screenLimits.setValue(1280, 1024);
     notes_.push_back(n);
     return n;
   }

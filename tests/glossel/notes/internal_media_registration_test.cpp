@@ -2,8 +2,8 @@
 // the sound note, then every other class through NkInit::initClasses (the
 // movie note's video probe among them), then the audio probe; and a second
 // call that probes nothing.  It needs a process where nothing is
-// registered yet: the case runs in a fresh run of this test program
-// (/proc/self/exe) over the one disabled test below.
+// registered yet: the test runs itself again in a fresh run of this test
+// program (/proc/self/exe), with NOTES_FRESH_REGISTRATION set.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoType.h>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "glossel/notes/NkArrow.h"
@@ -27,14 +28,20 @@
 
 namespace {
 
-const char kFresh[] = "MediaRegistrationFresh.DISABLED_SoundNoteFirst";
+// The checks, in the fresh process.
+void soundNoteFirst();
 
 TEST(MediaRegistration, TheSoundNoteFirstRegistersAllThenProbes) {
+  if (std::getenv("NOTES_FRESH_REGISTRATION") != nullptr) {
+    soundNoteFirst();
+    return;
+  }
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
-    const std::string filter = std::string("--gtest_filter=") + kFresh;
-    execl("/proc/self/exe", "fresh", filter.c_str(), "--gtest_also_run_disabled_tests",
+    setenv("NOTES_FRESH_REGISTRATION", "1", 1);
+    execl("/proc/self/exe", "fresh",
+          "--gtest_filter=MediaRegistration.TheSoundNoteFirstRegistersAllThenProbes",
           static_cast<char *>(nullptr));
     _exit(127);
   }
@@ -45,7 +52,7 @@ TEST(MediaRegistration, TheSoundNoteFirstRegistersAllThenProbes) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(MediaRegistrationFresh, DISABLED_SoundNoteFirst) {
+void soundNoteFirst() {
   namespace dev = platform_audio_device;
   dev::reset();
   dev::set_sink("null");
