@@ -91,14 +91,13 @@ float imageTrackLength(mvID movie) {
 }  // namespace
 
 void NkMovieNote::findMediaLength(void) {
-  // Inline data that are not in a file the movie library can map (no
-  // source, or the source holds them as text) are written out first.
-  if (getDataFilename() == nullptr && !dataExternal &&
-      (mediaData.sourceFile.getLength() == 0 || !mediaData.sourceIsBinary)) {
-    if (!glossel_notes::writeInlineDataOut(this)) {
-      mediaLength = 0.0f;
-      return;
-    }
+  mediaLength = 0.0f;
+  // Inline data whose source holds them as text are written out first, to
+  // be measured as a file.  A note with no medium at all has length 0.0
+  // (there is nothing to write out and nothing to report).
+  if (getDataFilename() == nullptr && !dataExternal) {
+    if (mediaData.sourceFile.getLength() == 0) return;
+    if (!mediaData.sourceIsBinary && !glossel_notes::writeInlineDataOut(this)) return;
   }
   const char *name = getDataFilename();
   if (name != nullptr) {
@@ -116,7 +115,6 @@ void NkMovieNote::findMediaLength(void) {
 
   // The inline data in the scene file they were read from: that file
   // mapped from its start to the end of the data.
-  mediaLength = 0.0f;
   const long offset = mediaData.dataOffset;
   const long end = offset + mediaData.dataSize - padByteCount.getValue();
   if (offset < 0 || end <= offset || end > INT_MAX) return;

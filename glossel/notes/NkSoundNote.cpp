@@ -81,6 +81,9 @@ int NkSoundNote::getUndoWeight(void) { return 672 + mediaData.dataSize / 1000; }
 
 void NkSoundNote::findMediaLength(void) {
   mediaLength = 0.0f;
+  // A note with no medium at all has nothing to write out or report.
+  if (!dataExternal && tmpDataFile.getLength() == 0 && mediaData.sourceFile.getLength() == 0)
+    return;
   if (!glossel_notes::writeInlineDataOut(this) || !checkDataFile(0)) return;
   AFfilehandle file = afOpenFile(getDataFilename(), "r", AF_NULL_FILESETUP);
   if (file == AF_NULL_FILEHANDLE) return;

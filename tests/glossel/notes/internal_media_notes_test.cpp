@@ -805,6 +805,17 @@ TEST_F(MediaNotes, AnInlineMovieCutShortInItsSceneFileMeasuresZero) {
   EXPECT_EQ(n->tmpDataFile.getLength(), 0);
 }
 
+TEST_F(MediaNotes, ANoteWithoutAMediumMeasuresZeroQuietly) {
+  for (Kind k : {MOVIE, SOUND}) {
+    NkNote *n = make(k);
+    n->mediaLength = 5.0f;
+    n->findMediaLength();
+    EXPECT_EQ(n->mediaLength, 0.0f) << kKindNames[k];
+    EXPECT_EQ(n->getDataFilename(), nullptr) << kKindNames[k];
+  }
+  EXPECT_TRUE(g_reports.empty());
+}
+
 TEST_F(MediaNotes, DurationTextsWithoutTheResource) {
   NkNote *movie = make(MOVIE);
   NkNote *sound = make(SOUND);
