@@ -343,6 +343,8 @@ struct WeightCase {
   int weight;
 };
 
+void PrintTo(const WeightCase &c, std::ostream *os) { *os << kKindNames[c.kind] << c.size; }
+
 class Weights : public MediaNotes, public ::testing::WithParamInterface<WeightCase> {};
 
 TEST_P(Weights, FollowTheMediumsSize) {
@@ -533,6 +535,8 @@ struct FailureCase {
   const char *message;
 };
 
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << kKindNames[c.kind]; }
+
 class PlayerFailures : public MediaNotes, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(PlayerFailures, ReportTheKindsMessage) {
@@ -630,6 +634,8 @@ struct NoHardwareCase {
   Kind kind;
   const char *message;
 };
+
+void PrintTo(const NoHardwareCase &c, std::ostream *os) { *os << kKindNames[c.kind]; }
 
 class NoHardware : public MediaNotes, public ::testing::WithParamInterface<NoHardwareCase> {};
 
@@ -751,6 +757,8 @@ struct InlineMovieCase {
   bool delayed;
   bool writtenOut;  // delay-read, but written out to be measured
 };
+
+void PrintTo(const InlineMovieCase &c, std::ostream *os) { *os << c.name; }
 
 class InlineMovies : public MediaNotes, public ::testing::WithParamInterface<InlineMovieCase> {};
 
