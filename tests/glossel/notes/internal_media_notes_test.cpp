@@ -414,6 +414,27 @@ TEST_P(Recorders, PassADashNameAsAPath) {
   EXPECT_EQ(argsOf("snaptake"), expect);
 }
 
+int g_pendingData = 0;
+void pendingData(NkNote *, int) { ++g_pendingData; }
+
+TEST_P(Recorders, EndAPendingNoteByWhetherTheFileIsThere) {
+  for (bool recorded : {true, false}) {
+    g_pendingData = 0;
+    g_pendingFailed = 0;
+    NkNote *n = make(GetParam().kind);
+    n->pendingData = 1;
+    n->pendingDataCB = &pendingData;
+    n->pendingFailedCB = &pendingFailed;
+    n->edit();
+    ASSERT_GT(n->editorChildId, 0);
+    // The stub records nothing: the test writes the file in its place.
+    if (recorded) putFile(n->getDataFilename(), "recorded");
+    driveEditor(n);
+    EXPECT_EQ(g_pendingData, recorded ? 1 : 0);
+    EXPECT_EQ(g_pendingFailed, recorded ? 0 : 1);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, Recorders,
     ::testing::Values(
