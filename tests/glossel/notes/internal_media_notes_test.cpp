@@ -513,11 +513,14 @@ TEST_P(Players, GetTheirListAndResourceFile) {
   n->playerLocationY.setValue(c.y);
   n->playerWidth.setValue(c.width);
   n->playerHeight.setValue(c.height);
+  n->playDoneCB = &playDone;
   n->play(c.autoPlay);
   ASSERT_GT(n->playerChildId, 0);
   const std::string resource = n->playerResourceFile.getString();
   drivePlayer(n);
   EXPECT_TRUE(g_reports.empty()) << g_reports[0];
+  // An automatic play goes on when the player has ended.
+  EXPECT_EQ(g_playDone, c.autoPlay);
   EXPECT_EQ(argsOf(c.args[0]), c.args);
   EXPECT_EQ(xenvironmentOf(c.args[0]), c.resourceFile ? resource : "(none)");
   if (c.resourceFile) {
