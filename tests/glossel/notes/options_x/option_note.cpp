@@ -1,0 +1,6 @@
+// The test note kind's class statics (options_fixture.hpp).
+#include "tests/glossel/notes/options_x/options_fixture.hpp"
+
+namespace options_test {
+SO_NODE_SOURCE(NkOptionNote);
+}  // namespace options_test
