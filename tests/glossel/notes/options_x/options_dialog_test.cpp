@@ -260,6 +260,9 @@ struct Refused {
   int field;
   const char *typed;
 };
+void PrintTo(const Refused &r, std::ostream *os) {
+  *os << (r.field == kTime ? "timeField" : "delayField") << " \"" << r.typed << "\"";
+}
 
 class RefusedSeconds : public OptionsDialog, public ::testing::WithParamInterface<Refused> {};
 
@@ -556,6 +559,7 @@ struct Kind {
   float length;
   bool until, forSeconds, duration;
 };
+void PrintTo(const Kind &k, std::ostream *os) { *os << k.name; }
 
 class Sensitivity : public OptionsDialog, public ::testing::WithParamInterface<Kind> {};
 

@@ -21,6 +21,7 @@ struct Refusal {
   const char *typed;  // below the test directory
   const char *shown;  // the error dialog's text, "%s" the typed name
 };
+void PrintTo(const Refusal &r, std::ostream *os) { *os << r.name; }
 
 class Permission : public ::testing::TestWithParam<Refusal> {
 protected:
