@@ -10,6 +10,7 @@
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkSystemNote.h"
+#include "glossel/notes/NkURLNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -29,7 +30,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 11 */ {"NkTextNote",              nullptr, nullptr},
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
     /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
-    /* 14 */ {"NkURLNote",               nullptr, nullptr},
+    /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
