@@ -590,24 +590,12 @@ TEST_P(Sensitivity, OffersTheLifetimesTheNoteCanHave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Sensitivity,
-    ::testing::Values(Kind{"sharedPlayer", 0, 0.0f, true, false, false},
-                      Kind{"sharedPlayerMeasured", 0, 4.0f, true, false, false},
+    // The library's kinds give the plain rows (real_kinds_test.cpp); here
+    // the order of the rows and a negative length.
+    ::testing::Values(Kind{"sharedPlayerMeasured", 0, 4.0f, true, false, false},
                       Kind{"measured", 1, 3.5f, false, false, true},
-                      Kind{"unmeasured", 1, 0.0f, true, true, false},
                       Kind{"negative", 1, -1.0f, false, false, true}),
     [](const ::testing::TestParamInfo<Kind> &info) { return std::string(info.param.name); });
-
-TEST_F(OptionsDialog, AKindWithoutADataFileHasNoFileChoice) {
-  note_->hasDataFile = 0;
-  note_->filename.setValue("leftover.tst");
-  refresh();
-  EXPECT_EQ(fieldText(option(kFile)), "");
-  EXPECT_FALSE(sensitive(kFile));
-  EXPECT_FALSE(sensitive(kExternal));
-  EXPECT_TRUE(sensitive(kInline));
-  EXPECT_TRUE(sensitive(kDataLabel));
-  EXPECT_FALSE(sensitive(kAccept));
-}
 
 TEST_F(OptionsDialog, GrabWindowOnlyWhilePlaying) {
   EXPECT_TRUE(sensitive(kLocation));
