@@ -289,6 +289,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{kTime, ""}, Refused{kTime, "inf"}, Refused{kTime, "nan"},
                       Refused{kDelay, "0.0"}, Refused{kDelay, "-0.5"}, Refused{kDelay, "later"}));
 
+// The keyboard focus moved on by Motif's traversal, as a Tab would.
+TEST_F(OptionsDialog, LeavingByTraversalCommitsTheTypedSeconds) {
+  Widget shell = option(kShell);
+  pump(20);
+  XSetInputFocus(XtDisplay(shell), XtWindow(shell), RevertToParent, CurrentTime);
+  pump(20);
+  ASSERT_TRUE(XmProcessTraversal(option(kTime), XmTRAVERSE_CURRENT));
+  pump(20);
+  ASSERT_EQ(XmGetFocusWidget(shell), option(kTime));
+  type(option(kTime), "7.5");
+  ASSERT_TRUE(XmProcessTraversal(option(kDelay), XmTRAVERSE_CURRENT));
+  pump(20);
+  EXPECT_EQ(note_->lifetime.getValue(), 7.5f);
+  EXPECT_EQ(note_->lifetimeType.getValue(), 1);
+  EXPECT_EQ(fieldText(option(kTime)), "7.5");
+  EXPECT_EQ(XmGetFocusWidget(shell), option(kDelay));
+  EXPECT_EQ(g_dirty, 1);
+}
+
 TEST_F(OptionsDialog, LeavingWithoutTypingChangesNothing) {
   note_->lifetime.setValue(3.0f);
   refresh();
