@@ -279,20 +279,18 @@ void reportFileTrouble(NkNote *note, const char *detail, const std::string &name
 void commitFileName(NkNote *note) {
   const std::string name = fieldText(at(kFileField));
   const char *current = note->filename.getValue().getString();
-  if (name != current) {
-    if (!name.empty() && access(name.c_str(), R_OK) == 0) {
+  // An emptied field names no file: the refresh shows the note's name again.
+  if (!name.empty() && name != current) {
+    if (access(name.c_str(), R_OK) == 0) {
       note->overwriteDialog(name.c_str());
       return;
     }
     struct stat st;
     const std::string directory = directoryOf(name);
-    if (!name.empty() && stat(name.c_str(), &st) == 0 && access(name.c_str(), W_OK) != 0) {
+    if (stat(name.c_str(), &st) == 0 && access(name.c_str(), W_OK) != 0) {
       reportFileTrouble(note, "permissionDeniedMsg", name);
     } else if (directory.empty() || access(directory.c_str(), X_OK) == 0) {
-      // An emptied field lets the note choose its own name, as the
-      // "in external file" toggle does.
-      if (note->makeDataExternal(name.empty() ? nullptr : name.c_str(), 0))
-        selectAlone(kExternal, {kInline, kExternal});
+      if (note->makeDataExternal(name.c_str(), 0)) selectAlone(kExternal, {kInline, kExternal});
     } else {
       reportFileTrouble(note, "nonexistentDirectoryMsg", name);
     }
@@ -640,8 +638,10 @@ void NkNote::grabPlayerLocation(void) {
     Window rootReturn = 0, child = 0;
     int rootX, rootY, winX, winY;
     unsigned int mask = 0;
+    // On another screen the query gives no child: a press there points at
+    // nothing on this one.
     if (!XQueryPointer(display, root, &rootReturn, &child, &rootX, &rootY, &winX, &winY, &mask))
-      break;  // the pointer is on another screen: nothing to point at here
+      child = None;
     if (mask & Button1Mask) {
       Window frameRoot;
       int x, y;

@@ -448,6 +448,22 @@ TEST_F(OptionsDialog, CommittingTheCurrentNameChangesNothing) {
   EXPECT_EQ(g_dirty, 1);
 }
 
+TEST_F(OptionsDialog, AnEmptiedNameCommitsNothing) {
+  giveMedium("abc");
+  const std::string name = processTemp() / "kept.tst";
+  ASSERT_EQ(note_->makeDataExternal(name.c_str(), 1), 1);
+  refresh();
+  const SbString before = note_->filename.getValue();
+  type(option(kFile), "");
+  pressReturn(option(kFile));
+  EXPECT_TRUE(errorTexts().empty());
+  EXPECT_TRUE(note_->dataExternal);
+  EXPECT_EQ(note_->filename.getValue(), before);
+  EXPECT_EQ(readFile(name), "abc");
+  EXPECT_EQ(fieldText(option(kFile)), before.getString());
+  EXPECT_EQ(g_dirty, 1);
+}
+
 TEST_F(OptionsDialog, ANewNameMovesTheMediumThere) {
   giveMedium("medium bytes");
   const std::string name = processTemp() / "moved.tst";
