@@ -203,7 +203,9 @@ void NkNote::play(int autoPlay) {
 }
 
 void NkNote::edit(void) {
-  if (noteToEdit != nullptr) noteToEdit->killEditor();
+  // The editor of the note the options dialog shows stops, unless that is
+  // this note: its own editor has just been started.
+  if (noteToEdit != nullptr && noteToEdit != this) noteToEdit->killEditor();
   currentIcon = activeIcon;
   touch();
   timestamp.setValue(SbTime::getTimeOfDay());

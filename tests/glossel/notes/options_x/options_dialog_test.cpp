@@ -650,6 +650,30 @@ TEST_F(OptionsDialog, GrabWindowOnlyWhilePlaying) {
   for (int i : {kLocation, kPlayNote, kGrab}) EXPECT_FALSE(sensitive(i)) << XtName(option(i));
 }
 
+// The player's and editor's records, read in the Xt loop, refresh the
+// dialog: "Grab Window" once the player runs, the duration once the
+// editor has ended.
+TEST_F(OptionsDialog, HelperProgramsRefreshTheDialog) {
+  NkProgramNote *note = new NkProgramNote;
+  note->ref();
+  note->editNoteOptions();
+  EXPECT_FALSE(sensitive(kGrab));
+  note->play(0);
+  for (int i = 0; i < 500 && !note->isPlaying(); ++i) pump(10);
+  ASSERT_TRUE(note->isPlaying());
+  EXPECT_TRUE(sensitive(kGrab));
+  note->killPlayer();
+  EXPECT_FALSE(sensitive(kGrab));
+
+  EXPECT_EQ(labelOf(option(kDuration)), "lasts 0 s");
+  note->recordedLength = 7.0f;
+  note->edit();
+  for (int i = 0; i < 500 && (note->editorPipe[0] >= 0 || note->editorChildId > 0); ++i) pump(10);
+  EXPECT_EQ(note->editorPipe[0], -1);
+  EXPECT_EQ(labelOf(option(kDuration)), "lasts 7 s");
+  note->unref();
+}
+
 TEST_F(OptionsDialog, DisablingEmptiesTheDialog) {
   note_->disableNoteOptionUI();
   EXPECT_EQ(NkNote::noteToEdit, nullptr);

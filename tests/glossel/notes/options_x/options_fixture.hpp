@@ -85,6 +85,39 @@ protected:
   ~NkOptionNote() override = default;
 };
 
+// A note kind whose player and editor are real programs run through the
+// note's helper processes: the player sleeps until stopped, the editor
+// ends at once; the recording it leaves measures `recordedLength`.
+class NkProgramNote : public NkNote {
+  SO_NODE_HEADER(NkProgramNote);
+
+public:
+  static void initClass() { SO_NODE_INIT_CLASS(NkProgramNote, NkNote, "NkNote"); }
+  NkProgramNote() { SO_NODE_CONSTRUCTOR(NkProgramNote); }
+  int gatherPendingData(int) override { return 0; }
+  int getUndoWeight(void) override { return 1; }
+  void play(int autoPlay) override { playExternal(autoPlay); }
+  void edit(void) override { editExternal(); }
+  void invokeExternalPlayer(int) override {
+    execlp("sleep", "sleep", "30", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  void invokeExternalEditor(void) override {
+    execlp("true", "true", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  void findMediaLength(void) override { mediaLength = recordedLength; }
+  const char *getDurationMsg(void) override {
+    text = "lasts " + std::to_string(static_cast<int>(mediaLength)) + " s";
+    return text.c_str();
+  }
+  float recordedLength = 0.0f;
+  std::string text;
+
+protected:
+  ~NkProgramNote() override = default;
+};
+
 inline void wake(XtPointer done, XtIntervalId *) { *static_cast<bool *>(done) = true; }
 
 // Runs the Xt loop for about ms milliseconds, then what is left pending.
@@ -294,6 +327,7 @@ inline bool setUpProcess() {
   SoSFDelayedData::initClass();
   NkNote::initClass();
   NkOptionNote::initClass();
+  NkProgramNote::initClass();
   XtVaSetValues(top, XmNwidth, 200, XmNheight, 100, nullptr);
   SoXt::show(top);
   pump(20);
