@@ -1,7 +1,7 @@
 // Grabbing a player window's place under a private Xvfb with no window
 // manager: the test makes a frame window on the root with a client window
 // inside that carries WM_STATE (as a window manager would), and a forked
-// child moves the pointer and presses a button through XTest while the
+// child moves the pointer and holds a button down through XTest while the
 // note's grab loop runs.
 #include "tests/glossel/notes/options_x/options_fixture.hpp"
 
@@ -40,24 +40,41 @@ struct Frame {
   }
 };
 
-// A child that moves the pointer to (x, y), then presses and releases the
-// button while the parent's grab runs.
-pid_t pointAndPress(int x, int y, unsigned button) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  Display *d = XOpenDisplay(nullptr);
-  if (d == nullptr) _exit(1);
-  XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-  XSync(d, False);
-  usleep(300 * 1000);
-  XTestFakeButtonEvent(d, button, True, CurrentTime);
-  XSync(d, False);
-  usleep(300 * 1000);
-  XTestFakeButtonEvent(d, button, False, CurrentTime);
-  XSync(d, False);
-  _exit(0);
-}
+// A child that, once told the grab starts, moves the pointer to (x, y)
+// and presses the button, and releases it once told the grab is over, so
+// that the grab loop sees the button down however slowly either side
+// runs.
+struct Presser {
+  pid_t pid = -1;
+  int go = -1;  // the parent's end of the pipe
+
+  Presser(int x, int y, unsigned button) {
+    int p[2];
+    if (pipe(p) != 0) return;
+    std::fflush(nullptr);
+    pid = fork();
+    if (pid != 0) {
+      close(p[0]);
+      go = p[1];
+      return;
+    }
+    close(p[1]);
+    Display *d = XOpenDisplay(nullptr);
+    if (d == nullptr) _exit(1);
+    char c;
+    if (read(p[0], &c, 1) != 1) _exit(2);
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XSync(d, False);
+    if (read(p[0], &c, 1) != 1) _exit(3);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+    XSync(d, False);
+    _exit(0);
+  }
+  void tell() {
+    if (go >= 0 && write(go, "g", 1) != 1) ADD_FAILURE() << "pipe";
+  }
+};
 
 int reap(pid_t pid) {
   int status = 0;
@@ -91,14 +108,18 @@ protected:
   }
   // The grab with the child pressing; SIGALRM ends a loop that never sees
   // a button.
-  void grabWhile(pid_t child, bool throughTheButton) {
+  void grabWhile(Presser presser, bool throughTheButton) {
+    ASSERT_GT(presser.pid, 0);
+    presser.tell();
     alarm(20);
     if (throughTheButton)
       push(23);
     else
       note_->grabPlayerLocation();
     alarm(0);
-    EXPECT_EQ(reap(child), 0);
+    presser.tell();
+    close(presser.go);
+    EXPECT_EQ(reap(presser.pid), 0);
   }
   NkOptionNote *note_ = nullptr;
 };
@@ -106,7 +127,7 @@ protected:
 TEST_F(Grab, ButtonOneOverAFrameStoresTheClientsPlaceAndSize) {
   Frame frame(200, 100);
   ASSERT_NE(frame.display, nullptr);
-  grabWhile(pointAndPress(150, 260, 1), false);
+  grabWhile(Presser(150, 260, 1), false);
   EXPECT_EQ(note_->playerLocationX.getValue(), 105);
   EXPECT_EQ(note_->playerLocationY.getValue(), 225);
   EXPECT_EQ(note_->playerWidth.getValue(), 200);
@@ -120,7 +141,7 @@ TEST_F(Grab, GrabWindowButtonGrabsAndCallsTheDirtyCallback) {
   ASSERT_TRUE(XtIsSensitive(option(23)));
   Frame frame(321, 123);
   ASSERT_NE(frame.display, nullptr);
-  grabWhile(pointAndPress(110, 210, 1), true);
+  grabWhile(Presser(110, 210, 1), true);
   NkNote::noteOptionDirtyCB = nullptr;
   EXPECT_EQ(note_->playerLocationX.getValue(), 105);
   EXPECT_EQ(note_->playerLocationY.getValue(), 225);
@@ -141,7 +162,7 @@ class GrabEndedWithoutStoring : public Grab, public ::testing::WithParamInterfac
 TEST_P(GrabEndedWithoutStoring, ButtonTwoOrThree) {
   Frame frame(200, 100);
   ASSERT_NE(frame.display, nullptr);
-  grabWhile(pointAndPress(150, 260, GetParam()), false);
+  grabWhile(Presser(150, 260, GetParam()), false);
   expectUnchanged();
 }
 
@@ -150,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, GrabEndedWithoutStoring, ::testing::Values(2u,
 TEST_F(Grab, ButtonOneOverTheBareRootStoresNothing) {
   Frame frame(200, 100);
   ASSERT_NE(frame.display, nullptr);
-  grabWhile(pointAndPress(1270, 1010, 1), false);
+  grabWhile(Presser(1270, 1010, 1), false);
   expectUnchanged();
 }
 
