@@ -111,6 +111,10 @@ void NkURLNote::play(int autoPlay) {
   currentIcon = activeIcon;
   touch();
   if (autoPlay) autoPlaying = 1;
+  // A script of an earlier play still running is stopped now (when the
+  // base stops players), not in playExternal after the browser check: a
+  // browser stopped there would be handed to the new script as alive.
+  if (playerChildId > 0) killPlayerProcessId();
   if (WWWPlayerProcessId != -1) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%ld", static_cast<long>(WWWPlayerProcessId));

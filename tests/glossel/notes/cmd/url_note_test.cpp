@@ -102,6 +102,22 @@ TEST_F(URLNote, EndedBrowserIsForgottenBeforeThePlay) {
   EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
 }
 
+TEST_F(URLNote, BrowserStoppedByTheNextPlayIsNotPassedOn) {
+  ASSERT_EQ(NkNote::alwaysKillPlayers, 1);
+  note_->playerWidth.setValue(0);
+  note_->play(0);
+  waitStarted();
+  const pid_t first = note_->playerProcessId;
+  ASSERT_EQ(NkURLNote::WWWPlayerProcessId, first);
+  EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
+  unlink(log_.c_str());
+  note_->play(0);  // stops the first script: it is no browser to reuse
+  EXPECT_TRUE(processEnded(first));
+  EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
+  waitStarted();
+  EXPECT_EQ(NkURLNote::WWWPlayerProcessId, note_->playerProcessId);
+}
+
 TEST_F(URLNote, FirstReportedIdBecomesTheBrowserAndTheAlarmEndsThePage) {
   note_->play(0);
   EXPECT_FALSE(note_->isPlaying());
