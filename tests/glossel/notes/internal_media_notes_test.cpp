@@ -343,6 +343,8 @@ struct WeightCase {
   int weight;
 };
 
+void PrintTo(const WeightCase &c, std::ostream *os) { *os << kKindNames[c.kind] << c.size; }
+
 class Weights : public MediaNotes, public ::testing::WithParamInterface<WeightCase> {};
 
 TEST_P(Weights, FollowTheMediumsSize) {
@@ -410,6 +412,27 @@ TEST_P(Recorders, PassADashNameAsAPath) {
   Args expect = GetParam().args;
   expect.push_back("./-x");
   EXPECT_EQ(argsOf("snaptake"), expect);
+}
+
+int g_pendingData = 0;
+void pendingData(NkNote *, int) { ++g_pendingData; }
+
+TEST_P(Recorders, EndAPendingNoteByWhetherTheFileIsThere) {
+  for (bool recorded : {true, false}) {
+    g_pendingData = 0;
+    g_pendingFailed = 0;
+    NkNote *n = make(GetParam().kind);
+    n->pendingData = 1;
+    n->pendingDataCB = &pendingData;
+    n->pendingFailedCB = &pendingFailed;
+    n->edit();
+    ASSERT_GT(n->editorChildId, 0);
+    // The stub records nothing: the test writes the file in its place.
+    if (recorded) putFile(n->getDataFilename(), "recorded");
+    driveEditor(n);
+    EXPECT_EQ(g_pendingData, recorded ? 1 : 0);
+    EXPECT_EQ(g_pendingFailed, recorded ? 0 : 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -490,11 +513,14 @@ TEST_P(Players, GetTheirListAndResourceFile) {
   n->playerLocationY.setValue(c.y);
   n->playerWidth.setValue(c.width);
   n->playerHeight.setValue(c.height);
+  n->playDoneCB = &playDone;
   n->play(c.autoPlay);
   ASSERT_GT(n->playerChildId, 0);
   const std::string resource = n->playerResourceFile.getString();
   drivePlayer(n);
   EXPECT_TRUE(g_reports.empty()) << g_reports[0];
+  // An automatic play goes on when the player has ended.
+  EXPECT_EQ(g_playDone, c.autoPlay);
   EXPECT_EQ(argsOf(c.args[0]), c.args);
   EXPECT_EQ(xenvironmentOf(c.args[0]), c.resourceFile ? resource : "(none)");
   if (c.resourceFile) {
@@ -532,6 +558,8 @@ struct FailureCase {
   const char *program;
   const char *message;
 };
+
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << kKindNames[c.kind]; }
 
 class PlayerFailures : public MediaNotes, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -630,6 +658,8 @@ struct NoHardwareCase {
   Kind kind;
   const char *message;
 };
+
+void PrintTo(const NoHardwareCase &c, std::ostream *os) { *os << kKindNames[c.kind]; }
 
 class NoHardware : public MediaNotes, public ::testing::WithParamInterface<NoHardwareCase> {};
 
@@ -751,6 +781,8 @@ struct InlineMovieCase {
   bool delayed;
   bool writtenOut;  // delay-read, but written out to be measured
 };
+
+void PrintTo(const InlineMovieCase &c, std::ostream *os) { *os << c.name; }
 
 class InlineMovies : public MediaNotes, public ::testing::WithParamInterface<InlineMovieCase> {};
 
