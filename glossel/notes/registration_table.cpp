@@ -15,6 +15,7 @@
 #include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/NkSystemNote.h"
 #include "glossel/notes/NkTextNote.h"
+#include "glossel/notes/NkURLNote.h"
 #include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
@@ -35,7 +36,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 11 */ {"NkTextNote",              &NkTextNote::getClassTypeId, &NkTextNote::initClass},
     /* 12 */ {"NkViewNote",              &NkViewNote::getClassTypeId, &NkViewNote::initClass},
     /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
-    /* 14 */ {"NkURLNote",               nullptr, nullptr},
+    /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
