@@ -8,6 +8,7 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkArrowDragger.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
@@ -31,7 +32,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
     /* 15 */ {"NkNoteList",              nullptr, nullptr},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
-    /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
+    /* 17 */ {"NkArrowDragger",          &NkArrowDragger::getClassTypeId, &NkArrowDragger::initClass},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
 };
 // clang-format on
