@@ -122,6 +122,15 @@ void releaseNode(SoNode *&node) {
   node = NULL;
 }
 
+// The gesture of a child dragger (a grab of an arrow through the
+// stretcher's surrogate) runs this dragger's callbacks with the child's
+// event: the event, action, pointer and view are taken from the active
+// child when there is one.
+SoHandleEventAction *gestureAction(SoDragger *dragger, SoDragger *child) {
+  SoHandleEventAction *ha = child ? child->getHandleEventAction() : NULL;
+  return ha ? ha : dragger->getHandleEventAction();
+}
+
 SbMatrix translationMatrix(const SbVec3f &t) {
   SbMatrix m;
   m.setTranslate(t);
@@ -507,7 +516,8 @@ void NkArrowDragger::stretcherDragFinish(void) {
 
 void NkArrowDragger::dragStart(void) {
   this->translating = FALSE;
-  SoHandleEventAction *ha = this->getHandleEventAction();
+  SoDragger *child = this->getActiveChildDragger();
+  SoHandleEventAction *ha = gestureAction(this, child);
   const SoPickedPoint *pp = ha ? ha->getPickedPoint() : NULL;
   if (pp == NULL) return;
   SoFullPath *path = static_cast<SoFullPath *>(pp->getPath());
@@ -535,16 +545,16 @@ void NkArrowDragger::dragStart(void) {
   this->getLocalToWorldMatrix().multDirMatrix(axis, worldAxis);
   worldAxis.normalize();
   const SbVec3f p = pp->getPoint();
-  const SbViewVolume &vv = this->getViewVolume();
+  const SbViewVolume &vv = child ? child->getViewVolume() : this->getViewVolume();
   this->lineProj.setLine(SbLine(p, p + worldAxis));
   this->planeProj.setPlane(SbPlane(worldAxis, p));
   this->lineProj.setViewVolume(vv);
   this->planeProj.setViewVolume(vv);
   this->lineProj.setWorkingSpace(SbMatrix::identity());
   this->planeProj.setWorkingSpace(SbMatrix::identity());
-  const SbVec2f locater = this->getNormalizedLocaterPosition();
-  this->lineProj.project(locater);
-  this->planeProj.project(locater);
+  const SbVec2f locater = this->locaterPosition();
+  this->lineProj.setStartPosition(locater);
+  this->planeProj.setStartPosition(locater);
 
   if (this->pickAction == NULL)
     this->pickAction = new SoRayPickAction(ha->getViewportRegion());
@@ -557,10 +567,11 @@ void NkArrowDragger::dragStart(void) {
 
 void NkArrowDragger::drag(void) {
   if (!this->translating) return;
-  const SoEvent *event = this->getEvent();
+  SoDragger *child = this->getActiveChildDragger();
+  const SoEvent *event = child ? child->getEvent() : this->getEvent();
   const SbBool alt = event != NULL && event->wasAltDown();
   const SbBool shift = event != NULL && event->wasShiftDown();
-  const SbVec2f locater = this->getNormalizedLocaterPosition();
+  const SbVec2f locater = this->locaterPosition();
   const SbMatrix worldToLocal = this->getWorldToLocalMatrix();
 
   if (alt || shift) {
@@ -587,7 +598,7 @@ void NkArrowDragger::drag(void) {
       this->translation.setValue(t);
       this->translSensor->attach(&this->translation);
 
-      const SbViewVolume &vv = this->getViewVolume();
+      const SbViewVolume &vv = child ? child->getViewVolume() : this->getViewVolume();
       SbVec3f e = vv.getProjectionPoint() - p;
       e.normalize();
       SbVec3f facing = n;
@@ -622,9 +633,16 @@ void NkArrowDragger::drag(void) {
       }
     }
   }
-  // Both follow the pointer whatever the mode, so a change of modifiers
-  // goes on from here without a jump.
-  this->lineProj.project(locater);
-  this->planeProj.project(locater);
+  // Both follow the pointer whatever the mode (their last points are set
+  // here), so a change of modifiers goes on from here without a jump.
+  this->lineProj.setStartPosition(locater);
+  this->planeProj.setStartPosition(locater);
   this->valueChanged();
+}
+
+SbVec2f NkArrowDragger::locaterPosition(void) {
+  SoDragger *child = this->getActiveChildDragger();
+  if (child != NULL && child->getEvent() != NULL)
+    return child->getEvent()->getNormalizedPosition(child->getViewportRegion());
+  return this->getNormalizedLocaterPosition();
 }

@@ -142,6 +142,9 @@ protected:
   void stretcherDrag(void);
   void stretcherDragFinish(void);
   void rotatorDrag(void);
+  /* The normalised pointer position of the gesture (of the active child
+   * dragger when one runs it). */
+  SbVec2f locaterPosition(void);
 
   SoTranslation *lengthTranslation;       /* (arrowLength, 0, 0) */
   SoTranslation *minusDraggerTranslation; /* (-t, 0, 0) while stretching by t */
