@@ -8,6 +8,7 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
@@ -20,7 +21,7 @@ const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
-    /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
+    /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             nullptr, nullptr},
