@@ -9,6 +9,7 @@
 #include "glossel/notes/NkMarker.h"
 
 #include <Inventor/SoInput.h>
+#include <Inventor/SoInteraction.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -21,6 +22,9 @@ void NkMarker::initClass(void) {
   // Coin makes a second type of the same name when a class registers
   // twice.
   if (NkMarker::classTypeId != SoType::badType()) return;
+  // The interaction kit is registered with the draggers, not with the
+  // database: without it the marker would have no parent catalog.
+  if (SoInteractionKit::getClassTypeId() == SoType::badType()) SoInteraction::init();
   SO_KIT_INIT_CLASS(NkMarker, SoInteractionKit, "InteractionKit");
 }
 

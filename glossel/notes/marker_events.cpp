@@ -2,6 +2,7 @@
 // redrawHighlighted and GLRender.
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <Inventor/SoFullPath.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoGLRenderAction.h>
@@ -50,8 +51,10 @@ uint32_t millisecondsOf(const SbTime &t) {
   return static_cast<uint32_t>(tv.tv_sec) * 1000u + static_cast<uint32_t>(tv.tv_usec / 1000);
 }
 
+// Whether the picked path ends in a note: the full path, as a path's
+// plain tail stops at the outermost node kit.
 bool endsInNote(const SoPickedPoint *pp) {
-  const SoPath *path = pp->getPath();
+  const SoFullPath *path = static_cast<const SoFullPath *>(pp->getPath());
   return path->getTail()->isOfType(NkNote::getClassTypeId());
 }
 
