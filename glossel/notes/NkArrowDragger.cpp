@@ -11,7 +11,7 @@
 #include <Inventor/SbLine.h>
 #include <Inventor/SbPlane.h>
 #include <Inventor/SbViewVolume.h>
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
@@ -30,6 +30,7 @@
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/sensors/SoFieldSensor.h>
 
+#include "glossel/manips/full_path.hpp"
 #include "glossel/manips/sensor_connections.hpp"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkArrowDetail.h"
@@ -82,10 +83,10 @@ SoNode *innerNode(const char *resource, SoNode *copy, const char *inner) {
   search.setInterest(SoSearchAction::FIRST);
   search.setSearchingAll(TRUE);
   search.apply(original);
-  SoFullPath *path = static_cast<SoFullPath *>(search.getPath());
+  SoPath *path = search.getPath();
   if (path == NULL) return NULL;
   SoNode *node = copy;
-  for (int i = 1; i < path->getLength(); ++i) {
+  for (int i = 1; i < glossel_manips::fullLength(path); ++i) {
     SoChildList *children = node->getChildren();
     const int index = path->getIndex(i);
     if (children == NULL || index >= children->getLength()) return NULL;
@@ -265,7 +266,7 @@ void NkArrowDragger::setAttachedPath(SoPath *path) {
   // The copy is taken before the held path goes, in case it is the same.
   SoPath *copy = NULL;
   if (path != NULL) {
-    copy = path->copy();
+    copy = glossel_manips::fullCopy(path);
     copy->ref();
   }
   if (this->attachedPath != NULL) this->attachedPath->unref();
@@ -369,7 +370,13 @@ SbBool NkArrowDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
     releaseNode(this->translatorGeom);
     releaseNode(this->translatorActiveGeom);
     // The callbacks go with the registration, so that connecting again
-    // does not call them twice.
+    // does not call them twice; only what was set up is undone (the
+    // toolkit's callback lists must not be asked to remove what they
+    // lack).
+    if (!this->connectionsSetUp) {
+      st = NULL;
+      rot = NULL;
+    }
     if (st != NULL) {
       this->unregisterChildDraggerMovingIndependently(st);
       st->removeStartCallback(NkArrowDragger::stretcherStartCB, this);
@@ -462,11 +469,11 @@ void NkArrowDragger::stretcherDragStart(void) {
   SoTranslate1Dragger *st =
       static_cast<SoTranslate1Dragger *>(this->getAnyPart("stretcher", FALSE, FALSE, FALSE));
   if (st == NULL) return;
-  const SoFullPath *pick = static_cast<const SoFullPath *>(st->getPickPath());
+  const SoPath *pick = st->getPickPath();
   const SbName &surrogate = st->getSurrogatePartPickedName();
-  if (pick != NULL && pick->getLength() > 0 &&
-      (surrogate == "translator" || surrogate == "translatorActive") &&
-      pick->getTail()->isOfType(NkArrow::getClassTypeId())) {
+  SoNode *picked = glossel_manips::fullTail(pick);
+  if (picked != NULL && (surrogate == "translator" || surrogate == "translatorActive") &&
+      picked->isOfType(NkArrow::getClassTypeId())) {
     // Through the arrow itself only its shaft stretches.
     SoHandleEventAction *ha = st->getHandleEventAction();
     const SoPickedPoint *pp = ha ? ha->getPickedPoint() : NULL;
@@ -504,6 +511,10 @@ void NkArrowDragger::stretcherDrag(void) {
     if (s >= 0.001f) this->scaleFactor.setValue(s, s, s);
   }
   this->minusDraggerTranslation->translation.setValue(-t, 0.0f, 0.0f);
+  // The stretcher's own value change reached this dragger's callbacks
+  // before the length or scale above changed: they run again now, so that
+  // what follows the arrow (a marker's note anchor) sees the new values.
+  this->valueChanged();
 }
 
 void NkArrowDragger::stretcherDragFinish(void) {
@@ -520,10 +531,11 @@ void NkArrowDragger::dragStart(void) {
   SoHandleEventAction *ha = gestureAction(this, child);
   const SoPickedPoint *pp = ha ? ha->getPickedPoint() : NULL;
   if (pp == NULL) return;
-  SoFullPath *path = static_cast<SoFullPath *>(pp->getPath());
-  if (path->containsNode(this->translatorSwitch.getValue())) {
+  SoPath *path = pp->getPath();
+  SoNode *tail = glossel_manips::fullTail(path);
+  if (glossel_manips::fullContains(path, this->translatorSwitch.getValue())) {
     this->translating = TRUE;
-  } else if (path->getLength() > 0 && path->getTail()->isOfType(NkArrow::getClassTypeId())) {
+  } else if (tail != NULL && tail->isOfType(NkArrow::getClassTypeId())) {
     const SoDetail *detail = pp->getDetail();
     if (detail != NULL && detail->isOfType(NkArrowDetail::getClassTypeId()) &&
         static_cast<const NkArrowDetail *>(detail)->part == NkArrow::HEAD)
@@ -535,8 +547,8 @@ void NkArrowDragger::dragStart(void) {
   search.setType(SoCamera::getClassTypeId(), TRUE);
   search.setInterest(SoSearchAction::FIRST);
   search.apply(path);
-  SoFullPath *cameraPath = static_cast<SoFullPath *>(search.getPath());
-  SoNode *camera = cameraPath ? cameraPath->getTail() : NULL;
+  SoPath *cameraPath = search.getPath();
+  SoNode *camera = glossel_manips::fullTail(cameraPath);
 
   // The arrow's axis in world space.
   SbVec3f axis;
@@ -622,10 +634,12 @@ void NkArrowDragger::drag(void) {
       }
       // The path below the target node; a hit on a target node itself
       // leaves no path below it.
-      const SoFullPath *picked = static_cast<const SoFullPath *>(pp->getPath());
-      if (picked->getLength() > 2) {
-        SoPath *below = picked->copy(2);
+      const SoPath *picked = pp->getPath();
+      const int length = glossel_manips::fullLength(picked);
+      if (length > 2) {
+        SoPath *below = new SoPath(picked->getNode(2));
         below->ref();
+        for (int i = 3; i < length; ++i) below->append(picked->getIndex(i));
         this->setAttachedPath(below);
         below->unref();
       } else {

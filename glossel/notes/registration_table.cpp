@@ -9,6 +9,7 @@
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkArrowDragger.h"
+#include "glossel/notes/NkArrowMarker.h"
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNote.h"
@@ -21,7 +22,7 @@ namespace glossel_notes {
 const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
-    /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
+    /*  3 */ {"NkArrowMarker",           &NkArrowMarker::getClassTypeId, &NkArrowMarker::initClass},
     /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},

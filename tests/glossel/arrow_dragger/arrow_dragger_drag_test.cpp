@@ -4,7 +4,6 @@
 // Shift and Alt translations.
 #include <Inventor/SbLine.h>
 #include <Inventor/SbSphere.h>
-#include <Inventor/SoFullPath.h>
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "arrow_dragger_support.hpp"
+#include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkArrow.h"
 
 using namespace arrow_dragger_test;
@@ -234,11 +234,11 @@ TEST_F(ArrowSnap, TipLandsOnTheSphereAlongItsFacingNormal) {
   normal.normalize();
   const SbVec3f up = rotated(dragger_->rotation.getValue(), SbVec3f(0, 1, 0));
   EXPECT_TRUE(up.equals(normal, 2e-3f));
-  SoFullPath *attached = static_cast<SoFullPath *>(dragger_->getAttachedPath());
+  SoPath *attached = dragger_->getAttachedPath();
   ASSERT_NE(attached, nullptr);
-  EXPECT_EQ(attached->getLength(), 2);
+  EXPECT_EQ(glossel_manips::fullLength(attached), 2);
   EXPECT_EQ(attached->getHead(), object_);
-  EXPECT_EQ(attached->getTail(), sphere_);
+  EXPECT_EQ(attached->getNode(1), sphere_);
   harness_->release(over);
   dragger_->setAttachedPath(nullptr);
   EXPECT_EQ(dragger_->getAttachedPath(), nullptr);
