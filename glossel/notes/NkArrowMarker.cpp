@@ -6,8 +6,8 @@
 // saveCurrentObjectXformInverse, pathChanged, pathSensorCB,
 // draggerChangedCB, draggerFinishCB, getObjectTransform,
 // getDraggerTransform, setDefaultNoteAnchor, getDefaultColor,
-// getUndoWeight, getDragger, attachDragger, detachDragger, write and
-// readInstance.
+// getUndoWeight, getDragger, attachDragger, detachDragger,
+// addWriteReference, write and readInstance.
 #include "glossel/notes/NkArrowMarker.h"
 
 #include <Inventor/SbRotation.h>
@@ -279,6 +279,15 @@ void NkArrowMarker::detachDragger(void) {
   this->resetObjectTransform();
   this->enableNotify(markerNotify);
   this->touch();
+}
+
+// The toolkit counts a kit's references without calling its write: the
+// path goes into its field as the counting reaches the marker.
+void NkArrowMarker::addWriteReference(SoOutput *out, SbBool isFromField) {
+  if (out->getStage() == SoOutput::COUNT_REFS && this->objectPath != nullptr &&
+      this->objectPathField.getValue() != this->objectPath)
+    this->objectPathField.setValue(this->objectPath);
+  inherited::addWriteReference(out, isFromField);
 }
 
 void NkArrowMarker::write(SoWriteAction *action) {

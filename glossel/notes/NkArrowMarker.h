@@ -6,7 +6,8 @@
  * and destructor, the class statics defaultColor and arrowDragger,
  * setPathToObject, setArrowType, getArrowType, isAttachedToNode,
  * appendObjectPath, resetObjectTransform, saveCurrentObjectXformInverse,
- * pathChanged, the static callbacks, write, readInstance and the eight
+ * pathChanged, the static callbacks, addWriteReference, write,
+ * readInstance and the eight
  * kind operations.
  *
  * Parts added to NkMarker's (all public):
@@ -30,6 +31,7 @@
 #include <Inventor/fields/SoSFPath.h>
 
 #include "glossel/glossel_api.h"
+#include "glossel/manips/written_path_field.h"
 #include "glossel/notes/NkMarker.h"
 
 class NkArrowDragger;
@@ -58,8 +60,9 @@ public:
    * end. */
   NkArrowMarker(void);
 
-  /* The object's path, only while the marker is written or read. */
-  SoSFPath objectPathField;
+  /* The object's path, only while the marker is written or read ("SFPath"
+   * in scene files, written whole as a path). */
+  glossel_manips::WrittenPathField objectPathField;
 
   /* Attaches the marker to the object at the end of path (a copy is
    * kept), the arrow staying where it is; NULL detaches it. */
@@ -97,6 +100,9 @@ public:
   virtual void attachDragger(void);
   virtual void detachDragger(void);
 
+  /* objectPathField holds the object path from the reference count of a
+   * write to its end. */
+  virtual void addWriteReference(SoOutput *out, SbBool isFromField = FALSE);
   virtual void write(SoWriteAction *action);
 
   /* (1, 0, 0). */

@@ -324,7 +324,7 @@ TEST(ArrowMarkerFile, AttachedMarkerIsWrittenAndReadAttached) {
   NkArrowMarker *read = static_cast<NkArrowMarker *>(top->getChild(1));
   SoNode *readObject = static_cast<SoSeparator *>(top->getChild(0))->getChild(0);
   EXPECT_EQ(readObject->getName(), SbName("theObject"));
-  EXPECT_TRUE(read->isAttachedToNode(readObject));
+  EXPECT_TRUE(read->isAttachedToNode(readObject)) << text;
   EXPECT_FALSE(read->isAttachedToNode(object));
   EXPECT_EQ(read->objectPathField.getValue(), nullptr);
   // And it follows the object read with it.
