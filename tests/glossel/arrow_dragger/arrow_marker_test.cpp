@@ -111,6 +111,35 @@ TEST_F(MarkerScene, NewMarkerHasARedArrowAnchoredAtItsEnd) {
   EXPECT_EQ(marker_->getDragger(), marker_->getDragger());
 }
 
+TEST_F(MarkerScene, PartsStandInTheirOrderAndPlaces) {
+  for (const char *part : {"localTransform", "antiScale", "objectTransform", "draggerTransform"})
+    ASSERT_NE(marker_->getPart(part, TRUE), nullptr) << part;
+  marker_->select();  // the dragger part
+  SoSeparator *top = partOf<SoSeparator>(marker_, "topSeparator");
+  ASSERT_NE(top, nullptr);
+  const char *order[] = {"material",        "localTransform", "antiScale",
+                         "objectTransform", "dragger",        "draggerTransform",
+                         "geomSeparator",   "notes"};
+  int last = -1;
+  for (const char *part : order) {
+    const int at = top->findChild(partOf<SoNode>(marker_, part));
+    EXPECT_GT(at, last) << part;
+    last = at;
+  }
+  SoSeparator *geom = partOf<SoSeparator>(marker_, "geomSeparator");
+  ASSERT_NE(geom, nullptr);
+  EXPECT_EQ(geom->getChild(geom->getNumChildren() - 1), arrowOf(marker_));
+}
+
+TEST_F(MarkerScene, AppendObjectPathGrowsOrStartsThePath) {
+  EXPECT_FALSE(marker_->isAttachedToNode(objects_));
+  marker_->appendObjectPath(objects_);
+  EXPECT_TRUE(marker_->isAttachedToNode(objects_));
+  marker_->appendObjectPath(a_);
+  EXPECT_TRUE(marker_->isAttachedToNode(a_));
+  EXPECT_FALSE(marker_->isAttachedToNode(b_));
+}
+
 TEST_F(MarkerScene, StretchingThroughTheDraggerMovesTheAnchor) {
   marker_->select();
   NkArrowDragger *d = sharedDragger(marker_);
