@@ -26,6 +26,7 @@
 
 #include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSystemNote.h"
 #include "support/instrumented_note.hpp"
 
 namespace {
@@ -268,6 +269,24 @@ TEST_F(NoteListTest, NotesNotAutoPlayableArePassedOver) {
   EXPECT_EQ(list_->lastAutoPlayIndex, 3);
   a->done();
   EXPECT_EQ(NkTracedNote::log(), (Log{"p0", "p2"}));
+}
+
+TEST_F(NoteListTest, ADisabledLastSystemNoteEndsTheListWithoutFinishing) {
+  const int oldFlag = NkSystemNote::disableFlag;
+  NkSystemNote::disableFlag = 1;
+  NkTracedNote *first = add(0, 1);
+  NkSystemNote *command = new NkSystemNote;
+  command->command = "true";
+  list_->addChild(command);
+  list_->autoPlay();
+  // The system note still counts as the last auto-playable one.
+  EXPECT_EQ(list_->lastAutoPlayIndex, 2);
+  first->done();
+  EXPECT_EQ(NkTracedNote::log(), (Log{"p0"}));
+  EXPECT_EQ(list_->currentNote, first);
+  EXPECT_FALSE(command->isPlaying());
+  EXPECT_EQ(finishes_, 0);
+  NkSystemNote::disableFlag = oldFlag;
 }
 
 TEST_F(NoteListTest, PauseKeepsThePlaceAndStopForgetsIt) {
