@@ -24,12 +24,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkNoteList.h"
 
-// Coin's, Xt's and Motif's process-lifetime data is never freed.
+// Coin's, Xt's, Motif's and fontconfig's process-lifetime data is never
+// freed.
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libCoin.so\nleak:libXt.so\nleak:libXm.so\nleak:libX11.so\n";
+  return "leak:libCoin.so\nleak:libXt.so\nleak:libXm.so\nleak:libX11.so\nleak:libfontconfig.so\n";
 }
 
 namespace {
@@ -81,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   search.apply(root);
   const SoPathList &found = search.getPaths();
   for (int i = 0; i < found.getLength() && i < 8; ++i) {
-    NkMarker *m = static_cast<NkMarker *>(static_cast<SoFullPath *>(found[i])->getTail());
+    NkMarker *m = static_cast<NkMarker *>(glossel_manips::fullTail(found[i]));
     m->showNotes();
     (void)m->getUndoWeight();
   }
   SoGetBoundingBoxAction bb(vp);
   bb.apply(root);
   for (int i = 0; i < found.getLength() && i < 8; ++i) {
-    NkMarker *m = static_cast<NkMarker *>(static_cast<SoFullPath *>(found[i])->getTail());
+    NkMarker *m = static_cast<NkMarker *>(glossel_manips::fullTail(found[i]));
     m->select();
     m->deselect();
     m->deactivate();

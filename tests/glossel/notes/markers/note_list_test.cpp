@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/NkSystemNote.h"
@@ -463,11 +464,11 @@ TEST_F(NoteListTest, ShiftsMoveOnePlaceInsideTheList) {
 TEST_F(NoteListTest, AShiftedNoteEndsTheGivenPath) {
   NkTracedNote *a = add(0);
   add(1);
-  SoFullPath *path = static_cast<SoFullPath *>(new SoPath(list_));
+  SoPath *path = new SoPath(list_);
   path->ref();
-  list_->shiftRight(a, path);
+  list_->shiftRight(a, glossel_manips::asFullPath(path));
   EXPECT_EQ(path->getLength(), 2);
-  EXPECT_EQ(path->getTail(), a);
+  EXPECT_EQ(glossel_manips::fullTail(path), a);
   EXPECT_EQ(path->getIndexFromTail(0), 2);
   path->unref();
   list_->shiftLeft(nullptr, nullptr);  // no note: nothing

@@ -427,12 +427,17 @@ class OldFiles : public Markers {
 protected:
   void SetUp() override {
     Markers::SetUp();
+    oldHandler_ = SoReadError::getHandlerCallback();
+    oldData_ = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback([](const SoError *, void *) {}, nullptr);
   }
   void TearDown() override {
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    // Coin calls the handler unchecked: the old one goes back, not none.
+    SoReadError::setHandlerCallback(oldHandler_, oldData_);
     Markers::TearDown();
   }
+  SoErrorCB *oldHandler_ = nullptr;
+  void *oldData_ = nullptr;
 };
 
 TEST_F(OldFiles, Binary20CarriesOneWordAfterAMarkerAnd21None) {
