@@ -178,7 +178,9 @@ void shiftNote(NkNoteList *list, NkNote *note, SoFullPath *path, int step) {
     list->removeChild(index + 1);
     list->insertChild(note, target + 1);
   }
-  if (path != nullptr) path->append(note);
+  // Callers view plain paths as full paths: append through the base.
+  SoPath *plain = path;
+  if (plain != nullptr) plain->append(note);
   // A note the caller holds without a reference is not destroyed here.
   note->unrefNoDelete();
   list->offsetsValid = 0;

@@ -14,6 +14,8 @@
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSystemNote.h"
+#include "glossel/notes/NkURLNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -32,8 +34,8 @@ const RegistrationRow kRegistrationTable[] = {
     /* 10 */ {"NkSoundNote",             nullptr, nullptr},
     /* 11 */ {"NkTextNote",              nullptr, nullptr},
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
-    /* 13 */ {"NkSystemNote",            nullptr, nullptr},
-    /* 14 */ {"NkURLNote",               nullptr, nullptr},
+    /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
+    /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          &NkArrowDragger::getClassTypeId, &NkArrowDragger::initClass},

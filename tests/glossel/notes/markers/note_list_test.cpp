@@ -24,8 +24,10 @@
 #include <thread>
 #include <vector>
 
+#include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSystemNote.h"
 #include "support/instrumented_note.hpp"
 
 namespace {
@@ -270,6 +272,24 @@ TEST_F(NoteListTest, NotesNotAutoPlayableArePassedOver) {
   EXPECT_EQ(NkTracedNote::log(), (Log{"p0", "p2"}));
 }
 
+TEST_F(NoteListTest, ADisabledLastSystemNoteEndsTheListWithoutFinishing) {
+  const int oldFlag = NkSystemNote::disableFlag;
+  NkSystemNote::disableFlag = 1;
+  NkTracedNote *first = add(0, 1);
+  NkSystemNote *command = new NkSystemNote;
+  command->command = "true";
+  list_->addChild(command);
+  list_->autoPlay();
+  // The system note still counts as the last auto-playable one.
+  EXPECT_EQ(list_->lastAutoPlayIndex, 2);
+  first->done();
+  EXPECT_EQ(NkTracedNote::log(), (Log{"p0"}));
+  EXPECT_EQ(list_->currentNote, first);
+  EXPECT_FALSE(command->isPlaying());
+  EXPECT_EQ(finishes_, 0);
+  NkSystemNote::disableFlag = oldFlag;
+}
+
 TEST_F(NoteListTest, PauseKeepsThePlaceAndStopForgetsIt) {
   NkTracedNote *first = add(0, 2);
   first->nextNoteDelay = 60.0f;
@@ -444,11 +464,11 @@ TEST_F(NoteListTest, ShiftsMoveOnePlaceInsideTheList) {
 TEST_F(NoteListTest, AShiftedNoteEndsTheGivenPath) {
   NkTracedNote *a = add(0);
   add(1);
-  SoFullPath *path = static_cast<SoFullPath *>(new SoPath(list_));
+  SoPath *path = new SoPath(list_);
   path->ref();
-  list_->shiftRight(a, path);
+  list_->shiftRight(a, glossel_manips::asFullPath(path));
   EXPECT_EQ(path->getLength(), 2);
-  EXPECT_EQ(path->getTail(), a);
+  EXPECT_EQ(glossel_manips::fullTail(path), a);
   EXPECT_EQ(path->getIndexFromTail(0), 2);
   path->unref();
   list_->shiftLeft(nullptr, nullptr);  // no note: nothing

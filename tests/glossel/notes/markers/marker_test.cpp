@@ -10,6 +10,8 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/errors/SoReadError.h>
@@ -20,10 +22,12 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "glossel/notes/NkCommon.h"
@@ -423,12 +427,17 @@ class OldFiles : public Markers {
 protected:
   void SetUp() override {
     Markers::SetUp();
+    oldHandler_ = SoReadError::getHandlerCallback();
+    oldData_ = SoReadError::getHandlerData();
     SoReadError::setHandlerCallback([](const SoError *, void *) {}, nullptr);
   }
   void TearDown() override {
-    SoReadError::setHandlerCallback(nullptr, nullptr);
+    // Coin calls the handler unchecked: the old one goes back, not none.
+    SoReadError::setHandlerCallback(oldHandler_, oldData_);
     Markers::TearDown();
   }
+  SoErrorCB *oldHandler_ = nullptr;
+  void *oldData_ = nullptr;
 };
 
 TEST_F(OldFiles, Binary20CarriesOneWordAfterAMarkerAnd21None) {
@@ -436,6 +445,42 @@ TEST_F(OldFiles, Binary20CarriesOneWordAfterAMarkerAnd21None) {
   EXPECT_FALSE(readsMarkerThenInfo(binaryScene("2.0", 0)));
   EXPECT_TRUE(readsMarkerThenInfo(binaryScene("2.1", 0)));
   EXPECT_FALSE(readsMarkerThenInfo(binaryScene("2.1", 1)));
+}
+
+TEST_F(Markers, AWrittenMarkerReadsBackWithItsLabelAndHiddenNotes) {
+  NkMarker *m = new NkMarker;
+  m->ref();
+  m->setLabel("lighthouse");
+  static_cast<SoMaterial *>(m->getPart("material", TRUE))->diffuseColor.setValue(1, 0, 0);
+  m->showNotes();
+  SoOutput out;
+  out.setBuffer(std::malloc(1024), 1024, std::realloc);
+  SoWriteAction wa(&out);
+  wa.apply(m);
+  void *buffer = nullptr;
+  size_t size = 0;
+  out.getBuffer(buffer, size);
+  const std::string text(static_cast<char *>(buffer), size);
+  std::free(buffer);
+  m->unref();
+  EXPECT_EQ(text.find("Text2"), std::string::npos) << text;
+  SoInput in;
+  in.setBuffer(text.data(), text.size());
+  SoSeparator *root = SoDB::readAll(&in);
+  ASSERT_NE(root, nullptr) << text;
+  root->ref();
+  ASSERT_EQ(root->getNumChildren(), 1);
+  auto *read = static_cast<NkMarker *>(root->getChild(0));
+  EXPECT_EQ(read->getLabel(), SbString("lighthouse"));
+  auto *list = static_cast<NkNoteList *>(read->getPart("notes", FALSE));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->labelText->string[0], SbString("lighthouse"));
+  EXPECT_EQ(list->getChild(0), list->labelRoot);
+  EXPECT_EQ(list->visible, 0);
+  auto *mat = static_cast<SoMaterial *>(read->getPart("material", FALSE));
+  ASSERT_NE(mat, nullptr);
+  EXPECT_EQ(mat->diffuseColor[0], SbColor(1, 0, 0));
+  root->unref();
 }
 
 TEST_F(OldFiles, AsciiCarriesNoWordAndReadingSetsTheAnchor) {
