@@ -8,10 +8,15 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkArrowDragger.h"
+#include "glossel/notes/NkArrowMarker.h"
+#include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkImageNote.h"
 #include "glossel/notes/NkInventorNote.h"
+#include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkMovieNote.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/NkSystemNote.h"
 #include "glossel/notes/NkTextNote.h"
@@ -23,10 +28,10 @@ namespace glossel_notes {
 
 // clang-format off
 const RegistrationRow kRegistrationTable[] = {
-    /*  1 */ {"NkMarker",                nullptr, nullptr},
+    /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
-    /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
-    /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
+    /*  3 */ {"NkArrowMarker",           &NkArrowMarker::getClassTypeId, &NkArrowMarker::initClass},
+    /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             &NkImageNote::getClassTypeId, &NkImageNote::initClass},
@@ -37,9 +42,9 @@ const RegistrationRow kRegistrationTable[] = {
     /* 12 */ {"NkViewNote",              &NkViewNote::getClassTypeId, &NkViewNote::initClass},
     /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
     /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
-    /* 15 */ {"NkNoteList",              nullptr, nullptr},
+    /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
-    /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
+    /* 17 */ {"NkArrowDragger",          &NkArrowDragger::getClassTypeId, &NkArrowDragger::initClass},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
 };
 // clang-format on
