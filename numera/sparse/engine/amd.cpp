@@ -259,13 +259,30 @@ void UpdateAndPurge(int p) {
         int *l = x.list;
         const int nv = x.nel, lv = x.len;
         int kept = 0;
-        for (int m = 0; m < nv; m++) {
-            int e = l[m];
-            int we = weight[e];
-            if (we > 0) {
-                l[kept++] = e;
-                d += we;
-                sum += static_cast<unsigned long long>(e);
+        // Which cliques of a longer list survive is hard to predict (on 3-D
+        // grids a quarter of them go, at random places): there every entry is
+        // stored and the count advanced by the test instead of a branch.
+        // Short lists, the rule on 2-D grids, keep the branch, which costs
+        // less there.
+        if (nv >= 4) {
+            for (int m = 0; m < nv; m++) {
+                int e = l[m];
+                int we = weight[e];
+                const bool live = we > 0;
+                l[kept] = e;
+                kept += live;
+                d += live ? we : 0;
+                sum += live ? static_cast<unsigned long long>(e) : 0;
+            }
+        } else {
+            for (int m = 0; m < nv; m++) {
+                int e = l[m];
+                int we = weight[e];
+                if (we > 0) {
+                    l[kept++] = e;
+                    d += we;
+                    sum += static_cast<unsigned long long>(e);
+                }
             }
         }
         int cliques = kept;
