@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "numera/sparse/engine/engine.hpp"
 
 namespace {
@@ -485,8 +487,65 @@ bool EliminateNode(int p) {
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,   &AMD.weight,     &AMD.hash_head, &AMD.hash_next,
-                        &AMD.clique, &AMD.score_head, &AMD.touched};
+// All the working arrays share one block, allocated and freed once per
+// ordering.  A large block is mapped directly, with huge pages asked for the
+// arrays every call touches in full: in 4 KiB pages each page costs a fault
+// (and the kernel's clearing of it) at every call, several per cent of the
+// time on 2-D 500² and 1000².  The arrays used only in part come after them,
+// so that their untouched pages are never faulted in.
+struct WorkBlock {
+    void *base;
+    std::size_t mapped;  // bytes mapped; 0 when base came from malloc
+} WORK;
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Takes the next array of `bytes` from the block, on a cache line of its own.
+void *Carve(char *&at, std::size_t bytes) {
+    void *p = at;
+    at += (bytes + 63) & ~std::size_t{63};
+    return p;
+}
+
+// Sets up the working arrays for n >= 0 nodes; false when memory is short.
+bool AllocateWork(std::size_t n) {
+    const std::size_t r = n + 1;  // entries per array (score_head and node use n + 1)
+    const std::size_t full = r * (sizeof(Node) + 3 * sizeof(int) + sizeof(Merge)) + 5 * 64;
+    const std::size_t total = full + r * (5 * sizeof(int) + sizeof(unsigned long long)) + 6 * 64;
+    char *base;
+    if (total >= kHugePage) {
+        // One huge page more than needed, to start the arrays on a boundary.
+        const std::size_t bytes = total + kHugePage;
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        WORK.base = p;
+        WORK.mapped = bytes;
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+        base = reinterpret_cast<char *>((a + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1});
+        // Only advice: without huge pages the block works the same.
+        (void)madvise(base, (full + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    } else {
+        base = static_cast<char *>(aligned_alloc(64, (total + 63) & ~std::size_t{63}));
+        if (base == nullptr) return false;
+        WORK.base = base;
+        WORK.mapped = 0;
+    }
+    char *at = base;
+    AMD.node = static_cast<Node *>(Carve(at, r * sizeof(Node)));
+    AMD.size = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.weight = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.score_head = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.merge = static_cast<Merge *>(Carve(at, r * sizeof(Merge)));
+    AMD.hash_head = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.hash_next = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.clique = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.touched = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.hash_sum = static_cast<unsigned long long *>(Carve(at, r * sizeof(unsigned long long)));
+    AMD.mark = static_cast<int *>(Carve(at, r * sizeof(int)));
+    // mark starts as zeros: a fresh mapping is zero already.
+    if (WORK.mapped == 0) memset(AMD.mark, 0, r * sizeof(int));
+    return true;
+}
 
 }  // namespace
 
@@ -494,15 +553,14 @@ void DEZUVE_Nuke(int all) {
     if (all && AMD.node != nullptr)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.node[i].list);
-    for (int **p : kLists) {
-        free(*p);
-        *p = nullptr;
-    }
-    free(AMD.node);
-    free(AMD.mark);
-    AMD.mark = nullptr;
-    free(AMD.merge);
-    free(AMD.hash_sum);
+    if (WORK.mapped != 0)
+        munmap(WORK.base, WORK.mapped);
+    else
+        free(WORK.base);
+    WORK.base = nullptr;
+    WORK.mapped = 0;
+    AMD.size = AMD.weight = AMD.score_head = nullptr;
+    AMD.hash_head = AMD.hash_next = AMD.clique = AMD.touched = AMD.mark = nullptr;
     AMD.node = nullptr;
     AMD.merge = nullptr;
     AMD.hash_sum = nullptr;
@@ -516,19 +574,7 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     AMD.perm = perm;
     AMD.invp = invp;
     const std::size_t m = static_cast<std::size_t>(n > 0 ? n : 0);
-    bool ok = true;
-    for (int **p : kLists) {
-        bool wide = p == &AMD.score_head;
-        *p = static_cast<int *>(malloc((wide ? m + 1 : m) * sizeof(int)));
-        ok = ok && (*p != nullptr || (!wide && m == 0));
-    }
-    // aligned_alloc wants a multiple of the alignment: one spare node.
-    AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
-    AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
-    AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
-    AMD.mark = static_cast<int *>(calloc(m + 1, sizeof(int)));
-    ok = ok && AMD.mark != nullptr && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
-    if (!ok) {
+    if (!AllocateWork(m)) {
         DEZUVE_Nuke(0);
         return 1;
     }
