@@ -358,15 +358,19 @@ void MergeSupers(int u, int v) {
     AMD.weight[v] = 0;
 }
 
-void FindSupers() {
+// Merges members of equal structure and compacts the clique to the members
+// left (those neither merged nor eliminated), whose weights it sums into
+// size[p]; the others leave their score lists.
+void FindSupers(int p) {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
+    AMD.size[p] = 0;
     if (M == 0) return;
     int *const weight = AMD.weight;
     int *const hash_head = AMD.hash_head;
     int *const hash_next = AMD.hash_next;
-    const int *const clique = AMD.clique;
-    const unsigned long long *const hash_sum = AMD.hash_sum;
+    int *const clique = AMD.clique;
+    unsigned long long *const hash_sum = AMD.hash_sum;
     const Node *const node = AMD.node;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
@@ -380,13 +384,23 @@ void FindSupers() {
     while (buckets * 2 <= static_cast<unsigned>(M)) buckets *= 2;
     const unsigned mask = buckets - 1;
     for (unsigned h = 0; h < buckets; h++) hash_head[h] = -1;
+    // Members left are moved down to position kept as they are met (no
+    // later member reads an earlier position but through the buckets, which
+    // hold the new positions).  Merging moves weight, so the weights of all
+    // members not eliminated sum to those of the members left.
+    int kept = 0;
+    long long total = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
         // The members' weights, negated since the clique was formed, are
         // set back here (before v can merge into an earlier member).
         const int wv = weight[v];
         if (wv < 0) weight[v] = -wv;
-        if (node[v].len == 0) continue;
+        if (node[v].len == 0) {
+            if (v < nfree) score_remove(v);
+            continue;
+        }
+        total += -wv;
         const unsigned long long sum = hash_sum[k];
         const int h = static_cast<int>(static_cast<unsigned>((sum * 0x9E3779B97F4A7C15ULL) >> 32) & mask);
         // The buckets hold positions in the clique, so their links stay in
@@ -402,11 +416,18 @@ void FindSupers() {
                 break;
             }
         }
-        if (!merged) {
-            hash_next[k] = hash_head[h];
-            hash_head[h] = k;
+        if (merged) {
+            if (v < nfree) score_remove(v);
+            continue;
         }
+        clique[kept] = v;
+        hash_sum[kept] = sum;
+        hash_next[kept] = hash_head[h];
+        hash_head[h] = kept;
+        kept++;
     }
+    AMD.clique_len = kept;
+    AMD.size[p] = static_cast<int>(total);
 }
 
 // Score of a member from its degree bound d and the rest of the clique c;
@@ -438,19 +459,8 @@ bool CompleteElimination(int p) {
     int *const size = AMD.size;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
-    int kept = 0;
-    long long total = 0;
-    for (int k = 0; k < clique_len; k++) {
-        int v = clique[k];
-        if (node[v].len == 0) {
-            if (v < nfree) score_remove(v);
-            continue;
-        }
-        clique[kept++] = v;
-        total += weight[v];
-    }
-    AMD.clique_len = kept;
-    size[p] = static_cast<int>(total);
+    const int kept = clique_len;
+    const long long total = size[p];
     // p was a variable until now, so its list is still its own segment.
     int *block = node[p].list;
     if (kept > node[p].room) {
@@ -483,7 +493,7 @@ bool EliminateNode(int p) {
     FormNewClique(p);
     ComputeCliqueIntersections();
     UpdateAndPurge(p);
-    FindSupers();
+    FindSupers(p);
     return CompleteElimination(p);
 }
 
