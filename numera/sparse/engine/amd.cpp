@@ -214,24 +214,36 @@ void ComputeCliqueIntersections() {
     const int clique_len = AMD.clique_len;
     const int *const clique = AMD.clique;
     const Node *const node = AMD.node;
+    // The cliques still alive in each member's list move to its front, and
+    // their number to live_cliques[k] (hash_next is free until the supernode
+    // pass): the purge then reads only those, not again the dead ones (about
+    // a third of the entries, mostly the cliques just absorbed into p).  The
+    // purge keeps them in the same order, so every list comes out the same.
+    int *const live_cliques = AMD.hash_next;
     int num_touched = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
         int wv = -weight[v];
-        const int *l = node[v].list;
+        int *l = node[v].list;
         const int nel = node[v].nel;
+        int live = 0;
         for (int m = 0; m < nel; m++) {
             int e = l[m];
             int we = weight[e];
             if (we > 0) {
                 we -= wv;
                 weight[e] = we;
-                if (we == 0) KillClique(e);
+                if (we == 0)
+                    KillClique(e);
+                else
+                    l[live++] = e;
             } else if (we == -1) {
                 weight[e] = size[e] - wv;
                 touched[num_touched++] = e;
+                l[live++] = e;
             }
         }
+        live_cliques[k] = live;
     }
     AMD.num_touched = num_touched;
 }
@@ -246,6 +258,7 @@ void UpdateAndPurge(int p) {
     Node *const node = AMD.node;
     const int n = AMD.n;
     const int sp = size[p];
+    const int *const live_cliques = AMD.hash_next;
     node[p].len = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
@@ -259,13 +272,14 @@ void UpdateAndPurge(int p) {
         // The list sum for supernode detection, of the entries kept and p.
         unsigned long long sum = static_cast<unsigned long long>(p);
         int *l = x.list;
-        const int nv = x.nel, lv = x.len;
+        // Cliques alive at the intersections first, variables from nel on.
+        const int nv = live_cliques[k], lv = x.len;
         int kept = 0;
-        // Which cliques of a longer list survive is hard to predict (on 3-D
-        // grids a quarter of them go, at random places): there every entry is
-        // stored and the count advanced by the test instead of a branch.
-        // Short lists, the rule on 2-D grids, keep the branch, which costs
-        // less there.
+        // Which cliques of a longer list survive (those absorbed since the
+        // intersections go) is hard to predict: there every entry is stored
+        // and the count advanced by the test instead of a branch.  Short
+        // lists, the rule on 2-D grids, keep the branch, which costs less
+        // there.
         if (nv >= 4) {
             for (int m = 0; m < nv; m++) {
                 int e = l[m];
@@ -288,7 +302,7 @@ void UpdateAndPurge(int p) {
             }
         }
         int cliques = kept;
-        for (int m = nv; m < lv; m++) {
+        for (int m = x.nel; m < lv; m++) {
             int u = l[m];
             int wu = weight[u];
             if (wu > 0) {
