@@ -27,8 +27,9 @@ struct alignas(32) Node {
     int score_prev;  // links of the score lists; -1 ends
     int score_next;
     // A variable's: entries of its segment of indices; a clique's: -1 when
-    // its list is a block of its own (to be freed), else 0.  Kept here, the
-    // flag comes with the record a clique's absorption touches anyway.
+    // its list is a block of its own from malloc (to be freed), else 0 (its
+    // old segment or a piece of the block pool).  Kept here, the flag comes
+    // with the record a clique's absorption touches anyway.
     int room;
 };
 
@@ -60,6 +61,53 @@ struct AmdState {
 } AMD;
 
 bool own_block(int i) { return AMD.node[i].room < 0; }
+
+// Lists of new cliques too long for their old segment are cut from chunks
+// of a pool, freed all together at the end, instead of one malloc and free
+// each (4 % of the time on 2-D 500²).  The pool is capped at the size of the
+// graph's own index array and n more, about what all such lists take on grid
+// graphs; beyond that lists come from malloc, so that the memory held stays
+// near that of freeing each list when its clique is absorbed.
+struct BlockPool {
+    int *next;               // first free entry of the current chunk
+    std::size_t left;        // free entries in it
+    std::size_t budget;      // entries the pool may still take from malloc
+    void *chunks;            // last chunk; each starts with a link to the one before
+    long long mallocs;       // lists taken from malloc (0: none to look for at the end)
+} POOL;
+
+constexpr std::size_t kChunkInts = std::size_t{1} << 14;
+constexpr std::size_t kChunkHead = 16;  // bytes before a chunk's entries
+
+// k entries from the pool, or nullptr when its budget is spent.
+int *PoolTake(std::size_t k) {
+    if (k > POOL.left) {
+        const std::size_t ints = k > kChunkInts ? k : kChunkInts;
+        if (ints > POOL.budget) return nullptr;
+        char *c = static_cast<char *>(malloc(kChunkHead + ints * sizeof(int)));
+        if (c == nullptr) return nullptr;
+        memcpy(c, &POOL.chunks, sizeof(void *));
+        POOL.chunks = c;
+        POOL.budget -= ints;
+        POOL.next = reinterpret_cast<int *>(c + kChunkHead);
+        POOL.left = ints;
+    }
+    int *b = POOL.next;
+    POOL.next += k;
+    POOL.left -= k;
+    return b;
+}
+
+void PoolFree() {
+    while (POOL.chunks != nullptr) {
+        void *prev;
+        memcpy(&prev, POOL.chunks, sizeof(void *));
+        free(POOL.chunks);
+        POOL.chunks = prev;
+    }
+    POOL.next = nullptr;
+    POOL.left = POOL.budget = 0;
+}
 
 // The hot routines copy the state's pointers and counts into locals first:
 // the library is built without strict aliasing, so every store through an
@@ -478,9 +526,15 @@ bool CompleteElimination(int p) {
     // p was a variable until now, so its list is still its own segment.
     int *block = node[p].list;
     if (kept > node[p].room) {
-        block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
-        if (block == nullptr) return false;
-        node[p].room = -1;
+        block = PoolTake(static_cast<std::size_t>(kept));
+        if (block != nullptr) {
+            node[p].room = 0;
+        } else {
+            block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
+            if (block == nullptr) return false;
+            node[p].room = -1;
+            POOL.mallocs++;
+        }
     } else {
         node[p].room = 0;
     }
@@ -574,9 +628,11 @@ bool AllocateWork(std::size_t n) {
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.node != nullptr)
+    if (all && AMD.node != nullptr && POOL.mallocs != 0)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.node[i].list);
+    POOL.mallocs = 0;
+    PoolFree();
     if (WORK.mapped != 0)
         munmap(WORK.base, WORK.mapped);
     else
@@ -602,6 +658,7 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
         DEZUVE_Nuke(0);
         return 1;
     }
+    POOL.budget = static_cast<std::size_t>(n > 0 ? pointers[n] : 0) + m;
     for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
     AMD.num_elim = 0;
     AMD.num_heads = 0;
