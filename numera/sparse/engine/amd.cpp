@@ -495,11 +495,30 @@ void FindSupers(int p) {
 // Score of a member from its degree bound d and the rest of the clique c;
 // a negative difference (a bound tighter than the clique) counts as 0 and
 // no score exceeds n, the last score list.
+// The rounded square roots of 0 ... kRootTable - 1 by the rule below (s
+// with s(s - 1) < x <= s(s + 1)), built at compile time: nearly all scores
+// of 2-D grids and two thirds of those of 3-D ones come from below 2^12,
+// where a load from this table replaces the root and its correction.
+constexpr int kRootTable = 1 << 12;
+struct RootTable {
+    unsigned char s[kRootTable];
+    constexpr RootTable() : s() {
+        int r = 0;
+        for (int x = 0; x < kRootTable; x++) {
+            while (r * (r + 1) < x) r++;
+            s[x] = static_cast<unsigned char>(r);
+        }
+    }
+};
+constexpr RootTable kRoots{};
+
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
     long long s;
-    if (x < (1LL << 44)) {
+    if (x < kRootTable) {
+        s = kRoots.s[x];
+    } else if (x < (1LL << 44)) {
         // Below 2^44 the rounded double square root is the integer s with
         // s(s - 1) < x <= s(s + 1) (the root is never within the double's
         // error of a half): a single-precision estimate, off by at most
