@@ -8,14 +8,16 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
 
 // clang-format off
 const RegistrationRow kRegistrationTable[] = {
-    /*  1 */ {"NkMarker",                nullptr, nullptr},
+    /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
     /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
@@ -29,7 +31,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
     /* 13 */ {"NkSystemNote",            nullptr, nullptr},
     /* 14 */ {"NkURLNote",               nullptr, nullptr},
-    /* 15 */ {"NkNoteList",              nullptr, nullptr},
+    /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},

@@ -1,0 +1,129 @@
+// NkMarker: the class and its catalog, construction and destruction, the
+// base forms of the kind operations, the label, selection, showing and
+// hiding of the notes, and reading.  Defines NkMarker::initClass, the
+// constructor and destructor, getObjectTransform, getDraggerTransform,
+// setDefaultNoteAnchor, getDefaultColor, getUndoWeight, getDragger,
+// attachDragger, detachDragger, setLabel, getLabel, select, deselect,
+// showNotes, hideNotes, deactivate and readInstance.  Events, the hover
+// highlight and rendering are in marker_events.cpp.
+#include "glossel/notes/NkMarker.h"
+
+#include <Inventor/SoInput.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include "glossel/notes/NkNoteList.h"
+
+SO_KIT_SOURCE(NkMarker);
+
+void NkMarker::initClass(void) {
+  // Coin makes a second type of the same name when a class registers
+  // twice.
+  if (NkMarker::classTypeId != SoType::badType()) return;
+  SO_KIT_INIT_CLASS(NkMarker, SoInteractionKit, "InteractionKit");
+}
+
+NkMarker::NkMarker(void) {
+  SO_KIT_CONSTRUCTOR(NkMarker);
+  // The catalog names the note list's type: it must be registered.
+  if (NkNoteList::getClassTypeId() == SoType::badType()) NkNoteList::initClass();
+
+  SO_KIT_ADD_CATALOG_ENTRY(material, SoMaterial, TRUE, topSeparator, geomSeparator, TRUE);
+  SO_KIT_ADD_CATALOG_ENTRY(notes, NkNoteList, TRUE, topSeparator, \x0, TRUE);
+
+  SO_KIT_INIT_INSTANCE();
+
+  selected = 0;
+  highlighted = 0;
+  drawingHighlight = 0;
+  highlightPath = nullptr;
+  lastClickTime = 0;
+  selectionCB = nullptr;
+  selectionCBData = nullptr;
+  deselectionCB = nullptr;
+  deselectionCBData = nullptr;
+
+  SO_GET_ANY_PART(this, "notes", NkNoteList)->setVisible(0);
+}
+
+NkMarker::~NkMarker(void) {
+  if (highlightPath != nullptr) highlightPath->unref();
+}
+
+SoTransform *NkMarker::getObjectTransform(void) { return new SoTransform; }
+SoTransform *NkMarker::getDraggerTransform(void) { return new SoTransform; }
+void NkMarker::setDefaultNoteAnchor(void) {}
+SbColor *NkMarker::getDefaultColor(void) { return nullptr; }
+
+int NkMarker::getUndoWeight(void) {
+  return SO_GET_ANY_PART(this, "notes", NkNoteList)->getUndoWeight() + 188;
+}
+
+SoDragger *NkMarker::getDragger(void) { return nullptr; }
+void NkMarker::attachDragger(void) {}
+void NkMarker::detachDragger(void) {}
+
+void NkMarker::setLabel(const char *s) { SO_GET_ANY_PART(this, "notes", NkNoteList)->setLabel(s); }
+
+void NkMarker::setLabel(const SbString &s) {
+  SO_GET_ANY_PART(this, "notes", NkNoteList)->setLabel(s);
+}
+
+const SbString &NkMarker::getLabel(void) {
+  return SO_GET_ANY_PART(this, "notes", NkNoteList)->label.getValue();
+}
+
+void NkMarker::select(void) {
+  if (!selected) {
+    SO_GET_ANY_PART(this, "notes", NkNoteList)->setVisible(1);
+    selected = 1;
+    highlighted = 0;
+    // A selected marker has no hover highlight: its path goes too.
+    if (highlightPath != nullptr) {
+      highlightPath->unref();
+      highlightPath = nullptr;
+    }
+  }
+  attachDragger();
+}
+
+void NkMarker::deselect(void) {
+  if (selected) {
+    NkNoteList *list = SO_GET_ANY_PART(this, "notes", NkNoteList);
+    list->setVisible(0);
+    selected = 0;
+    if (list->isAutoPlaying()) list->stop();
+  }
+  detachDragger();
+}
+
+void NkMarker::showNotes(void) {
+  NkNoteList *list = SO_GET_ANY_PART(this, "notes", NkNoteList);
+  if (!list->visible) list->setVisible(1);
+}
+
+void NkMarker::hideNotes(void) {
+  NkNoteList *list = SO_GET_ANY_PART(this, "notes", NkNoteList);
+  if (list->visible) {
+    list->stop();
+    list->setVisible(0);
+  }
+}
+
+void NkMarker::deactivate(void) {
+  NkNoteList *list = SO_GET_ANY_PART(this, "notes", NkNoteList);
+  if (list->visible) list->setVisible(0);
+  list->stop();
+}
+
+SbBool NkMarker::readInstance(SoInput *in, unsigned short flags) {
+  const SbBool ok = inherited::readInstance(in, flags);
+  setDefaultNoteAnchor();
+  // Binary files before 2.1 carry one more word after a marker.
+  if (ok && in->isBinary() && in->getIVVersion() < 2.1f) {
+    int32_t discarded;
+    in->read(discarded);
+  }
+  return ok;
+}
