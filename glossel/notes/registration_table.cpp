@@ -9,6 +9,7 @@
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkMarker.h"
+#include "glossel/notes/NkMarkerSequencer.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/SoSFDelayedData.h"
@@ -21,7 +22,7 @@ const RegistrationRow kRegistrationTable[] = {
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
     /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
-    /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
+    /*  5 */ {"NkMarkerSequencer",       &NkMarkerSequencer::getClassTypeId, &NkMarkerSequencer::initClass},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             nullptr, nullptr},
     /*  8 */ {"NkInventorNote",          nullptr, nullptr},

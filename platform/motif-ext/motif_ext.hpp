@@ -15,8 +15,9 @@
 
 #include <X11/Intrinsic.h>
 
-#define QeNpixmapLocateHighlight "pixmapLocateHighlight"
-#define QeNlocatePixmap "locatePixmap"
+// Resource names as Xt's String, like Motif's own.
+#define QeNpixmapLocateHighlight const_cast<char *>("pixmapLocateHighlight")
+#define QeNlocatePixmap const_cast<char *>("locatePixmap")
 
 // XtSetValues with the two resources above understood on push buttons.
 void QeSetValues(Widget w, ArgList args, Cardinal count);
