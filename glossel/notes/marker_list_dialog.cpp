@@ -173,8 +173,12 @@ void NkMarkerSequencer::buildMarkerList(void) {
                 nullptr);
   Widget del = XtVaCreateManagedWidget(
       "Delete", xmPushButtonGadgetClass, form, XmNuserData, this, XmNrightAttachment, XmATTACH_FORM,
-      XmNrightOffset, 10, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, down,
-      XmNbottomAttachment, XmATTACH_WIDGET, XmNbottomWidget, playerLabel, XmNbottomOffset, 20, nullptr);
+      XmNrightOffset, 10,
+      // Its top on the move-down button's top, which itself sits 20 above
+      // "Marker Player".  A bottom attachment besides makes Motif's form
+      // loop on contradictory constraints (the dialog grows thousands of
+      // pixels high).
+      XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, down, nullptr);
   XtAddCallback(del, XmNactivateCallback, iconCB,
                 reinterpret_cast<XtPointer>(static_cast<intptr_t>(glossel_notes::kSlotDelete)));
   widgets[glossel_notes::kSlotDelete] = del;
@@ -188,8 +192,10 @@ void NkMarkerSequencer::buildMarkerList(void) {
   XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT), ++n;
   XtSetArg(args[n], XmNlistMarginWidth, 0), ++n;
   XtSetArg(args[n], XmNlistMarginHeight, 0), ++n;
-  XtSetArg(args[n], XmNwidth, 150), ++n;
-  XtSetArg(args[n], XmNheight, 141), ++n;
+  // The size is the scrolled window's: a list that asks for a height of
+  // its own between two attachments makes the form's constraints
+  // contradict each other.
+  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT), ++n;
   Widget list = XmCreateScrolledList(form, const_cast<char *>("markerList"), args, n);
   XtVaSetValues(XtParent(list), XmNwidth, 150, XmNheight, 141, XmNleftAttachment, XmATTACH_FORM,
                 XmNleftOffset, 10, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 10,

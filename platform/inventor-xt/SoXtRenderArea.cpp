@@ -145,7 +145,9 @@ SoXtRenderArea::SoXtRenderArea(Widget parent, const char *name) : impl_(new Impl
   impl_->form = XtVaCreateManagedWidget(name != nullptr ? name : "renderArea", xmFormWidgetClass, parent,
                                         nullptr);
   XtAddCallback(impl_->form, XmNdestroyCallback, formDestroyedCB, impl_);
-  impl_->gl = XtVaCreateManagedWidget(
+  // Made unmanaged: in a realized parent, managing realizes it, and the
+  // context is made by the ginit callback, which must be there first.
+  impl_->gl = XtVaCreateWidget(
       "glxArea", glwMDrawingAreaWidgetClass, impl_->form, GLwNattribList, kDoubleAttributes,
       XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment,
       XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNwidth, 300, XmNheight, 300, nullptr);
@@ -154,6 +156,7 @@ SoXtRenderArea::SoXtRenderArea(Widget parent, const char *name) : impl_(new Impl
   XtAddCallback(impl_->gl, GLwNresizeCallback, resizeCB, impl_);
   XtAddCallback(impl_->gl, XmNdestroyCallback, glDestroyedCB, impl_);
   XtAddEventHandler(impl_->gl, kInputMask, False, inputHandler, impl_);
+  XtManageChild(impl_->gl);
   impl_->manager->setWindowSize(SbVec2s(300, 300));
   impl_->manager->activate();
 }

@@ -19,54 +19,12 @@
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
 
-namespace sequencer_test {
-
-std::vector<int> g_played;  // ids of the notes played, in order
-
-class NkLogNote : public NkNote {
-  SO_NODE_HEADER(NkLogNote);
-
-public:
-  static void initClass() {
-    if (classTypeId == SoType::badType()) SO_NODE_INIT_CLASS(NkLogNote, NkNote, "NkNote");
-  }
-  explicit NkLogNote(int id = 0) : id(id) { SO_NODE_CONSTRUCTOR(NkLogNote); }
-  int gatherPendingData(int) override { return 0; }
-  int getUndoWeight(void) override { return 1; }
-  void play(int autoPlay) override {
-    g_played.push_back(id);
-    playing = 1;
-    NkNote::play(autoPlay);
-  }
-  int isPlaying(void) const override { return playing; }
-  void killPlayer(void) override {
-    playing = 0;
-    NkNote::killPlayer();
-  }
-  // The player ends: the list's done callback, when it set one.
-  void finish() {
-    playing = 0;
-    SoSensorCB *cb = playDoneCB;
-    void *data = playDoneData;
-    playDoneCB = nullptr;
-    playDoneData = nullptr;
-    if (cb != nullptr) cb(data, nullptr);
-  }
-  int id;
-  int playing = 0;
-
-protected:
-  ~NkLogNote() override = default;
-};
-
-SO_NODE_SOURCE(NkLogNote);
-
-}  // namespace sequencer_test
+#include "tests/glossel/notes/support/log_note.hpp"
 
 namespace {
 
-using sequencer_test::g_played;
-using sequencer_test::NkLogNote;
+using notes_test::g_played;
+using notes_test::NkLogNote;
 
 NkNoteList *notesOf(NkMarker *m) { return static_cast<NkNoteList *>(m->getPart("notes", TRUE)); }
 
@@ -258,7 +216,9 @@ struct Hooks {
   std::vector<std::string> calls;
 };
 
-void pickHook(void *data, NkMarker *m) { static_cast<Hooks *>(data)->calls.push_back("pick " + std::string(m->getLabel().getString())); }
+void pickHook(void *data, NkMarker *m) {
+  static_cast<Hooks *>(data)->calls.push_back("pick " + std::string(m->getLabel().getString()));
+}
 void unpickHook(void *data, NkMarker *m) {
   static_cast<Hooks *>(data)->calls.push_back("unpick " + std::string(m->getLabel().getString()));
 }
