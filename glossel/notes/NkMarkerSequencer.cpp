@@ -48,12 +48,17 @@ void installCallbacks(NkMarkerSequencer *seq, NkMarker *m) {
 }
 
 // A marker leaving the sequencer keeps no pointer to it: its two
-// callbacks, and the finish callback play-all put on its note list.
+// callbacks, and the finish callback play-all put on its note list.  What
+// points at another sequencer (a marker shared by two) stays.
 void releaseMarker(NkMarkerSequencer *seq, NkMarker *m) {
-  m->selectionCB = nullptr;
-  m->selectionCBData = nullptr;
-  m->deselectionCB = nullptr;
-  m->deselectionCBData = nullptr;
+  if (m->selectionCBData == seq) {
+    m->selectionCB = nullptr;
+    m->selectionCBData = nullptr;
+  }
+  if (m->deselectionCBData == seq) {
+    m->deselectionCB = nullptr;
+    m->deselectionCBData = nullptr;
+  }
   NkNoteList *notes = static_cast<NkNoteList *>(m->getPart("notes", FALSE));
   if (notes != nullptr && notes->finishCB == NkMarkerSequencer::markerDonePlayingCB &&
       notes->finishCBData == seq) {

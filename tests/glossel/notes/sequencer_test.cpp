@@ -6,9 +6,15 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoInteraction.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -241,6 +247,18 @@ TEST_F(Sequencer, AuthoringHandsPicksToTheApplication) {
   EXPECT_FALSE(shown(1));
 }
 
+TEST_F(Sequencer, ASharedMarkerKeepsTheOtherSequencersCallbacks) {
+  addMarkers(1);
+  NkMarker *m = seq->getMarker(0);
+  NkMarkerSequencer *other = new NkMarkerSequencer;
+  other->ref();
+  other->appendMarker(m);  // the other sequencer's callbacks now
+  seq->removeMarker(0);
+  EXPECT_EQ(m->selectionCBData, other);
+  EXPECT_EQ(m->deselectionCBData, other);
+  other->unref();
+}
+
 TEST_F(Sequencer, MarkersLivingOnKeepNoPointerToADestroyedSequencer) {
   addMarkers(2);
   NkMarker *m = seq->getMarker(1);
@@ -282,6 +300,64 @@ TEST_F(Sequencer, ReadingInstallsTheCallbacks) {
   EXPECT_EQ(read->getMarker(0)->getLabel(), SbString("a"));
   EXPECT_EQ(read->getCurrentIndex(), -1);
   node->unref();
+}
+
+// A binary file of an empty sequencer and then a cube (width 5), of
+// version "2.0" or "2.1", with or without one word after the sequencer.
+// A 2.0 file has no flags word after a node's name.
+std::string binaryBody(SoNode *node, bool old, std::string *header) {
+  SoOutput out;
+  out.setBinary(TRUE);
+  out.setBuffer(std::malloc(256), 256, std::realloc);
+  SoWriteAction write(&out);
+  write.apply(node);
+  void *buf = nullptr;
+  size_t len = 0;
+  out.getBuffer(buf, len);
+  const std::string bytes(static_cast<char *>(buf), len);
+  std::free(buf);
+  const size_t start = bytes.find('\n') + 1;
+  *header = bytes.substr(0, start);
+  std::string b = bytes.substr(start);
+  if (old) {
+    const size_t nameLength = (static_cast<unsigned char>(b[2]) << 8) | static_cast<unsigned char>(b[3]);
+    b.erase(4 + (nameLength + 3) / 4 * 4, 4);
+  }
+  return b;
+}
+
+bool readsSequencerThenCube(const char *version, bool extraWord) {
+  const bool old = std::strcmp(version, "2.0") == 0;
+  NkMarkerSequencer *s = new NkMarkerSequencer;
+  s->ref();
+  SoCube *cube = new SoCube;
+  cube->ref();
+  cube->width = 5.0f;
+  std::string head, cubeHead;
+  std::string bytes = binaryBody(s, old, &head);
+  const std::string cubeBytes = binaryBody(cube, old, &cubeHead);
+  s->unref();
+  cube->unref();
+  std::memcpy(&head[11], version, 3);
+  bytes = head + bytes + (extraWord ? std::string("\x12\x34\x56\x78", 4) : "") + cubeBytes;
+  SoInput in;
+  in.setBuffer(bytes.data(), bytes.size());
+  SoSeparator *root = SoDB::readAll(&in);
+  if (root == nullptr) return false;
+  root->ref();
+  const bool ok = root->getNumChildren() == 2 &&
+                  root->getChild(0)->isOfType(NkMarkerSequencer::getClassTypeId()) &&
+                  root->getChild(1)->isOfType(SoCube::getClassTypeId()) &&
+                  static_cast<SoCube *>(root->getChild(1))->width.getValue() == 5.0f;
+  root->unref();
+  return ok;
+}
+
+TEST_F(Sequencer, OldBinaryFilesCarryOneWordAfterTheSequencer) {
+  EXPECT_TRUE(readsSequencerThenCube("2.0", true));
+  EXPECT_FALSE(readsSequencerThenCube("2.0", false));
+  EXPECT_TRUE(readsSequencerThenCube("2.1", false));
+  EXPECT_FALSE(readsSequencerThenCube("2.1", true));
 }
 
 TEST_F(Sequencer, AValueThatIsNoMarkerPlaysNothing) {
