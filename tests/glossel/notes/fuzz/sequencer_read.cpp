@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkInit.h"
