@@ -245,7 +245,12 @@ void NkMarkerSequencer::playNextMarker(void) {
   pickMarker(next);
   NkNoteList *notes = sequencerNotes(this, next);
   if (notes == nullptr) return;  // a value that is no marker plays nothing
-  if (playAllFlag) {
+  // Play-all goes on from the current marker.  When the pick did not make
+  // the marker current (edit mode 2 without a pick hook that does), the
+  // next play would choose this marker again: a marker without notes,
+  // which finishes at once, would restart the chain for ever.  This
+  // marker then plays alone.
+  if (playAllFlag && sequencerIndex(this, currentIndex) == next) {
     notes->finishCB = markerDonePlayingCB;
     notes->finishCBData = this;
   }

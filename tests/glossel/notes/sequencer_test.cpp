@@ -229,6 +229,33 @@ void unpickHook(void *data, NkMarker *m) {
   static_cast<Hooks *>(data)->calls.push_back("unpick " + std::string(m->getLabel().getString()));
 }
 
+TEST_F(Sequencer, PlayAllWhosePicksSetNoCurrentMarkerPlaysOneMarker) {
+  addMarkers(2, {0, 1});  // no notes: each finishes at once
+  NkCommon::editMode = 2;  // picks go to the (unset) pick hook
+  seq->playAllFlag = 1;
+  seq->playNextMarker();  // once, not for ever
+  EXPECT_EQ(seq->getCurrentIndex(), -1);
+  EXPECT_EQ(notesOf(seq->getMarker(0))->finishCB, nullptr);
+}
+
+void pickAndSetCurrent(void *data, NkMarker *m) {
+  static_cast<NkMarkerSequencer *>(data)->setCurrentMarker(m);
+}
+
+TEST_F(Sequencer, PlayAllInAuthoringFollowsAPickHookThatSetsTheCurrentMarker) {
+  addMarkers(3);
+  NkCommon::editMode = 2;
+  seq->pickCB = pickAndSetCurrent;
+  seq->pickCBData = seq;
+  seq->playAllFlag = 1;
+  seq->playNextMarker();
+  notes[0]->finish();
+  notes[1]->finish();
+  notes[2]->finish();
+  EXPECT_EQ(g_played, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(seq->getCurrentIndex(), -1);
+}
+
 TEST_F(Sequencer, AuthoringHandsPicksToTheApplication) {
   addMarkers(2);
   NkCommon::editMode = 2;
