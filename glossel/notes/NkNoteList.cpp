@@ -5,7 +5,7 @@
 // setLabel, setAnchor, findNote, getNumNotes, getUndoWeight,
 // fullExternalNoteNames, shiftLeft, shiftRight, setPendingNote,
 // resolvePendingNote, doAction, GLRender, getBoundingBox, handleEvent,
-// rayPick, write, readInstance and copyContents.  Auto-play is in
+// rayPick, pick, write, readInstance and copyContents.  Auto-play is in
 // note_list_play.cpp, the layout in note_list_layout.cpp.
 #include "glossel/notes/NkNoteList.h"
 
@@ -258,6 +258,10 @@ void NkNoteList::handleEvent(SoHandleEventAction *action) {
 
 void NkNoteList::rayPick(SoRayPickAction *action) {
   if (visible) inherited::rayPick(action);
+}
+
+void NkNoteList::pick(SoPickAction *action) {
+  if (visible) inherited::pick(action);
 }
 
 void NkNoteList::write(SoWriteAction *action) {
