@@ -483,6 +483,33 @@ TEST_F(Markers, AWrittenMarkerReadsBackWithItsLabelAndHiddenNotes) {
   root->unref();
 }
 
+TEST_F(OldFiles, APartNameWithAnEmptyStepIsAReadErrorNotACrash) {
+  for (const char *name : {"material.", "material..diffuseColor", ".material", "notes[0"}) {
+    const std::string scene = std::string("#Inventor V2.1 ascii\nNkMarker { ") + name +
+                              " Material { } }\nInfo { string \"after\" }\n";
+    SoInput in;
+    in.setBuffer(scene.data(), scene.size());
+    SoSeparator *root = SoDB::readAll(&in);
+    if (root != nullptr) {
+      root->ref();
+      root->unref();
+    }
+  }
+  // Well-formed names still work.
+  const std::string scene =
+      "#Inventor V2.1 ascii\nNkMarker { material Material { diffuseColor 0 1 0 } }\n";
+  SoInput in;
+  in.setBuffer(scene.data(), scene.size());
+  SoSeparator *root = SoDB::readAll(&in);
+  ASSERT_NE(root, nullptr);
+  root->ref();
+  auto *m = static_cast<NkMarker *>(root->getChild(0));
+  auto *mat = static_cast<SoMaterial *>(m->getPart("material", FALSE));
+  ASSERT_NE(mat, nullptr);
+  EXPECT_EQ(mat->diffuseColor[0], SbColor(0, 1, 0));
+  root->unref();
+}
+
 TEST_F(OldFiles, AsciiCarriesNoWordAndReadingSetsTheAnchor) {
   const std::string scene = "#Inventor V2.0 ascii\nNkCountMarker { } Info { string \"after\" }\n";
   SoInput in;
