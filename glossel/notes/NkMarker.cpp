@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoTransform.h>
 
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 SO_KIT_SOURCE(NkMarker);
 
@@ -164,7 +165,10 @@ SoNode *NkMarker::getAnyPart(const SbName &partname, SbBool makeifneeded, SbBool
 }
 
 SbBool NkMarker::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
+  ownFields.restore();
   setDefaultNoteAnchor();
   // Binary files before 2.1 carry one more word after a marker.
   if (ok && in->isBinary() && in->getIVVersion() < 2.1f) {

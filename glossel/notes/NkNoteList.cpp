@@ -29,6 +29,7 @@
 
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 SO_NODE_SOURCE(NkNoteList);
 
@@ -281,7 +282,10 @@ void NkNoteList::write(SoWriteAction *action) {
 }
 
 SbBool NkNoteList::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
+  ownFields.restore();
   if (ok) labelText->string = label.getValue();
   return ok;
 }
