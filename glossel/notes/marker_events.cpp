@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNote.h"
@@ -50,9 +51,11 @@ uint32_t millisecondsOf(const SbTime &t) {
   return static_cast<uint32_t>(tv.tv_sec) * 1000u + static_cast<uint32_t>(tv.tv_usec / 1000);
 }
 
+// Whether the picked path ends in a note: the full path, as a path's
+// plain tail stops at the outermost node kit.
 bool endsInNote(const SoPickedPoint *pp) {
-  const SoPath *path = pp->getPath();
-  return path->getTail()->isOfType(NkNote::getClassTypeId());
+  const SoNode *tail = glossel_manips::fullTail(pp->getPath());
+  return tail != nullptr && tail->isOfType(NkNote::getClassTypeId());
 }
 
 }  // namespace
@@ -75,7 +78,7 @@ void NkMarker::handleEvent(SoHandleEventAction *action) {
   if (motion && !selected) {
     SoNode *notesPart = getAnyPart("notes", FALSE, FALSE, FALSE);
     const bool over =
-        through && notesPart != nullptr && !pp->getPath()->containsNode(notesPart);
+        through && notesPart != nullptr && !glossel_manips::fullContains(pp->getPath(), notesPart);
     if (!highlighted && over)
       redrawHighlighted(action, 1);
     else if (highlighted && !over)
@@ -132,7 +135,7 @@ void NkMarker::redrawHighlighted(SoHandleEventAction *action, int on) {
 
   highlighted = on;
   if (on) {
-    SoPath *copy = action->getCurPath()->copy();
+    SoPath *copy = glossel_manips::fullCopy(action->getCurPath());
     copy->ref();
     if (highlightPath != nullptr) highlightPath->unref();
     highlightPath = copy;

@@ -8,6 +8,7 @@
 
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSystemNote.h"
 
 namespace {
 
@@ -16,9 +17,10 @@ NkNote *noteAt(NkNoteList *list, int i) {
   return child->isOfType(NkNote::getClassTypeId()) ? static_cast<NkNote *>(child) : nullptr;
 }
 
-// A system-command note while such notes are switched off.  The
-// system-command kind is not part of the library yet: no note is one.
-bool isDisabledSystemNote(NkNote *) { return false; }
+// A system-command note while such notes are switched off.
+bool isDisabledSystemNote(NkNote *note) {
+  return NkSystemNote::disableFlag && note->isOfType(NkSystemNote::getClassTypeId());
+}
 
 }  // namespace
 

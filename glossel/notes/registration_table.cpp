@@ -8,10 +8,13 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkMarkerSequencer.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSystemNote.h"
+#include "glossel/notes/NkURLNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -21,7 +24,7 @@ const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
-    /*  4 */ {"NkBulletMarker",          nullptr, nullptr},
+    /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       &NkMarkerSequencer::getClassTypeId, &NkMarkerSequencer::initClass},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             nullptr, nullptr},
@@ -30,8 +33,8 @@ const RegistrationRow kRegistrationTable[] = {
     /* 10 */ {"NkSoundNote",             nullptr, nullptr},
     /* 11 */ {"NkTextNote",              nullptr, nullptr},
     /* 12 */ {"NkViewNote",              nullptr, nullptr},
-    /* 13 */ {"NkSystemNote",            nullptr, nullptr},
-    /* 14 */ {"NkURLNote",               nullptr, nullptr},
+    /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
+    /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
     /* 17 */ {"NkArrowDragger",          nullptr, nullptr},

@@ -2,7 +2,9 @@
 // Motif allocate once per process and never free (Coin's database fields,
 // Xt's and Motif's class and resource records).
 extern "C" const char *__lsan_default_suppressions() {
-  return "leak:libCoin.so\nleak:libXt.so\nleak:libXm.so\nleak:libX11.so\n";
+  return "leak:libCoin.so\nleak:libXt.so\nleak:libXm.so\nleak:libX11.so\n"
+         // Coin's text nodes load fontconfig's configuration once.
+         "leak:libfontconfig.so\n";
 }
 
 // Children whose stderr a test compares exactly must not get the list of
