@@ -17,6 +17,7 @@
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/class_fields_guard.hpp"
 #include "glossel/notes/sequencer_internal.hpp"
 #include "platform/inventor-xt/SoXt.hpp"
 
@@ -128,7 +129,10 @@ NkMarkerSequencer::~NkMarkerSequencer(void) {
 }
 
 SbBool NkMarkerSequencer::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
+  ownFields.restore();
   if (!ok) return ok;
   for (int i = 0; i < getNumMarkers(); ++i) {
     NkMarker *m = getMarker(i);
