@@ -8,6 +8,7 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodekits/SoNodeKit.h>
@@ -385,6 +386,51 @@ TEST_F(Sequencer, OldBinaryFilesCarryOneWordAfterTheSequencer) {
   EXPECT_FALSE(readsSequencerThenCube("2.0", false));
   EXPECT_TRUE(readsSequencerThenCube("2.1", false));
   EXPECT_FALSE(readsSequencerThenCube("2.1", true));
+}
+
+int fieldCount(SoFieldContainer *c) {
+  SoFieldList fields;
+  return c->getFields(fields);
+}
+
+SoNode *readOne(const char *text) {
+  SoInput in;
+  in.setBuffer(text, std::strlen(text));
+  SoNode *node = nullptr;
+  if (!SoDB::read(&in, node) || node == nullptr) return nullptr;
+  node->ref();
+  return node;
+}
+
+TEST_F(Sequencer, FieldsAFileDescribesStayWithTheirRead) {
+  // The outer sequencer's described field must not reach the inner one's
+  // read, nor stay in the class's list after either.
+  SoNode *nested = readOne(
+      "#Inventor V2.1 ascii\n"
+      "NkMarkerSequencer { fields [ SFFloat foo, MFNode sequence ] foo 1\n"
+      "  sequence [ NkMarkerSequencer { fields [ SFFloat bar, MFNode sequence ] bar 2 }, NkMarker { } ] }\n");
+  ASSERT_NE(nested, nullptr);
+  NkMarkerSequencer *outer = static_cast<NkMarkerSequencer *>(nested);
+  EXPECT_EQ(outer->getNumMarkers(), 2);
+  EXPECT_EQ(outer->getMarker(0), nullptr);
+  EXPECT_NE(outer->getMarker(1), nullptr);
+  EXPECT_EQ(fieldCount(seq), 1);
+  nested->unref();
+  SoNode *plain = readOne("#Inventor V2.1 ascii\nNkMarkerSequencer { sequence [ NkMarker { } ] }\n");
+  ASSERT_NE(plain, nullptr);
+  SoOutput out;
+  out.setBuffer(std::malloc(256), 256, std::realloc);
+  SoWriteAction write(&out);
+  write.apply(plain);
+  void *buf = nullptr;
+  size_t len = 0;
+  out.getBuffer(buf, len);
+  const std::string text(static_cast<char *>(buf), len);
+  std::free(buf);
+  EXPECT_EQ(text.find("foo"), std::string::npos);
+  EXPECT_NE(text.find("NkMarkerSequencer"), std::string::npos);
+  EXPECT_EQ(fieldCount(seq), 1);
+  plain->unref();
 }
 
 TEST_F(Sequencer, AValueThatIsNoMarkerPlaysNothing) {

@@ -22,9 +22,9 @@
 #include <initializer_list>
 
 #include "glossel/notes/NkCommon.h"
-#include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkMarkerSequencer.h"
+#include "glossel/notes/NkNoteList.h"
 
 namespace {
 
@@ -37,7 +37,11 @@ void initOnce() {
   SoDB::init();
   SoNodeKit::init();
   SoInteraction::init();
-  NkInit::initClasses();
+  // The sequencer, its markers and their note lists only: notes are left
+  // to their own targets (a note kind a file names is an unknown node here).
+  NkNoteList::initClass();
+  NkMarker::initClass();
+  NkMarkerSequencer::initClass();
   SoReadError::setHandlerCallback(quiet, nullptr);
   SoDebugError::setHandlerCallback(quiet, nullptr);
 }
