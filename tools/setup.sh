@@ -12,7 +12,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake gfortran pkg-config binutils python3 \
   libgtest-dev libbenchmark-dev liblapack-dev libblas-dev \
-  libcoin-dev libmotif-dev libx11-dev libxt-dev libxmu-dev libxpm-dev libxext-dev \
+  libcoin-dev libmotif-dev libx11-dev libxt-dev libxmu-dev libxtst-dev libxpm-dev libxext-dev \
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libaudiofile-dev libasound2-dev \
   libjpeg62-turbo-dev libmpeg2-4-dev libmpg123-dev libpng-dev libtiff-dev libgif-dev \
   xvfb x11-utils x11-xserver-utils xbitmaps ffmpeg sox clang libclang-rt-14-dev \

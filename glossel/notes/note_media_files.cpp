@@ -19,6 +19,7 @@
 
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/data_file_open.hpp"
 #include "glossel/notes/temp_dir.hpp"
 
 namespace {
@@ -87,6 +88,10 @@ off_t fileSize(const char *name) {
 }
 
 }  // namespace
+
+namespace glossel_notes {
+int openDataFileForWriting(const char *name) { return openForWriting(name); }
+}  // namespace glossel_notes
 
 const char *NkNote::getTempDirName(void) {
   if (tmpDirName.getLength() > 0) return tmpDirName.getString();

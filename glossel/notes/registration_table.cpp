@@ -9,12 +9,18 @@
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
 #include "glossel/notes/NkBulletMarker.h"
+#include "glossel/notes/NkImageNote.h"
+#include "glossel/notes/NkInventorNote.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkMarkerSequencer.h"
+#include "glossel/notes/NkMovieNote.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/NkSystemNote.h"
+#include "glossel/notes/NkTextNote.h"
 #include "glossel/notes/NkURLNote.h"
+#include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 
 namespace glossel_notes {
@@ -27,12 +33,12 @@ const RegistrationRow kRegistrationTable[] = {
     /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       &NkMarkerSequencer::getClassTypeId, &NkMarkerSequencer::initClass},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
-    /*  7 */ {"NkImageNote",             nullptr, nullptr},
-    /*  8 */ {"NkInventorNote",          nullptr, nullptr},
-    /*  9 */ {"NkMovieNote",             nullptr, nullptr},
-    /* 10 */ {"NkSoundNote",             nullptr, nullptr},
-    /* 11 */ {"NkTextNote",              nullptr, nullptr},
-    /* 12 */ {"NkViewNote",              nullptr, nullptr},
+    /*  7 */ {"NkImageNote",             &NkImageNote::getClassTypeId, &NkImageNote::initClass},
+    /*  8 */ {"NkInventorNote",          &NkInventorNote::getClassTypeId, &NkInventorNote::initClass},
+    /*  9 */ {"NkMovieNote",             &NkMovieNote::getClassTypeId, &NkMovieNote::initClass},
+    /* 10 */ {"NkSoundNote",             &NkSoundNote::getClassTypeId, &NkSoundNote::initClass},
+    /* 11 */ {"NkTextNote",              &NkTextNote::getClassTypeId, &NkTextNote::initClass},
+    /* 12 */ {"NkViewNote",              &NkViewNote::getClassTypeId, &NkViewNote::initClass},
     /* 13 */ {"NkSystemNote",            &NkSystemNote::getClassTypeId, &NkSystemNote::initClass},
     /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},

@@ -511,10 +511,14 @@ TEST_F(OldFiles, APartNameWithAnEmptyStepIsAReadErrorNotACrash) {
 }
 
 TEST_F(OldFiles, FieldsAFileDescribesStayWithTheirRead) {
+  // The second marker holds a third in a described field of its own:
+  // the inner read must not meet the outer one's fields.
   const std::string scene =
       "#Inventor V2.1 ascii\n"
       "NkCountMarker { fields [ SFFloat extra, SFNode notes ] extra 1 }\n"
-      "NkNoteList { fields [ SFFloat more, SFString label ] more 2 label \"x\" }\n";
+      "NkNoteList { fields [ SFFloat more, SFString label ] more 2 label \"x\" }\n"
+      "NkCountMarker { fields [ SFFloat first, SFNode inner ] first 3\n"
+      "  inner NkCountMarker { fields [ SFFloat second ] second 4 } }\n";
   auto fieldCount = [](SoFieldContainer *c) { return c->getFieldData()->getNumFields(); };
   const int markerFields = fieldCount(marker_);
   const int listFields = fieldCount(list_);
@@ -524,7 +528,7 @@ TEST_F(OldFiles, FieldsAFileDescribesStayWithTheirRead) {
     SoSeparator *root = SoDB::readAll(&in);
     ASSERT_NE(root, nullptr);
     root->ref();
-    ASSERT_EQ(root->getNumChildren(), 2);
+    ASSERT_EQ(root->getNumChildren(), 3);
     EXPECT_EQ(static_cast<NkNoteList *>(root->getChild(1))->label.getValue(), SbString("x"));
     root->unref();
   }
