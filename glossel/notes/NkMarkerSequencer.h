@@ -18,7 +18,9 @@
  * The sequencer owns the selection and deselection callbacks of every
  * marker in its list.  Current and last played indices are checked
  * against the list wherever they are used: after a removal an index at
- * or past the end counts as none (-1).
+ * or past the end counts as none (-1).  Play-all goes on only from a
+ * marker that became current (in edit mode 2 the application's pick hook
+ * makes it so); a marker the pick left not current plays alone.
  *
  * Button codes of iconCB (the button's client data; the sequencer is the
  * button's user data): 0 play and 1 stop (icon bar, as 7 and 6), 2 show
