@@ -18,6 +18,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   xvfb x11-utils x11-xserver-utils xbitmaps ffmpeg sox clang libclang-rt-14-dev \
   libfftw3-dev libopenblas-dev libsuitesparse-dev libmetis-dev libmagic-dev libsamplerate0-dev libturbojpeg0-dev \
   libavformat-dev libavcodec-dev libswscale-dev \
+  libglw1-mesa-dev libxtst-dev \
   python3-numpy python3-scipy >/dev/null
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -4,7 +4,8 @@
 // constructor and destructor, getObjectTransform, getDraggerTransform,
 // setDefaultNoteAnchor, getDefaultColor, getUndoWeight, getDragger,
 // attachDragger, detachDragger, setLabel, getLabel, select, deselect,
-// showNotes, hideNotes, deactivate and readInstance.  Events, the hover
+// showNotes, hideNotes, deactivate, readInstance, setAnyPart and
+// getAnyPart.  Events, the hover
 // highlight and rendering are in marker_events.cpp.
 #include "glossel/notes/NkMarker.h"
 
@@ -15,6 +16,7 @@
 #include <Inventor/nodes/SoTransform.h>
 
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 SO_KIT_SOURCE(NkMarker);
 
@@ -121,8 +123,52 @@ void NkMarker::deactivate(void) {
   list->stop();
 }
 
+namespace {
+
+// A part name of steps separated by '.', each a name with an optional
+// index "[n]"; no step empty.
+bool wellFormedPartName(const SbName &name) {
+  const char *s = name.getString();
+  if (s == nullptr || *s == '\0') return false;
+  bool stepHasName = false;
+  for (const char *p = s;; ++p) {
+    const char c = *p;
+    if (c == '.' || c == '\0') {
+      if (!stepHasName) return false;
+      if (c == '\0') return true;
+      stepHasName = false;
+    } else if (c == '[') {
+      if (!stepHasName) return false;
+      ++p;
+      if (*p < '0' || *p > '9') return false;
+      while (*p >= '0' && *p <= '9') ++p;
+      if (*p != ']') return false;
+      // The step ends after its index.
+      if (p[1] != '.' && p[1] != '\0') return false;
+    } else {
+      stepHasName = true;
+    }
+  }
+}
+
+}  // namespace
+
+SbBool NkMarker::setAnyPart(const SbName &partname, SoNode *from, SbBool anypart) {
+  if (!wellFormedPartName(partname)) return FALSE;
+  return inherited::setAnyPart(partname, from, anypart);
+}
+
+SoNode *NkMarker::getAnyPart(const SbName &partname, SbBool makeifneeded, SbBool leafcheck,
+                             SbBool publiccheck) {
+  if (!wellFormedPartName(partname)) return nullptr;
+  return inherited::getAnyPart(partname, makeifneeded, leafcheck, publiccheck);
+}
+
 SbBool NkMarker::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
+  ownFields.restore();
   setDefaultNoteAnchor();
   // Binary files before 2.1 carry one more word after a marker.
   if (ok && in->isBinary() && in->getIVVersion() < 2.1f) {

@@ -110,6 +110,13 @@ public:
 protected:
   virtual ~NkMarker(void);
   virtual SbBool readInstance(SoInput *in, unsigned short flags);
+  /* The kit's own, for well-formed part names only ("a", "a.b",
+   * "a[2].b"): Coin's part lookup crashes on an empty name or an empty
+   * step such as "a." or "a..b", which a scene file can hold.  Other names
+   * give no part (FALSE / null). */
+  virtual SbBool setAnyPart(const SbName &partname, SoNode *from, SbBool anypart = TRUE);
+  virtual SoNode *getAnyPart(const SbName &partname, SbBool makeifneeded,
+                             SbBool leafcheck = FALSE, SbBool publiccheck = FALSE);
 };
 
 #endif

@@ -5,7 +5,7 @@
 // setLabel, setAnchor, findNote, getNumNotes, getUndoWeight,
 // fullExternalNoteNames, shiftLeft, shiftRight, setPendingNote,
 // resolvePendingNote, doAction, GLRender, getBoundingBox, handleEvent,
-// rayPick, write, readInstance and copyContents.  Auto-play is in
+// rayPick, pick, write, readInstance and copyContents.  Auto-play is in
 // note_list_play.cpp, the layout in note_list_layout.cpp.
 #include "glossel/notes/NkNoteList.h"
 
@@ -29,6 +29,7 @@
 
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 SO_NODE_SOURCE(NkNoteList);
 
@@ -260,6 +261,10 @@ void NkNoteList::rayPick(SoRayPickAction *action) {
   if (visible) inherited::rayPick(action);
 }
 
+void NkNoteList::pick(SoPickAction *action) {
+  if (visible) inherited::pick(action);
+}
+
 void NkNoteList::write(SoWriteAction *action) {
   SoNode *firstChild = getNumChildren() > 0 ? getChild(0) : nullptr;
   assert(firstChild != NULL);
@@ -277,7 +282,10 @@ void NkNoteList::write(SoWriteAction *action) {
 }
 
 SbBool NkNoteList::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
+  ownFields.restore();
   if (ok) labelText->string = label.getValue();
   return ok;
 }

@@ -124,6 +124,8 @@ public:
   virtual void getBoundingBox(SoGetBoundingBoxAction *action);
   virtual void handleEvent(SoHandleEventAction *action);
   virtual void rayPick(SoRayPickAction *action);
+  /* Coin sends ray picks of groups here: hidden lists are not picked. */
+  virtual void pick(SoPickAction *action);
   virtual void write(SoWriteAction *action);
 
   int visible;

@@ -14,6 +14,7 @@
 #include "glossel/notes/NkImageNote.h"
 #include "glossel/notes/NkInventorNote.h"
 #include "glossel/notes/NkMarker.h"
+#include "glossel/notes/NkMarkerSequencer.h"
 #include "glossel/notes/NkMovieNote.h"
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/NkNoteList.h"
@@ -32,7 +33,7 @@ const RegistrationRow kRegistrationTable[] = {
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
     /*  3 */ {"NkArrowMarker",           &NkArrowMarker::getClassTypeId, &NkArrowMarker::initClass},
     /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
-    /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
+    /*  5 */ {"NkMarkerSequencer",       &NkMarkerSequencer::getClassTypeId, &NkMarkerSequencer::initClass},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
     /*  7 */ {"NkImageNote",             &NkImageNote::getClassTypeId, &NkImageNote::initClass},
     /*  8 */ {"NkInventorNote",          &NkInventorNote::getClassTypeId, &NkInventorNote::initClass},

@@ -483,6 +483,76 @@ TEST_F(Markers, AWrittenMarkerReadsBackWithItsLabelAndHiddenNotes) {
   root->unref();
 }
 
+TEST_F(OldFiles, APartNameWithAnEmptyStepIsAReadErrorNotACrash) {
+  for (const char *name : {"material.", "material..diffuseColor", ".material", "notes[0"}) {
+    const std::string scene = std::string("#Inventor V2.1 ascii\nNkMarker { ") + name +
+                              " Material { } }\nInfo { string \"after\" }\n";
+    SoInput in;
+    in.setBuffer(scene.data(), scene.size());
+    SoSeparator *root = SoDB::readAll(&in);
+    if (root != nullptr) {
+      root->ref();
+      root->unref();
+    }
+  }
+  // Well-formed names still work.
+  const std::string scene =
+      "#Inventor V2.1 ascii\nNkMarker { material Material { diffuseColor 0 1 0 } }\n";
+  SoInput in;
+  in.setBuffer(scene.data(), scene.size());
+  SoSeparator *root = SoDB::readAll(&in);
+  ASSERT_NE(root, nullptr);
+  root->ref();
+  auto *m = static_cast<NkMarker *>(root->getChild(0));
+  auto *mat = static_cast<SoMaterial *>(m->getPart("material", FALSE));
+  ASSERT_NE(mat, nullptr);
+  EXPECT_EQ(mat->diffuseColor[0], SbColor(0, 1, 0));
+  root->unref();
+}
+
+TEST_F(OldFiles, FieldsAFileDescribesStayWithTheirRead) {
+  // The second marker holds a third in a described field of its own:
+  // the inner read must not meet the outer one's fields.
+  const std::string scene =
+      "#Inventor V2.1 ascii\n"
+      "NkCountMarker { fields [ SFFloat extra, SFNode notes ] extra 1 }\n"
+      "NkNoteList { fields [ SFFloat more, SFString label ] more 2 label \"x\" }\n"
+      "NkCountMarker { fields [ SFFloat first, SFNode inner ] first 3\n"
+      "  inner NkCountMarker { fields [ SFFloat second ] second 4 } }\n";
+  auto fieldCount = [](SoFieldContainer *c) { return c->getFieldData()->getNumFields(); };
+  const int markerFields = fieldCount(marker_);
+  const int listFields = fieldCount(list_);
+  for (int k = 0; k < 2; ++k) {
+    SoInput in;
+    in.setBuffer(scene.data(), scene.size());
+    SoSeparator *root = SoDB::readAll(&in);
+    ASSERT_NE(root, nullptr);
+    root->ref();
+    ASSERT_EQ(root->getNumChildren(), 3);
+    EXPECT_EQ(static_cast<NkNoteList *>(root->getChild(1))->label.getValue(), SbString("x"));
+    root->unref();
+  }
+  // The classes keep their own fields only: instances made after the
+  // reads write and read as before.
+  EXPECT_EQ(fieldCount(marker_), markerFields);
+  EXPECT_EQ(fieldCount(list_), listFields);
+  auto *fresh = new NkCountMarker;
+  fresh->ref();
+  fresh->setLabel("fresh");
+  SoOutput out;
+  out.setBuffer(std::malloc(1024), 1024, std::realloc);
+  SoWriteAction wa(&out);
+  wa.apply(fresh);
+  void *buffer = nullptr;
+  size_t size = 0;
+  out.getBuffer(buffer, size);
+  const std::string text(static_cast<char *>(buffer), size);
+  std::free(buffer);
+  fresh->unref();
+  EXPECT_EQ(text.find("extra"), std::string::npos) << text;
+  EXPECT_NE(text.find("fresh"), std::string::npos) << text;
+}
+
 TEST_F(OldFiles, AsciiCarriesNoWordAndReadingSetsTheAnchor) {
   const std::string scene = "#Inventor V2.0 ascii\nNkCountMarker { } Info { string \"after\" }\n";
   SoInput in;

@@ -10,7 +10,13 @@
 #include <Inventor/SoFullPath.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -188,6 +194,47 @@ TEST_F(Layout, AHiddenListIsLaidOutByBoundingBoxesOnly) {
   // Showing asks for a new layout.
   list_->setVisible(1);
   EXPECT_EQ(list_->offsetsValid, 0);
+}
+
+TEST_F(Layout, HiddenListsAreSearchedButNotPicked) {
+  NkTracedNote *n = add(0);
+  layOut();
+  list_->setVisible(0);
+  SoSearchAction search;
+  search.setNode(n);
+  search.apply(root_);
+  EXPECT_NE(search.getPath(), nullptr);
+  int visits = 0;
+  SoCallbackAction cb;
+  cb.addPreCallback(
+      NkTracedNote::getClassTypeId(),
+      [](void *data, SoCallbackAction *, const SoNode *) {
+        ++*static_cast<int *>(data);
+        return SoCallbackAction::CONTINUE;
+      },
+      &visits);
+  cb.apply(root_);
+  EXPECT_EQ(visits, 1);
+  SoRayPickAction rp(SbViewportRegion(200, 200));
+  rp.setPoint(SbVec2s(110, 110));
+  rp.setRadius(0.5f);
+  rp.apply(root_);
+  EXPECT_EQ(rp.getPickedPoint(), nullptr);
+  // Nor do they take events.
+  SoMouseButtonEvent press;
+  press.setButton(SoMouseButtonEvent::BUTTON1);
+  press.setState(SoButtonEvent::DOWN);
+  press.setPosition(SbVec2s(110, 110));
+  SoHandleEventAction ha(SbViewportRegion(200, 200));
+  ha.setEvent(&press);
+  ha.apply(root_);
+  EXPECT_FALSE(ha.isHandled());
+  list_->setVisible(1);
+  ha.apply(root_);
+  EXPECT_TRUE(ha.isHandled());
+  rp.apply(root_);
+  ASSERT_NE(rp.getPickedPoint(), nullptr);
+  EXPECT_EQ(glossel_manips::fullTail(rp.getPickedPoint()->getPath()), n);
 }
 
 // -------------------------------------------------------------- auto-play

@@ -1,0 +1,108 @@
+// Fuzz target: ASCII scene files holding marker sequencers, read (the
+// sequencer's readInstance installs its callbacks on the markers read),
+// then driven: current indices in and out of the list, single plays and
+// play-all, moves, removals and marker clicks, and written again.  Bad
+// input gets the toolkit's read errors (silenced here), never a crash or
+// a hang.  Binary files are passed over, as in the arrow's target: Coin's
+// own binary reader crashes on field descriptions of built-in nodes.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "glossel/notes/NkCommon.h"
+#include "glossel/notes/NkMarker.h"
+#include "glossel/notes/NkMarkerSequencer.h"
+#include "glossel/notes/NkNoteList.h"
+
+namespace {
+
+void quiet(const SoError *, void *) {}
+
+void initOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  SoDB::init();
+  SoNodeKit::init();
+  SoInteraction::init();
+  // The sequencer, its markers and their note lists only: notes are left
+  // to their own targets (a note kind a file names is an unknown node here).
+  NkNoteList::initClass();
+  NkMarker::initClass();
+  NkMarkerSequencer::initClass();
+  SoReadError::setHandlerCallback(quiet, nullptr);
+  SoDebugError::setHandlerCallback(quiet, nullptr);
+}
+
+bool binaryHeader(const uint8_t *data, size_t size) {
+  const void *end = std::memchr(data, '\n', size);
+  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
+  static const char kWord[] = "binary";
+  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
+    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0) return true;
+  return false;
+}
+
+void drive(NkMarkerSequencer *seq, unsigned seed) {
+  const int n = seq->getNumMarkers();
+  for (int mode : {1, 2}) {
+    NkCommon::editMode = mode;
+    seq->setCurrentIndex(static_cast<int>(seed % 7) - 2);
+    for (int k = 0; k < n + 2; ++k) seq->playNextMarker();
+    seq->playAllFlag = 1;
+    seq->playNextMarker();
+    seq->playAllFlag = 0;
+    for (int i = -1; i <= n; ++i) {
+      NkMarker *m = seq->getMarker(i);
+      if (m != nullptr && m->selectionCB != nullptr) m->selectionCB(m->selectionCBData, m);
+      if (m != nullptr && m->deselectionCB != nullptr) m->deselectionCB(m->deselectionCBData, m);
+      seq->hideNotes(i);
+      seq->killLastPlay();
+    }
+  }
+  if (n > 1) seq->moveMarker(0, n - 1);
+  seq->removeMarker(n - 1);  // the indices may now lie past the end
+  seq->playNextMarker();
+  NkCommon::editMode = 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (binaryHeader(data, size)) return 0;
+  initOnce();
+  SoInput in;
+  in.setBuffer(data, size);
+  SoSeparator *scene = SoDB::readAll(&in);
+  if (!scene) return 0;
+  scene->ref();
+  SoSearchAction search;
+  search.setType(NkMarkerSequencer::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(scene);
+  const SoPathList &paths = search.getPaths();
+  for (int i = 0; i < paths.getLength(); ++i)
+    drive(static_cast<NkMarkerSequencer *>(paths[i]->getTail()), static_cast<unsigned>(size + i));
+  SoOutput out;
+  out.setBuffer(std::malloc(512), 512, std::realloc);
+  SoWriteAction wa(&out);
+  wa.apply(scene);
+  void *buf;
+  size_t len;
+  out.getBuffer(buf, len);
+  std::free(buf);
+  scene->unref();
+  return 0;
+}
