@@ -34,12 +34,6 @@ int NkNote::alwaysKillPlayers = 1;
 int NkNote::usingOpenburst = 0;
 NkNote *NkNote::noteToEdit = nullptr;
 
-namespace glossel_notes {
-// Refreshers of the playback-options dialog; the dialog fills them in.
-void refreshOptionsDialog(NkNote *) {}
-void refreshPlayerPosition(NkNote *) {}
-}  // namespace glossel_notes
-
 void NkNote::initClass(void) {
   if (classTypeId != SoType::badType()) return;
   usconfig(1, 64);
@@ -180,7 +174,8 @@ NkNote::~NkNote() {
   killPlayerProcessId();
   killEditorProcessId();
   stopFam();
-  if (noteToEdit == this) noteToEdit = nullptr;
+  // The options dialog must not go on showing a note that is gone.
+  if (noteToEdit == this) disableNoteOptionUI();
   lifetimeAlarm->unschedule();
   delete lifetimeAlarm;
   delete famRequest;
@@ -208,7 +203,9 @@ void NkNote::play(int autoPlay) {
 }
 
 void NkNote::edit(void) {
-  if (noteToEdit != nullptr) noteToEdit->killEditor();
+  // The editor of the note the options dialog shows stops, unless that is
+  // this note: its own editor has just been started.
+  if (noteToEdit != nullptr && noteToEdit != this) noteToEdit->killEditor();
   currentIcon = activeIcon;
   touch();
   timestamp.setValue(SbTime::getTimeOfDay());

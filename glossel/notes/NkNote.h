@@ -139,6 +139,34 @@ public:
   static Boolean cleanUpWorkProc(XtPointer data);
   static int cleanUpWorkProcTest(const struct dirent *entry);
 
+  /* The playback-options dialog (note_options_dialog.cpp): one dialog for
+   * the whole process, built at the first editNoteOptions and kept. */
+  void editNoteOptions(void);
+  void updateNoteOptionUI(void);
+  void disableNoteOptionUI(void);
+  void enableNoteOptionAutoPlayUI(char autoPlay);
+  void updateNoteOptionPlayerPositionUI(void);
+  void updateNoteOptionMediaLengthUI(void);
+  void buildNoteOptionDialog(void);
+  static Widget createAutoPlayParts(Widget dialogForm);
+  static Widget createNoteDataParts(Widget dialogForm);
+  static Widget createPlayerLocationParts(Widget dialogForm);
+  void overwriteDialog(const char *name);
+  static void overwriteDialogCB(Widget w, XtPointer clientData, XtPointer callData);
+  void grabPlayerLocation(void);
+  static void shellStructureNotifyCB(Widget w, XtPointer clientData, XEvent *event,
+                                     Boolean *continueDispatch);
+  static void noteOptionClosedCB(Widget w, XtPointer clientData, XtPointer callData);
+  static void noteOptionDialogCB(Widget w, int index, XtPointer callData);
+  static void noteOptionFieldChangedCB(Widget w, XtPointer clientData, XtPointer callData);
+  static Widget *noteOptionWidgetList;
+  static void (*noteOptionDirtyCB)(void);
+  static int noteOptionFieldChanged;
+  static int ignoreFieldChangedCB;
+  static int dialogVisible;
+  static int needToDeiconifyDialog;
+  static const char *numLanguage;
+
   static SbVec2s screenLimits;
   static FAMConnection famConnection;
   static int numNotes;

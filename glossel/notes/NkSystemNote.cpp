@@ -15,9 +15,11 @@
 
 SO_NODE_SOURCE(NkSystemNote);
 
+namespace pn = glossel_notes::prompt_notes;
+
 // Read once when the library loads: the ids of the process that loaded it.
 int NkSystemNote::disableFlag =
-    glossel_notes::systemCallsDisabledFor(getuid(), geteuid(), getgid(), getegid());
+    pn::systemCallsDisabledFor(getuid(), geteuid(), getgid(), getegid());
 
 void NkSystemNote::initClass(void) {
   if (NkNote::getClassTypeId() == SoType::badType()) NkNote::initClass();
@@ -40,8 +42,8 @@ NkSystemNote::NkSystemNote(void) {
   startNextNote.setDefault(TRUE);
   nextNoteDelay.setValue(5.0f);
   nextNoteDelay.setDefault(TRUE);
-  setIconData(24, 24, glossel_notes::inactiveIconPixels(glossel_notes::SYSTEM_ICON));
-  setActiveIconData(glossel_notes::activeIconPixels(glossel_notes::SYSTEM_ICON));
+  setIconData(24, 24, pn::inactiveIconPixels(pn::SYSTEM_ICON));
+  setActiveIconData(pn::activeIconPixels(pn::SYSTEM_ICON));
 }
 
 NkSystemNote::~NkSystemNote() {
@@ -54,11 +56,11 @@ NkSystemNote::~NkSystemNote() {
 
 void NkSystemNote::edit(void) {
   NkNote::edit();
-  createDialog(pendingData ? glossel_notes::resourceText("system_note_new_msg",
-                                                         "Enter a system command for the new Note")
-                           : glossel_notes::resourceText("system_note_edit_msg",
-                                                         "Edit the system command for this Note"),
-               this);
+  createDialog(
+      pendingData
+          ? pn::resourceText("system_note_new_msg", "Enter a system command for the new Note")
+          : pn::resourceText("system_note_edit_msg", "Edit the system command for this Note"),
+      this);
 }
 
 void NkSystemNote::play(int autoPlay) {
@@ -108,14 +110,13 @@ void NkSystemNote::externalPlayerFailed(void) {
 
 void NkSystemNote::createDialog(const char *prompt, NkSystemNote *note) {
   if (note->noteDialog == nullptr) {
-    note->noteDialog = glossel_notes::createPromptDialog(
-        "Enter System Command",
-        glossel_notes::resourceText("title_system", "Glossel : System Command"), createDialogCB,
-        note);
+    note->noteDialog = pn::createPromptDialog(
+        "Enter System Command", pn::resourceText("title_system", "Glossel : System Command"),
+        createDialogCB, note);
     if (note->noteDialog == nullptr) return;
     XtUnmanageChild(XmSelectionBoxGetChild(note->noteDialog, XmDIALOG_HELP_BUTTON));
   }
-  glossel_notes::showPromptDialog(note->noteDialog, prompt, note->command.getValue().getString());
+  pn::showPromptDialog(note->noteDialog, prompt, note->command.getValue().getString());
 }
 
 void NkSystemNote::createDialogCB(Widget, XtPointer clientData, XtPointer callData) {
@@ -133,7 +134,7 @@ void NkSystemNote::createDialogCB(Widget, XtPointer clientData, XtPointer callDa
   }
   if (cbs->reason == XmCR_OK) {
     // An empty command is taken here and refused at play.
-    note->command.setValue(glossel_notes::compoundText(cbs->value).getString());
+    note->command.setValue(pn::compoundText(cbs->value).getString());
     if (note->pendingData && note->pendingDataCB != nullptr) note->pendingDataCB(note, 0);
   }
 }

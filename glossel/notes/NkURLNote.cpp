@@ -23,15 +23,15 @@
 
 SO_NODE_SOURCE(NkURLNote);
 
+namespace pn = glossel_notes::prompt_notes;
+
 pid_t NkURLNote::WWWPlayerProcessId = -1;
 
 namespace {
 
 const char kLinkRunner[] = "/usr/lib/Glossel/linkrunner";
 
-const char *webTitle() {
-  return glossel_notes::resourceText("title_web", "Glossel : World Wide Web Link");
-}
+const char *webTitle() { return pn::resourceText("title_web", "Glossel : World Wide Web Link"); }
 
 void showInactive(NkNote *note) {
   note->currentIcon = note->inactiveIcon;
@@ -65,8 +65,8 @@ NkURLNote::NkURLNote(void) {
   // an argument.
   ownsPlayer = 0;
   usePlayerResourceFile = 0;
-  setIconData(24, 24, glossel_notes::inactiveIconPixels(glossel_notes::URL_ICON));
-  setActiveIconData(glossel_notes::activeIconPixels(glossel_notes::URL_ICON));
+  setIconData(24, 24, pn::inactiveIconPixels(pn::URL_ICON));
+  setActiveIconData(pn::activeIconPixels(pn::URL_ICON));
   playing = 0;
   continueDialog = nullptr;
   pageAlarm = new SoAlarmSensor(alarmCB, this);
@@ -97,13 +97,12 @@ void NkURLNote::killWWWPlayerProcess(void) {
 
 void NkURLNote::edit(void) {
   NkNote::edit();
-  createDialog(
-      pendingData
-          ? glossel_notes::resourceText(
-                "url_note_new_msg", "Enter a Universal Resource Locator (URL) for the new Note")
-          : glossel_notes::resourceText("url_note_edit_msg",
-                                        "Edit the Universal Resource Locator (URL) for this Note"),
-      this);
+  createDialog(pendingData
+                   ? pn::resourceText("url_note_new_msg",
+                                      "Enter a Universal Resource Locator (URL) for the new Note")
+                   : pn::resourceText("url_note_edit_msg",
+                                      "Edit the Universal Resource Locator (URL) for this Note"),
+               this);
 }
 
 void NkURLNote::play(int autoPlay) {
@@ -111,6 +110,10 @@ void NkURLNote::play(int autoPlay) {
   currentIcon = activeIcon;
   touch();
   if (autoPlay) autoPlaying = 1;
+  // A script of an earlier play still running is stopped now (when the
+  // base stops players), not in playExternal after the browser check: a
+  // browser stopped there would be handed to the new script as alive.
+  if (playerChildId > 0) killPlayerProcessId();
   if (WWWPlayerProcessId != -1) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%ld", static_cast<long>(WWWPlayerProcessId));
@@ -160,8 +163,7 @@ void NkURLNote::invokeExternalPlayer(int) {
   char geometry[64];
   if (playerWidth.getValue() > 0)
     std::snprintf(geometry, sizeof geometry, "%dx%d+%d+%d", playerWidth.getValue(),
-                  playerHeight.getValue(), playerLocationX.getValue(),
-                  playerLocationY.getValue());
+                  playerHeight.getValue(), playerLocationX.getValue(), playerLocationY.getValue());
   else
     std::snprintf(geometry, sizeof geometry, "NONE");
   char browser[32];
@@ -198,15 +200,13 @@ void NkURLNote::alarmCB(void *data, SoSensor *) {
 
 void NkURLNote::createDialog(const char *prompt, NkURLNote *note) {
   if (note->noteDialog == nullptr) {
-    note->noteDialog = glossel_notes::createPromptDialog("Enter Universal Resource Locator (URL)",
-                                                         webTitle(), createDialogCB, note);
+    note->noteDialog = pn::createPromptDialog("Enter Universal Resource Locator (URL)", webTitle(),
+                                              createDialogCB, note);
     if (note->noteDialog == nullptr) return;
-    glossel_notes::setLabel(note->noteDialog, XmNhelpLabelString,
-                            glossel_notes::resourceText("dialog_cancel", "Cancel"));
-    glossel_notes::setLabel(note->noteDialog, XmNcancelLabelString,
-                            glossel_notes::resourceText("dialog_clear", "Clear"));
+    pn::setLabel(note->noteDialog, XmNhelpLabelString, pn::resourceText("dialog_cancel", "Cancel"));
+    pn::setLabel(note->noteDialog, XmNcancelLabelString, pn::resourceText("dialog_clear", "Clear"));
   }
-  glossel_notes::showPromptDialog(note->noteDialog, prompt, note->url.getValue().getString());
+  pn::showPromptDialog(note->noteDialog, prompt, note->url.getValue().getString());
 }
 
 void NkURLNote::createDialogCB(Widget, XtPointer clientData, XtPointer callData) {
@@ -215,7 +215,7 @@ void NkURLNote::createDialogCB(Widget, XtPointer clientData, XtPointer callData)
       static_cast<const XmSelectionBoxCallbackStruct *>(callData);
   switch (cbs->reason) {
     case XmCR_CANCEL:  // the button labelled Clear
-      glossel_notes::setLabel(note->noteDialog, XmNtextString, "");
+      pn::setLabel(note->noteDialog, XmNtextString, "");
       return;
     case XmCR_HELP:  // the button labelled Cancel
       XtUnmanageChild(note->noteDialog);
@@ -224,7 +224,7 @@ void NkURLNote::createDialogCB(Widget, XtPointer clientData, XtPointer callData)
       return;
     case XmCR_OK:
       XtUnmanageChild(note->noteDialog);
-      note->url.setValue(glossel_notes::compoundText(cbs->value).getString());
+      note->url.setValue(pn::compoundText(cbs->value).getString());
       if (!note->isPlaying()) showInactive(note);
       if (note->pendingData && note->pendingDataCB != nullptr) note->pendingDataCB(note, 0);
       return;
@@ -247,8 +247,8 @@ void NkURLNote::createURLFinishedDialog(NkURLNote *note) {
     note->continueDialog =
         XmCreateMessageDialog(top, const_cast<char *>("Continue Dialog"), args, n);
     XmStringFree(title);
-    glossel_notes::setLabel(note->continueDialog, XmNcancelLabelString,
-                            glossel_notes::resourceText("dialog_continue", "Continue"));
+    pn::setLabel(note->continueDialog, XmNcancelLabelString,
+                 pn::resourceText("dialog_continue", "Continue"));
     XtAddCallback(note->continueDialog, XmNcancelCallback, createURLFinishedDialogCB, note);
     Widget shell = XtParent(note->continueDialog);
     XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
@@ -258,10 +258,9 @@ void NkURLNote::createURLFinishedDialog(NkURLNote *note) {
   }
   XtUnmanageChild(XmMessageBoxGetChild(note->continueDialog, XmDIALOG_OK_BUTTON));
   XtUnmanageChild(XmMessageBoxGetChild(note->continueDialog, XmDIALOG_HELP_BUTTON));
-  glossel_notes::setLabel(
+  pn::setLabel(
       note->continueDialog, XmNmessageString,
-      glossel_notes::resourceText("url_note_play_msg",
-                                  "Click Continue when Finished Viewing WWW Page"));
+      pn::resourceText("url_note_play_msg", "Click Continue when Finished Viewing WWW Page"));
   XtManageChild(note->continueDialog);
 }
 

@@ -30,6 +30,13 @@ ErrorTexts errorTexts(const char *messageName, const char *detailName, const cha
 using ErrorHook = void (*)(const ErrorTexts &texts);
 void setErrorHook(ErrorHook hook);
 
+// The resource of program "Glossel" by this name on the Xt component's
+// display; false without one or without the resource.
+bool lookUpText(const char *name, std::string *text);
+// text with its first "%s" replaced by argument (nothing when null); every
+// other character literal.
+std::string substituteFirst(const std::string &text, const char *argument);
+
 }  // namespace glossel_notes
 
 #endif

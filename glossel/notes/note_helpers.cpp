@@ -393,7 +393,10 @@ void NkNote::editorCB(void *clientData, int *fd, unsigned long *id) {
     }
     if (!note->dataExternal) note->wasImported.setValue(FALSE);
     note->findMediaLength();
-    if (noteToEdit == note) glossel_notes::refreshPlayerPosition(note);
+    if (noteToEdit == note) {
+      glossel_notes::refreshMediaLength(note);
+      glossel_notes::refreshPlayerPosition(note);
+    }
     waitChild(note->editorChildId);
   }
 }

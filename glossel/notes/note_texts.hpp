@@ -6,15 +6,12 @@
 #ifndef GLOSSEL_NOTES_NOTE_TEXTS_HPP
 #define GLOSSEL_NOTES_NOTE_TEXTS_HPP
 
+#include "glossel/notes/error_report.hpp"  // lookUpText, substituteFirst
+
 #include <string>
 
 namespace glossel_notes {
 
-// The resource of that name on the Xt component's display; false without
-// a display or without the resource.
-bool lookUpText(const char *name, std::string *text);
-// text with its first "%s" (if any) replaced by argument (null: nothing).
-std::string substituteFirst(const std::string &text, const char *argument);
 // The resource, or fallback when there is none.
 std::string resourceText(const char *name, const char *fallback);
 

@@ -14,6 +14,7 @@
 #include "platform/inventor-xt/SoXt.hpp"
 
 namespace glossel_notes {
+namespace prompt_notes {
 
 const char *resourceText(const char *name, const char *fallback) {
   Display *display = SoXt::getDisplay();
@@ -157,4 +158,5 @@ SbString promptDialogText(Widget dialog) {
   return out;
 }
 
+}  // namespace prompt_notes
 }  // namespace glossel_notes

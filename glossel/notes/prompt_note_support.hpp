@@ -12,7 +12,10 @@
 
 class NkNote;
 
+// A namespace of their own: the other note kinds have helpers of the same
+// names.
 namespace glossel_notes {
+namespace prompt_notes {
 
 // The resource `name` of program "Glossel" on the Xt component's display,
 // or `fallback` (no display, or no such resource).  The text is the
@@ -48,6 +51,7 @@ SbString promptDialogText(Widget dialog);
 // Sets a compound-string resource of a widget from a plain text.
 void setLabel(Widget w, const char *resource, const char *text);
 
+}  // namespace prompt_notes
 }  // namespace glossel_notes
 
 #endif

@@ -8,6 +8,8 @@
 
 #include "glossel/manips/SoScreenCompoundDragger.h"
 #include "glossel/notes/NkArrow.h"
+#include "glossel/notes/NkArrowDragger.h"
+#include "glossel/notes/NkArrowMarker.h"
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkImageNote.h"
 #include "glossel/notes/NkInventorNote.h"
@@ -28,7 +30,7 @@ namespace glossel_notes {
 const RegistrationRow kRegistrationTable[] = {
     /*  1 */ {"NkMarker",                &NkMarker::getClassTypeId, &NkMarker::initClass},
     /*  2 */ {"NkNote",                  &NkNote::getClassTypeId, &NkNote::initClass},
-    /*  3 */ {"NkArrowMarker",           nullptr, nullptr},
+    /*  3 */ {"NkArrowMarker",           &NkArrowMarker::getClassTypeId, &NkArrowMarker::initClass},
     /*  4 */ {"NkBulletMarker",          &NkBulletMarker::getClassTypeId, &NkBulletMarker::initClass},
     /*  5 */ {"NkMarkerSequencer",       nullptr, nullptr},
     /*  6 */ {"NkArrow",                 &NkArrow::getClassTypeId, &NkArrow::initClass},
@@ -42,7 +44,7 @@ const RegistrationRow kRegistrationTable[] = {
     /* 14 */ {"NkURLNote",               &NkURLNote::getClassTypeId, &NkURLNote::initClass},
     /* 15 */ {"NkNoteList",              &NkNoteList::getClassTypeId, &NkNoteList::initClass},
     /* 16 */ {"SoSFDelayedData",         &SoSFDelayedData::getClassTypeId, &SoSFDelayedData::initClass},
-    /* 17 */ {"NkArrowDragger",          nullptr, nullptr},
+    /* 17 */ {"NkArrowDragger",          &NkArrowDragger::getClassTypeId, &NkArrowDragger::initClass},
     /* 18 */ {"SoScreenCompoundDragger", &SoScreenCompoundDragger::getClassTypeId, &SoScreenCompoundDragger::initClass},
 };
 // clang-format on

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "numera/sparse/engine/engine.hpp"
 
 namespace {
@@ -25,8 +27,9 @@ struct alignas(32) Node {
     int score_prev;  // links of the score lists; -1 ends
     int score_next;
     // A variable's: entries of its segment of indices; a clique's: -1 when
-    // its list is a block of its own (to be freed), else 0.  Kept here, the
-    // flag comes with the record a clique's absorption touches anyway.
+    // its list is a block of its own from malloc (to be freed), else 0 (its
+    // old segment or a piece of the block pool).  Kept here, the flag comes
+    // with the record a clique's absorption touches anyway.
     int room;
 };
 
@@ -58,6 +61,53 @@ struct AmdState {
 } AMD;
 
 bool own_block(int i) { return AMD.node[i].room < 0; }
+
+// Lists of new cliques too long for their old segment are cut from chunks
+// of a pool, freed all together at the end, instead of one malloc and free
+// each (4 % of the time on 2-D 500²).  The pool is capped at the size of the
+// graph's own index array and n more, about what all such lists take on grid
+// graphs; beyond that lists come from malloc, so that the memory held stays
+// near that of freeing each list when its clique is absorbed.
+struct BlockPool {
+    int *next;               // first free entry of the current chunk
+    std::size_t left;        // free entries in it
+    std::size_t budget;      // entries the pool may still take from malloc
+    void *chunks;            // last chunk; each starts with a link to the one before
+    long long mallocs;       // lists taken from malloc (0: none to look for at the end)
+} POOL;
+
+constexpr std::size_t kChunkInts = std::size_t{1} << 14;
+constexpr std::size_t kChunkHead = 16;  // bytes before a chunk's entries
+
+// k entries from the pool, or nullptr when its budget is spent.
+int *PoolTake(std::size_t k) {
+    if (k > POOL.left) {
+        const std::size_t ints = k > kChunkInts ? k : kChunkInts;
+        if (ints > POOL.budget) return nullptr;
+        char *c = static_cast<char *>(malloc(kChunkHead + ints * sizeof(int)));
+        if (c == nullptr) return nullptr;
+        memcpy(c, &POOL.chunks, sizeof(void *));
+        POOL.chunks = c;
+        POOL.budget -= ints;
+        POOL.next = reinterpret_cast<int *>(c + kChunkHead);
+        POOL.left = ints;
+    }
+    int *b = POOL.next;
+    POOL.next += k;
+    POOL.left -= k;
+    return b;
+}
+
+void PoolFree() {
+    while (POOL.chunks != nullptr) {
+        void *prev;
+        memcpy(&prev, POOL.chunks, sizeof(void *));
+        free(POOL.chunks);
+        POOL.chunks = prev;
+    }
+    POOL.next = nullptr;
+    POOL.left = POOL.budget = 0;
+}
 
 // The hot routines copy the state's pointers and counts into locals first:
 // the library is built without strict aliasing, so every store through an
@@ -212,24 +262,36 @@ void ComputeCliqueIntersections() {
     const int clique_len = AMD.clique_len;
     const int *const clique = AMD.clique;
     const Node *const node = AMD.node;
+    // The cliques still alive in each member's list move to its front, and
+    // their number to live_cliques[k] (hash_next is free until the supernode
+    // pass): the purge then reads only those, not again the dead ones (about
+    // a third of the entries, mostly the cliques just absorbed into p).  The
+    // purge keeps them in the same order, so every list comes out the same.
+    int *const live_cliques = AMD.hash_next;
     int num_touched = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
         int wv = -weight[v];
-        const int *l = node[v].list;
+        int *l = node[v].list;
         const int nel = node[v].nel;
+        int live = 0;
         for (int m = 0; m < nel; m++) {
             int e = l[m];
             int we = weight[e];
             if (we > 0) {
                 we -= wv;
                 weight[e] = we;
-                if (we == 0) KillClique(e);
+                if (we == 0)
+                    KillClique(e);
+                else
+                    l[live++] = e;
             } else if (we == -1) {
                 weight[e] = size[e] - wv;
                 touched[num_touched++] = e;
+                l[live++] = e;
             }
         }
+        live_cliques[k] = live;
     }
     AMD.num_touched = num_touched;
 }
@@ -244,6 +306,7 @@ void UpdateAndPurge(int p) {
     Node *const node = AMD.node;
     const int n = AMD.n;
     const int sp = size[p];
+    const int *const live_cliques = AMD.hash_next;
     node[p].len = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
@@ -257,19 +320,37 @@ void UpdateAndPurge(int p) {
         // The list sum for supernode detection, of the entries kept and p.
         unsigned long long sum = static_cast<unsigned long long>(p);
         int *l = x.list;
-        const int nv = x.nel, lv = x.len;
+        // Cliques alive at the intersections first, variables from nel on.
+        const int nv = live_cliques[k], lv = x.len;
         int kept = 0;
-        for (int m = 0; m < nv; m++) {
-            int e = l[m];
-            int we = weight[e];
-            if (we > 0) {
-                l[kept++] = e;
-                d += we;
-                sum += static_cast<unsigned long long>(e);
+        // Which cliques of a longer list survive (those absorbed since the
+        // intersections go) is hard to predict: there every entry is stored
+        // and the count advanced by the test instead of a branch.  Short
+        // lists, the rule on 2-D grids, keep the branch, which costs less
+        // there.
+        if (nv >= 4) {
+            for (int m = 0; m < nv; m++) {
+                int e = l[m];
+                int we = weight[e];
+                const bool live = we > 0;
+                l[kept] = e;
+                kept += live;
+                d += live ? we : 0;
+                sum += live ? static_cast<unsigned long long>(e) : 0;
+            }
+        } else {
+            for (int m = 0; m < nv; m++) {
+                int e = l[m];
+                int we = weight[e];
+                if (we > 0) {
+                    l[kept++] = e;
+                    d += we;
+                    sum += static_cast<unsigned long long>(e);
+                }
             }
         }
         int cliques = kept;
-        for (int m = nv; m < lv; m++) {
+        for (int m = x.nel; m < lv; m++) {
             int u = l[m];
             int wu = weight[u];
             if (wu > 0) {
@@ -339,15 +420,19 @@ void MergeSupers(int u, int v) {
     AMD.weight[v] = 0;
 }
 
-void FindSupers() {
+// Merges members of equal structure and compacts the clique to the members
+// left (those neither merged nor eliminated), whose weights it sums into
+// size[p]; the others leave their score lists.
+void FindSupers(int p) {
     long long m4 = 4LL * AMD.clique_len;
     const int M = static_cast<int>(m4 < AMD.n ? m4 : AMD.n);
+    AMD.size[p] = 0;
     if (M == 0) return;
     int *const weight = AMD.weight;
     int *const hash_head = AMD.hash_head;
     int *const hash_next = AMD.hash_next;
-    const int *const clique = AMD.clique;
-    const unsigned long long *const hash_sum = AMD.hash_sum;
+    int *const clique = AMD.clique;
+    unsigned long long *const hash_sum = AMD.hash_sum;
     const Node *const node = AMD.node;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
@@ -361,13 +446,23 @@ void FindSupers() {
     while (buckets * 2 <= static_cast<unsigned>(M)) buckets *= 2;
     const unsigned mask = buckets - 1;
     for (unsigned h = 0; h < buckets; h++) hash_head[h] = -1;
+    // Members left are moved down to position kept as they are met (no
+    // later member reads an earlier position but through the buckets, which
+    // hold the new positions).  Merging moves weight, so the weights of all
+    // members not eliminated sum to those of the members left.
+    int kept = 0;
+    long long total = 0;
     for (int k = 0; k < clique_len; k++) {
         int v = clique[k];
         // The members' weights, negated since the clique was formed, are
         // set back here (before v can merge into an earlier member).
         const int wv = weight[v];
         if (wv < 0) weight[v] = -wv;
-        if (node[v].len == 0) continue;
+        if (node[v].len == 0) {
+            if (v < nfree) score_remove(v);
+            continue;
+        }
+        total += -wv;
         const unsigned long long sum = hash_sum[k];
         const int h = static_cast<int>(static_cast<unsigned>((sum * 0x9E3779B97F4A7C15ULL) >> 32) & mask);
         // The buckets hold positions in the clique, so their links stay in
@@ -383,21 +478,47 @@ void FindSupers() {
                 break;
             }
         }
-        if (!merged) {
-            hash_next[k] = hash_head[h];
-            hash_head[h] = k;
+        if (merged) {
+            if (v < nfree) score_remove(v);
+            continue;
         }
+        clique[kept] = v;
+        hash_sum[kept] = sum;
+        hash_next[kept] = hash_head[h];
+        hash_head[h] = kept;
+        kept++;
     }
+    AMD.clique_len = kept;
+    AMD.size[p] = static_cast<int>(total);
 }
 
 // Score of a member from its degree bound d and the rest of the clique c;
 // a negative difference (a bound tighter than the clique) counts as 0 and
 // no score exceeds n, the last score list.
+// The rounded square roots of 0 ... kRootTable - 1 by the rule below (s
+// with s(s - 1) < x <= s(s + 1)), built at compile time: nearly all scores
+// of 2-D grids and two thirds of those of 3-D ones come from below 2^12,
+// where a load from this table replaces the root and its correction.
+constexpr int kRootTable = 1 << 12;
+struct RootTable {
+    unsigned char s[kRootTable];
+    constexpr RootTable() : s() {
+        int r = 0;
+        for (int x = 0; x < kRootTable; x++) {
+            while (r * (r + 1) < x) r++;
+            s[x] = static_cast<unsigned char>(r);
+        }
+    }
+};
+constexpr RootTable kRoots{};
+
 int fill_score(long long d, long long c) {
     long long x = d * (d - 1) - c * (c - 1);
     if (x <= 0) return 0;
     long long s;
-    if (x < (1LL << 44)) {
+    if (x < kRootTable) {
+        s = kRoots.s[x];
+    } else if (x < (1LL << 44)) {
         // Below 2^44 the rounded double square root is the integer s with
         // s(s - 1) < x <= s(s + 1) (the root is never within the double's
         // error of a half): a single-precision estimate, off by at most
@@ -419,25 +540,20 @@ bool CompleteElimination(int p) {
     int *const size = AMD.size;
     const int clique_len = AMD.clique_len;
     const int nfree = AMD.nfree;
-    int kept = 0;
-    long long total = 0;
-    for (int k = 0; k < clique_len; k++) {
-        int v = clique[k];
-        if (node[v].len == 0) {
-            if (v < nfree) score_remove(v);
-            continue;
-        }
-        clique[kept++] = v;
-        total += weight[v];
-    }
-    AMD.clique_len = kept;
-    size[p] = static_cast<int>(total);
+    const int kept = clique_len;
+    const long long total = size[p];
     // p was a variable until now, so its list is still its own segment.
     int *block = node[p].list;
     if (kept > node[p].room) {
-        block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
-        if (block == nullptr) return false;
-        node[p].room = -1;
+        block = PoolTake(static_cast<std::size_t>(kept));
+        if (block != nullptr) {
+            node[p].room = 0;
+        } else {
+            block = static_cast<int *>(malloc(static_cast<std::size_t>(kept) * sizeof(int)));
+            if (block == nullptr) return false;
+            node[p].room = -1;
+            POOL.mallocs++;
+        }
     } else {
         node[p].room = 0;
     }
@@ -464,28 +580,86 @@ bool EliminateNode(int p) {
     FormNewClique(p);
     ComputeCliqueIntersections();
     UpdateAndPurge(p);
-    FindSupers();
+    FindSupers(p);
     return CompleteElimination(p);
 }
 
-int **const kLists[] = {&AMD.size,   &AMD.weight,     &AMD.hash_head, &AMD.hash_next,
-                        &AMD.clique, &AMD.score_head, &AMD.touched};
+// All the working arrays share one block, allocated and freed once per
+// ordering.  A large block is mapped directly, with huge pages asked for the
+// arrays every call touches in full: in 4 KiB pages each page costs a fault
+// (and the kernel's clearing of it) at every call, several per cent of the
+// time on 2-D 500² and 1000².  The arrays used only in part come after them,
+// so that their untouched pages are never faulted in.
+struct WorkBlock {
+    void *base;
+    std::size_t mapped;  // bytes mapped; 0 when base came from malloc
+} WORK;
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Takes the next array of `bytes` from the block, on a cache line of its own.
+void *Carve(char *&at, std::size_t bytes) {
+    void *p = at;
+    at += (bytes + 63) & ~std::size_t{63};
+    return p;
+}
+
+// Sets up the working arrays for n >= 0 nodes; false when memory is short.
+bool AllocateWork(std::size_t n) {
+    const std::size_t r = n + 1;  // entries per array (score_head and node use n + 1)
+    const std::size_t full = r * (sizeof(Node) + 3 * sizeof(int) + sizeof(Merge)) + 5 * 64;
+    const std::size_t total = full + r * (5 * sizeof(int) + sizeof(unsigned long long)) + 6 * 64;
+    char *base;
+    if (total >= kHugePage) {
+        // One huge page more than needed, to start the arrays on a boundary.
+        const std::size_t bytes = total + kHugePage;
+        void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return false;
+        WORK.base = p;
+        WORK.mapped = bytes;
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(p);
+        base = reinterpret_cast<char *>((a + kHugePage - 1) & ~std::uintptr_t{kHugePage - 1});
+        // Only advice: without huge pages the block works the same.
+        (void)madvise(base, (full + kHugePage - 1) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    } else {
+        base = static_cast<char *>(aligned_alloc(64, (total + 63) & ~std::size_t{63}));
+        if (base == nullptr) return false;
+        WORK.base = base;
+        WORK.mapped = 0;
+    }
+    char *at = base;
+    AMD.node = static_cast<Node *>(Carve(at, r * sizeof(Node)));
+    AMD.size = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.weight = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.score_head = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.merge = static_cast<Merge *>(Carve(at, r * sizeof(Merge)));
+    AMD.hash_head = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.hash_next = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.clique = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.touched = static_cast<int *>(Carve(at, r * sizeof(int)));
+    AMD.hash_sum = static_cast<unsigned long long *>(Carve(at, r * sizeof(unsigned long long)));
+    AMD.mark = static_cast<int *>(Carve(at, r * sizeof(int)));
+    // mark starts as zeros: a fresh mapping is zero already.
+    if (WORK.mapped == 0) memset(AMD.mark, 0, r * sizeof(int));
+    return true;
+}
 
 }  // namespace
 
 void DEZUVE_Nuke(int all) {
-    if (all && AMD.node != nullptr)
+    if (all && AMD.node != nullptr && POOL.mallocs != 0)
         for (int i = 0; i < AMD.n; i++)
             if (own_block(i)) free(AMD.node[i].list);
-    for (int **p : kLists) {
-        free(*p);
-        *p = nullptr;
-    }
-    free(AMD.node);
-    free(AMD.mark);
-    AMD.mark = nullptr;
-    free(AMD.merge);
-    free(AMD.hash_sum);
+    POOL.mallocs = 0;
+    PoolFree();
+    if (WORK.mapped != 0)
+        munmap(WORK.base, WORK.mapped);
+    else
+        free(WORK.base);
+    WORK.base = nullptr;
+    WORK.mapped = 0;
+    AMD.size = AMD.weight = AMD.score_head = nullptr;
+    AMD.hash_head = AMD.hash_next = AMD.clique = AMD.touched = AMD.mark = nullptr;
     AMD.node = nullptr;
     AMD.merge = nullptr;
     AMD.hash_sum = nullptr;
@@ -499,22 +673,11 @@ int DEZUVE_MyAMD(int n, int nfree, int defer, int *pointers, int *indices, int *
     AMD.perm = perm;
     AMD.invp = invp;
     const std::size_t m = static_cast<std::size_t>(n > 0 ? n : 0);
-    bool ok = true;
-    for (int **p : kLists) {
-        bool wide = p == &AMD.score_head;
-        *p = static_cast<int *>(malloc((wide ? m + 1 : m) * sizeof(int)));
-        ok = ok && (*p != nullptr || (!wide && m == 0));
-    }
-    // aligned_alloc wants a multiple of the alignment: one spare node.
-    AMD.node = static_cast<Node *>(aligned_alloc(alignof(Node), (m + 1) * sizeof(Node)));
-    AMD.hash_sum = static_cast<unsigned long long *>(malloc(m * sizeof(unsigned long long)));
-    AMD.merge = static_cast<Merge *>(malloc(m * sizeof(Merge)));
-    AMD.mark = static_cast<int *>(calloc(m + 1, sizeof(int)));
-    ok = ok && AMD.mark != nullptr && AMD.node != nullptr && (AMD.hash_sum != nullptr || m == 0) && (AMD.merge != nullptr || m == 0);
-    if (!ok) {
+    if (!AllocateWork(m)) {
         DEZUVE_Nuke(0);
         return 1;
     }
+    POOL.budget = static_cast<std::size_t>(n > 0 ? pointers[n] : 0) + m;
     for (std::size_t s = 0; s <= m; s++) AMD.score_head[s] = -1;
     AMD.num_elim = 0;
     AMD.num_heads = 0;

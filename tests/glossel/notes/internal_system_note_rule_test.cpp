@@ -8,6 +8,8 @@
 
 namespace {
 
+namespace pn = glossel_notes::prompt_notes;
+
 struct Ids {
   uid_t realUid, effectiveUid;
   gid_t realGid, effectiveGid;
@@ -18,11 +20,11 @@ class SystemCallRule : public ::testing::TestWithParam<Ids> {};
 
 TEST_P(SystemCallRule, AnyZeroIdDisables) {
   const Ids &c = GetParam();
-  EXPECT_EQ(glossel_notes::systemCallsDisabledFor(c.realUid, c.effectiveUid, c.realGid,
-                                                   c.effectiveGid),
+  EXPECT_EQ(pn::systemCallsDisabledFor(c.realUid, c.effectiveUid, c.realGid, c.effectiveGid),
             c.disabled);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ids, SystemCallRule,
     ::testing::Values(Ids{1000, 1000, 1000, 1000, 0},  // ordinary user
@@ -32,10 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Ids{1000, 1000, 0, 1000, 1},     // real group root
                       Ids{1000, 1000, 1000, 0, 1},     // setgid-root program
                       Ids{1, 2, 3, 4, 0}));
+// clang-format on
 
 TEST(SystemNoteFlag, HoldsTheRuleForThisProcess) {
   EXPECT_EQ(NkSystemNote::disableFlag,
-            glossel_notes::systemCallsDisabledFor(getuid(), geteuid(), getgid(), getegid()));
+            pn::systemCallsDisabledFor(getuid(), geteuid(), getgid(), getegid()));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -98,11 +100,20 @@ inline bool processEnded(pid_t pid) {
          all[close + 2] == 'X';
 }
 
+// A directory of the test process's own, removed when the process exits
+// (only by the process that made it: children end with _exit or exec).
 inline std::string scratchDir() {
   static std::string dir = [] {
     char name[] = "/tmp/notes-cmd-test-XXXXXX";
     const char *made = mkdtemp(name);
-    return std::string(made != nullptr ? made : "/tmp");
+    if (made == nullptr) return std::string("/tmp");
+    static pid_t owner = getpid();
+    static std::string made_dir = made;
+    std::atexit([] {
+      std::error_code ignored;
+      if (getpid() == owner) std::filesystem::remove_all(made_dir, ignored);
+    });
+    return made_dir;
   }();
   return dir;
 }

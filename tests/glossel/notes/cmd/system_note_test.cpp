@@ -81,8 +81,7 @@ TEST_F(SystemNote, SuccessfulCommandShowsNothingAndEndsThePlay) {
 
 TEST_F(SystemNote, FailingCommandReportsItInTheDetail) {
   playToEnd("exit 3");
-  ASSERT_EQ(reportNames(),
-            std::vector<std::string>{"unableToExecuteMsg/unableToExecuteMsgPart2"});
+  ASSERT_EQ(reportNames(), std::vector<std::string>{"unableToExecuteMsg/unableToExecuteMsgPart2"});
   EXPECT_EQ(reports()[0].message, "Cannot run the command");
   EXPECT_EQ(reports()[0].detail, "The command was: exit 3");
   EXPECT_FALSE(note_->isPlaying());
@@ -125,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SystemNote, StoppingEndsTheCommandAndWhatItStarted) {
   const std::string pids = path("pids");
   unlink(pids.c_str());
-  note_->command.setValue(("sleep 30 & echo $! > " + pids + "; echo $$ >> " + pids + "; wait").c_str());
+  note_->command.setValue(
+      ("sleep 30 & echo $! > " + pids + "; echo $$ >> " + pids + "; wait").c_str());
   note_->play(0);
   ASSERT_TRUE(pumpUntil([&] {
     return readFile(pids).find('\n') != readFile(pids).rfind('\n');  // two lines

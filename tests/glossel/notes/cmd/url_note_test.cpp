@@ -36,6 +36,7 @@ protected:
     doneCalls = 0;
   }
   void TearDown() override {
+    NkNote::alwaysKillPlayers = 1;
     NkURLNote::killWWWPlayerProcess();
     note_->unref();
     unsetenv("NOTES_EXEC_STUB");
@@ -100,6 +101,22 @@ TEST_F(URLNote, EndedBrowserIsForgottenBeforeThePlay) {
   note_->playerWidth.setValue(0);
   note_->play(0);
   EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
+}
+
+TEST_F(URLNote, BrowserStoppedByTheNextPlayIsNotPassedOn) {
+  ASSERT_EQ(NkNote::alwaysKillPlayers, 1);
+  note_->playerWidth.setValue(0);
+  note_->play(0);
+  waitStarted();
+  const pid_t first = note_->playerProcessId;
+  ASSERT_EQ(NkURLNote::WWWPlayerProcessId, first);
+  EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
+  unlink(log_.c_str());
+  note_->play(0);  // stops the first script: it is no browser to reuse
+  EXPECT_TRUE(processEnded(first));
+  EXPECT_EQ(scriptArgs(), (std::vector<std::string>{"http://127.0.0.1/page.html", "NONE", "-1"}));
+  waitStarted();
+  EXPECT_EQ(NkURLNote::WWWPlayerProcessId, note_->playerProcessId);
 }
 
 TEST_F(URLNote, FirstReportedIdBecomesTheBrowserAndTheAlarmEndsThePage) {
@@ -182,6 +199,42 @@ TEST_P(URLNoteContinue, AutoPlayWaitsForContinue) {
 INSTANTIATE_TEST_SUITE_P(Table, URLNoteContinue,
                          ::testing::Values(ContinueCase{"UntilClosed", 0, 1},
                                            ContinueCase{"ForATime", 1, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// With the base not stopping shared players, a destroyed note still
+// stops its own script unless that script is the shared browser.
+struct DestroyCase {
+  const char *name;
+  bool otherBrowserKnown;  // the note's script is then not the browser
+  bool scriptSurvives;
+};
+
+class URLNoteDestroy : public URLNote, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(URLNoteDestroy, StopsItsScriptUnlessItIsTheBrowser) {
+  NkNote::alwaysKillPlayers = 0;
+  const pid_t other = GetParam().otherBrowserKnown ? sleepingChild() : -1;
+  NkURLNote::WWWPlayerProcessId = other;
+  note_->play(0);
+  waitStarted();
+  const pid_t script = note_->playerProcessId;
+  EXPECT_EQ(NkURLNote::WWWPlayerProcessId, GetParam().otherBrowserKnown ? other : script);
+  note_->unref();
+  note_ = new NkURLNote;
+  note_->ref();
+  pump(100);
+  EXPECT_EQ(processEnded(script), !GetParam().scriptSurvives);
+  kill(script, SIGKILL);
+  if (other > 0) {
+    kill(other, SIGKILL);
+    waitpid(other, nullptr, 0);
+  }
+  NkURLNote::WWWPlayerProcessId = -1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, URLNoteDestroy,
+                         ::testing::Values(DestroyCase{"OwnScript", true, false},
+                                           DestroyCase{"SharedBrowser", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(URLNote, ClickedPlayShowsNoContinueDialog) {

@@ -1,0 +1,101 @@
+// Fuzz target: ASCII scene files holding arrow markers and arrow draggers,
+// read (the marker folds old placements and takes its object path, the
+// dragger takes its style), then measured, selected and deselected (the
+// shared dragger attached and detached) and written again.  Bad input gets
+// the toolkit's read errors (silenced here), never a crash or a hang.
+// Binary files are passed over, as in the arrow's target: Coin's own
+// binary reader crashes on field descriptions of built-in nodes.  So are
+// files naming a path ("Path"): Coin's path reader (SoPath::readInstance)
+// crashes on an index outside its node's children, in Coin alone; the
+// marker's path reading is covered by its file tests.
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "glossel/notes/NkArrowMarker.h"
+#include "glossel/notes/NkInit.h"
+
+// Coin's process-lifetime data is never freed; the leak checker leaves it.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
+
+namespace {
+
+void quiet(const SoError *, void *) {}
+
+void initOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  unsetenv("SO_DRAGGER_DIR");
+  SoDB::init();
+  SoInteraction::init();
+  NkInit::initClasses();
+  SoReadError::setHandlerCallback(quiet, nullptr);
+  SoDebugError::setHandlerCallback(quiet, nullptr);
+}
+
+bool mentions(const uint8_t *data, size_t size, const char *word) {
+  const size_t n = std::strlen(word);
+  for (size_t i = 0; i + n <= size; ++i)
+    if (std::memcmp(data + i, word, n) == 0) return true;
+  return false;
+}
+
+bool binaryHeader(const uint8_t *data, size_t size) {
+  const void *end = std::memchr(data, '\n', size);
+  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
+  static const char kWord[] = "binary";
+  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
+    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (binaryHeader(data, size) || mentions(data, size, "Path")) return 0;
+  initOnce();
+  SoInput in;
+  in.setBuffer(data, size);
+  SoSeparator *scene = SoDB::readAll(&in);
+  if (!scene) return 0;
+  scene->ref();
+  const SbViewportRegion vp(64, 64);
+  SoGetBoundingBoxAction bb(vp);
+  bb.apply(scene);
+
+  SoSearchAction search;
+  search.setType(NkArrowMarker::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(scene);
+  SoPathList &found = search.getPaths();
+  for (int i = 0; i < found.getLength() && i < 8; ++i) {
+    NkArrowMarker *m = static_cast<NkArrowMarker *>(found[i]->getTail());
+    m->select();
+    m->setArrowType(m->getArrowType());
+    m->deselect();
+  }
+
+  SoOutput out;
+  out.setBuffer(std::malloc(512), 512, std::realloc);
+  SoWriteAction wa(&out);
+  wa.apply(scene);
+  void *buf;
+  size_t len;
+  out.getBuffer(buf, len);
+  std::free(buf);
+  scene->unref();
+  return 0;
+}
