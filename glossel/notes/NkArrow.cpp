@@ -11,6 +11,7 @@
 
 #include "glossel/notes/NkArrowDetail.h"
 #include "glossel/notes/NkInit.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 SO_NODE_SOURCE(NkArrow);
 
@@ -105,23 +106,11 @@ void NkArrow::computeBBox(SoAction *, SbBox3f &box, SbVec3f &center) {
 }
 
 SbBool NkArrow::readInstance(SoInput *in, unsigned short flags) {
-  const int known = NkArrow::fieldData->getNumFields();
+  // Fields a file describes ("fields [ ... ]", or the binary field
+  // descriptions) stay with this read, not with the class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
-  // A file may describe fields the class does not have ("fields [ ... ]",
-  // or the binary field descriptions).  Coin then adds them, made for
-  // this instance, to the class's own field list, where they would dangle
-  // once this arrow goes and break every later arrow.  The class keeps
-  // its own fields; the described extras go with the read.
-  SoFieldData *fd = NkArrow::fieldData;
-  if (fd->getNumFields() > known) {
-    SoFieldData *own = new SoFieldData;
-    for (int i = 0; i < known; ++i) {
-      own->addField(this, fd->getFieldName(i).getString(), fd->getField(this, i));
-    }
-    for (int i = known; i < fd->getNumFields(); ++i) delete fd->getField(this, i);
-    NkArrow::fieldData = own;
-    delete fd;
-  }
+  ownFields.restore();
   if (ok) this->updateLocalFields(this->type.getValue());
   // Binary files before 2.1 carry one more word after an arrow's fields.
   if (in->isBinary() && in->getIVVersion() < 2.1f) {

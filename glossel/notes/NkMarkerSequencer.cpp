@@ -18,6 +18,7 @@
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNoteList.h"
+#include "glossel/notes/class_fields_guard.hpp"
 #include "glossel/notes/sequencer_internal.hpp"
 #include "platform/inventor-xt/SoXt.hpp"
 
@@ -129,21 +130,12 @@ NkMarkerSequencer::~NkMarkerSequencer(void) {
 }
 
 SbBool NkMarkerSequencer::readInstance(SoInput *in, unsigned short flags) {
-  // A file may describe fields the class does not have; Coin adds them,
-  // made for this instance (offsets from it), to the class's field list,
-  // where they would dangle once the instance goes, and where a sequencer
-  // read inside this one (a value of sequence) would write through them
-  // into memory not its own.  So this read starts from the class's own
-  // field, and the list the enclosing read (if any) had comes back after
-  // it, the fields made for this instance deleted.
-  SoFieldData *classFields = const_cast<SoFieldData *>(getFieldData());
-  const SoFieldData enclosing(classFields);
-  SoFieldData own;
-  own.addField(this, "sequence", &sequence);
-  classFields->copy(&own);
+  // Fields a file describes stay with this read, not with the class: a
+  // sequencer read inside this one (a value of sequence) meets the class's
+  // own list, not this instance's extras.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
-  for (int i = own.getNumFields(); i < classFields->getNumFields(); ++i) delete classFields->getField(this, i);
-  classFields->copy(&enclosing);
+  ownFields.restore();
   if (!ok) return ok;
   for (int i = 0; i < getNumMarkers(); ++i) {
     NkMarker *m = getMarker(i);

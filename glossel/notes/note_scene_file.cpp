@@ -14,6 +14,7 @@
 
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNote.h"
+#include "glossel/notes/class_fields_guard.hpp"
 
 namespace {
 
@@ -79,7 +80,10 @@ void dropCache(SoSFDelayedData &field) {
 }  // namespace
 
 SbBool NkNote::readInstance(SoInput *in, unsigned short flags) {
+  // Fields a file describes stay with this read, not with the kind's class.
+  glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool result = inherited::readInstance(in, flags);
+  ownFields.restore();
   if (!result) return result;
   const bool fromBuffer = in->getCurFile() == nullptr;
   char buf[kNameSize];
