@@ -46,10 +46,14 @@
 #include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 #include "glossel/notes/error_report.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 extern "C" int notesExecRedirectInstalled(void);
 
 namespace {
+
+using notes_test_support::fileText;
+using notes_test_support::putFile;
 
 using Args = std::vector<std::string>;
 
@@ -68,18 +72,6 @@ void playDone(void *data, SoSensor *sensor) {
 
 int g_pendingFailed = 0;
 void pendingFailed(NkNote *, int) { ++g_pendingFailed; }
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void putFile(const std::string &path, const std::string &text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-}
 
 enum Kind { IMAGE, MOVIE, SOUND, SCENE };
 const char *const kKindNames[] = {"Image", "Movie", "Sound", "Scene"};

@@ -27,6 +27,7 @@
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/error_report.hpp"
 #include "glossel/notes/note_processes.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 namespace note_process_test {
 
@@ -65,6 +66,8 @@ SO_NODE_SOURCE(NkStubNote);
 
 namespace {
 
+using notes_test_support::fileText;
+
 using note_process_test::NkStubNote;
 
 std::vector<std::string> g_reports;
@@ -77,13 +80,6 @@ pid_t dyingChild() { _exit(9); }
 pid_t failingFork() {
   errno = EAGAIN;
   return -1;
-}
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
 }
 
 bool alive(pid_t pid) { return kill(pid, 0) == 0; }

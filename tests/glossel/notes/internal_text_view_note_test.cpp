@@ -38,51 +38,18 @@
 #include "glossel/notes/NkTextNote.h"
 #include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/error_report.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 namespace {
+
+using notes_test_support::dropPrivileges;
+using notes_test_support::fileText;
+using notes_test_support::putFile;
+using notes_test_support::removeTree;
 
 std::vector<std::string> g_reports;
 void record(const glossel_notes::ErrorTexts &t) {
   g_reports.push_back(t.messageName + "/" + t.detailName);
-}
-
-void removeTree(const std::string &path) {
-  DIR *d = opendir(path.c_str());
-  if (d == nullptr) {
-    unlink(path.c_str());
-    return;
-  }
-  while (dirent *e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    removeTree(path + "/" + e->d_name);
-  }
-  closedir(d);
-  rmdir(path.c_str());
-}
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void putFile(const std::string &path, const std::string &text, mode_t mode = 0644) {
-  {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-  }
-  chmod(path.c_str(), mode);
-}
-
-// Root passes every permission test: a case about an unreadable or
-// unwritable file runs as "nobody" then.  Returns false when that fails.
-bool dropPrivileges() {
-  if (geteuid() != 0) return true;
-  const passwd *pw = getpwnam("nobody");
-  if (pw == nullptr) return false;
-  return setgroups(0, nullptr) == 0 && setgid(pw->pw_gid) == 0 && setuid(pw->pw_uid) == 0 &&
-         geteuid() != 0;
 }
 
 std::string joined(const SoMFString &field) {
@@ -293,7 +260,7 @@ TEST_F(Kinds, LongTextComesBackWholeFromTheSceneFile) {
 
 TEST_F(Kinds, ExternalNoteWritesOneEmptyStringAndNoMedium) {
   const std::string name = root_ + "/notes.txt";
-  putFile(name, "external text\n");
+  putFile(name, "external text\n", 0644);
   NkTextNote *note = externalNote(name);
   note->loadFromString("external text\n");
   note->setFieldFromString("stale inline text");
@@ -308,7 +275,7 @@ TEST_F(Kinds, ExternalNoteWritesOneEmptyStringAndNoMedium) {
 
 TEST_F(Kinds, ExternalTextIsReadFromItsFile) {
   const std::string name = root_ + "/notes.txt";
-  putFile(name, "one\ntwo\nthree\nfour\nfive\nsix\n");
+  putFile(name, "one\ntwo\nthree\nfour\nfive\nsix\n", 0644);
   NkTextNote *note = externalNote(name);
   ASSERT_EQ(note->updateLocalData(), 1);
   EXPECT_STREQ(note->localText.getString(), "one\ntwo\nthree\nfour\nfive\nsix\n");
@@ -407,7 +374,7 @@ TEST_F(Kinds, TextFileWrittenWholeAndPrivateInTheTemporaryDirectory) {
 
 TEST_F(Kinds, LinkInTheTemporaryDirectoryIsNotFollowed) {
   const std::string victim = root_ + "/victim.txt";
-  putFile(victim, "keep me\n");
+  putFile(victim, "keep me\n", 0644);
   const std::string link = tmp_ + "/zek_note_link";
   ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
   NkTextNote *note = textNote();
@@ -425,7 +392,7 @@ TEST_F(Kinds, LinkInTheTemporaryDirectoryIsNotFollowed) {
 TEST_F(Kinds, InlineTextInATemporaryFileIsWrittenIntoTheField) {
   NkTextNote *note = textNote();
   const std::string name = tmp_ + "/zek_note_text";
-  putFile(name, "from the temporary file\n");
+  putFile(name, "from the temporary file\n", 0644);
   note->tmpDataFile = name.c_str();
   const std::string written = writeAscii(note);
   EXPECT_NE(written.find("from the temporary file"), std::string::npos) << written;
