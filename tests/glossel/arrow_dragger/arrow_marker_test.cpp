@@ -20,6 +20,7 @@
 #include "glossel/notes/NkArrowMarker.h"
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNoteList.h"
+#include "tests/support/scene_text.hpp"
 
 using namespace arrow_dragger_test;
 
@@ -274,24 +275,8 @@ TEST_F(MarkerScene, DestroyedSelectedMarkerIsNotCalledByTheSharedDragger) {
   d->removeValueChangedCallback(countCB, &changes);
 }
 
-std::string written(SoNode *node) {
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction wa(&out);
-  wa.apply(node);
-  void *buf = nullptr;
-  size_t size = 0;
-  out.getBuffer(buf, size);
-  std::string text(static_cast<const char *>(buf), size);
-  free(buf);
-  return text;
-}
-
-SoSeparator *readScene(const std::string &text) {
-  SoInput in;
-  in.setBuffer(text.data(), text.size());
-  return SoDB::readAll(&in);
-}
+std::string written(SoNode *node) { return suite_test::writtenScene(node); }
+SoSeparator *readScene(const std::string &text) { return suite_test::readSceneText(text); }
 
 TEST(ArrowMarkerFile, OldPlacementPartsFoldIntoTheDraggerTransform) {
   initAll();

@@ -39,6 +39,7 @@
 #include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/error_report.hpp"
 #include "tests/glossel/notes/support/scratch_files.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -103,19 +104,6 @@ protected:
     n->filename.setValue(name.c_str());
     n->ownsDataFile = 0;
     return n;
-  }
-
-  static std::string writeAscii(SoNode *node) {
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction wa(&out);
-    wa.apply(node);
-    void *buf = nullptr;
-    size_t size = 0;
-    out.getBuffer(buf, size);
-    std::string s(static_cast<char *>(buf), size);
-    std::free(buf);
-    return s;
   }
 
   std::string root_, tmp_, oldTmp_;
@@ -240,7 +228,7 @@ TEST_F(Kinds, LongTextComesBackWholeFromTheSceneFile) {
   for (int i = 0; i < 2600; ++i) text += i % 61 == 60 ? '\n' : static_cast<char>('A' + i % 26);
   text += "\"quoted\" \\ end\n";
   note->loadFromString(text.c_str());
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_EQ(written.find("\n  mediaData"), std::string::npos);
   SoInput in;
   in.setBuffer(written.data(), written.size());
@@ -264,7 +252,7 @@ TEST_F(Kinds, ExternalNoteWritesOneEmptyStringAndNoMedium) {
   NkTextNote *note = externalNote(name);
   note->loadFromString("external text\n");
   note->setFieldFromString("stale inline text");
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_NE(written.find("textData \"\""), std::string::npos) << written;
   EXPECT_EQ(written.find("stale"), std::string::npos);
   EXPECT_EQ(written.find("\n  mediaData"), std::string::npos) << written;
@@ -394,7 +382,7 @@ TEST_F(Kinds, InlineTextInATemporaryFileIsWrittenIntoTheField) {
   const std::string name = tmp_ + "/zek_note_text";
   putFile(name, "from the temporary file\n", 0644);
   note->tmpDataFile = name.c_str();
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_NE(written.find("from the temporary file"), std::string::npos) << written;
   EXPECT_EQ(note->getUndoWeight(), 760 + 2 * static_cast<int>(std::strlen("from the temporary file\n")));
   note->unref();

@@ -47,6 +47,7 @@
 #include "tests/support/run_program.hpp"
 #include "tests/glossel/notes/support/scratch_files.hpp"
 #include "tests/glossel/notes/support/xt_test_support.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -184,18 +185,7 @@ protected:
     XtVaGetValues(n->textWidget, name, &v, nullptr);
     return v;
   }
-  static std::string written(SoNode *node) {
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction wa(&out);
-    wa.apply(node);
-    void *buf = nullptr;
-    size_t size = 0;
-    out.getBuffer(buf, size);
-    std::string s(static_cast<char *>(buf), size);
-    std::free(buf);
-    return s;
-  }
+  static std::string written(SoNode *node) { return suite_test::writtenScene(node); }
 };
 
 TEST_F(TextDialog, PlayShowsTheTextReadOnlyWithClose) {
