@@ -73,6 +73,13 @@ protected:
     p->append(1);
     return p;
   }
+  // The marker attached to the shape under object.
+  void attachTo(SoSeparator *object) {
+    SoPath *path = pathFrom(object);
+    path->ref();
+    marker_->setPathToObject(path);
+    path->unref();
+  }
   // The arrow's frame in world space.
   SbMatrix arrowMatrix(NkArrowMarker *m) {
     const SbBool kids = SoBaseKit::isSearchingChildren();
@@ -165,10 +172,7 @@ TEST_F(MarkerScene, FollowsItsObjectUntilDetached) {
   t->rotation.setValue(SbVec3f(0, 0, 1), 0.5f);
   t->scaleFactor.setValue(1.5f, 1.5f, 1.5f);
   const SbMatrix before = arrowMatrix(marker_);
-  SoPath *path = pathFrom(a_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(a_);
   EXPECT_TRUE(arrowMatrix(marker_).equals(before, 1e-5f));
   EXPECT_TRUE(marker_->isAttachedToNode(a_));
   EXPECT_FALSE(marker_->isAttachedToNode(b_));
@@ -192,10 +196,7 @@ TEST_F(MarkerScene, FollowsItsObjectUntilDetached) {
 }
 
 TEST_F(MarkerScene, ReleaseOverAnotherObjectReattaches) {
-  SoPath *path = pathFrom(a_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(a_);
   marker_->select();
   NkArrowDragger *d = sharedDragger(marker_);
   d->addTargetNode(objects_);
@@ -221,10 +222,7 @@ TEST_F(MarkerScene, ReleaseOverAnotherObjectReattaches) {
 }
 
 TEST_F(MarkerScene, ReleaseOverTheSameObjectChangesNothing) {
-  SoPath *path = pathFrom(b_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(b_);
   marker_->select();
   NkArrowDragger *d = sharedDragger(marker_);
   d->addTargetNode(objects_);
