@@ -1,6 +1,7 @@
 // File helpers of the notes' tests: a whole file read or written, a test's
-// scratch directory removed with what is in it, and the switch to "nobody"
-// that the permission cases make (root passes every permission test).
+// scratch directory removed with what is in it, a scratch directory a case
+// works in (with PATH lengthened), and the switch to "nobody" that the
+// permission cases make (root passes every permission test).
 #pragma once
 
 #include <dirent.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -53,6 +55,43 @@ inline void removeTree(const std::string &path) {
     unlink(path.c_str());
   }
 }
+
+// A fresh directory "/tmp/<prefix>XXXXXX" that the process works in from
+// enter() to leave(), which puts the working directory and PATH back and
+// removes the directory with what is in it.
+class ScratchWorkDir {
+public:
+  // False when the directory cannot be made or entered.
+  bool enter(const char *prefix) {
+    std::string name = std::string("/tmp/") + prefix + "XXXXXX";
+    if (mkdtemp(&name[0]) == nullptr) return false;
+    path_ = name;
+    char old[4096];
+    if (getcwd(old, sizeof old) == nullptr) return false;
+    oldCwd_ = old;
+    return chdir(path_.c_str()) == 0;
+  }
+  // PATH becomes directory, then what it was.
+  void prependPath(const std::string &directory) {
+    const char *path = std::getenv("PATH");
+    oldPath_ = path != nullptr ? path : "";
+    pathChanged_ = true;
+    setenv("PATH", (directory + ":" + oldPath_).c_str(), 1);
+  }
+  // False when the old working directory cannot be entered again.
+  bool leave() {
+    if (pathChanged_) setenv("PATH", oldPath_.c_str(), 1);
+    pathChanged_ = false;
+    const bool back = chdir(oldCwd_.c_str()) == 0;
+    removeTree(path_);
+    return back;
+  }
+  const std::string &path() const { return path_; }
+
+private:
+  std::string path_, oldCwd_, oldPath_;
+  bool pathChanged_ = false;
+};
 
 // For root, becomes "nobody" for good (call it in a forked child); true
 // when the process is not root afterwards.
