@@ -118,6 +118,17 @@ void installHandle(SoInteractionKit *kit, const char *part, SoNode *copy, const 
   }
 }
 
+// A child dragger's two feedback parts from the style's resources
+// prefix+kind+"Feedback" and prefix+kind+"FeedbackActive".
+void installFeedback(SoInteractionKit *kit, const char *prefix, const char *kind) {
+  SbString feedback(prefix);
+  feedback += kind;
+  feedback += "Feedback";
+  installHandle(kit, "feedback", NULL, feedback.getString());
+  feedback += "Active";
+  installHandle(kit, "feedbackActive", NULL, feedback.getString());
+}
+
 void releaseNode(SoNode *&node) {
   if (node != NULL) node->unref();
   node = NULL;
@@ -309,11 +320,7 @@ SbBool NkArrowDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
       installHandle(st, "translator", this->stretcherGeom, "translate1Translator");
       installHandle(st, "translatorActive", this->stretcherActiveGeom,
                     "translate1TranslatorActive");
-      SbString feedback(S);
-      feedback += "StretcherFeedback";
-      installHandle(st, "feedback", NULL, feedback.getString());
-      feedback += "Active";
-      installHandle(st, "feedbackActive", NULL, feedback.getString());
+      installFeedback(st, S, "Stretcher");
       this->registerChildDraggerMovingIndependently(st);
       st->addStartCallback(NkArrowDragger::stretcherStartCB, this);
       st->addFinishCallback(NkArrowDragger::stretcherFinishCB, this);
@@ -334,11 +341,7 @@ SbBool NkArrowDragger::setUpConnections(SbBool onOff, SbBool doItAlways) {
       }
       installHandle(rot, "rotator", this->rotatorGeom, "rotateSphericalRotator");
       installHandle(rot, "rotatorActive", this->rotatorActiveGeom, "rotateSphericalRotatorActive");
-      SbString feedback(S);
-      feedback += "RotatorFeedback";
-      installHandle(rot, "feedback", NULL, feedback.getString());
-      feedback += "Active";
-      installHandle(rot, "feedbackActive", NULL, feedback.getString());
+      installFeedback(rot, S, "Rotator");
       this->registerChildDraggerMovingIndependently(rot);
       rot->addValueChangedCallback(NkArrowDragger::rotatorChangedCB, this);
     }

@@ -25,6 +25,8 @@
 #include "glossel/notes/note_texts.hpp"
 #include "glossel/notes/text_view_icons.hpp"
 
+using glossel_notes::writeAll;
+
 SO_NODE_SOURCE(NkTextNote);
 
 const char *NkTextNote::fileSuffix = "";
@@ -40,17 +42,6 @@ const size_t kPiece = 1023;
 const int kColumns = 60;
 const int kMinRows = 5;
 const int kMaxRows = 40;
-
-bool writeAll(int fd, const char *p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -16,7 +16,10 @@
 #include <cstring>
 #include <string>
 
+#include "glossel/notes/data_file_open.hpp"
 #include "glossel/notes/temp_dir.hpp"
+
+using glossel_notes::writeAll;
 
 SoType SoSFDelayedData::classTypeId;
 int SoSFDelayedData::supportDelayedReading = 0;
@@ -69,18 +72,6 @@ bool skipBytes(SoInput *in, int count) {
     const int n = count < kCopyBlock ? count : kCopyBlock;
     if (!in->readBinaryArray(buf, n)) return false;
     count -= n;
-  }
-  return true;
-}
-
-bool writeAll(int fd, const void *data, size_t n) {
-  const char *p = static_cast<const char *>(data);
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
   }
   return true;
 }

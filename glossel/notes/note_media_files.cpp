@@ -70,17 +70,6 @@ int openForWriting(const char *name) {
   return fd;
 }
 
-bool writeAll(int fd, const char *p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 off_t fileSize(const char *name) {
   struct stat st;
   if (name == nullptr || stat(name, &st) != 0) return -1;
@@ -91,7 +80,21 @@ off_t fileSize(const char *name) {
 
 namespace glossel_notes {
 int openDataFileForWriting(const char *name) { return openForWriting(name); }
+
+bool writeAll(int fd, const void *data, std::size_t n) {
+  const char *p = static_cast<const char *>(data);
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+  return true;
+}
 }  // namespace glossel_notes
+
+using glossel_notes::writeAll;
 
 const char *NkNote::getTempDirName(void) {
   if (tmpDirName.getLength() > 0) return tmpDirName.getString();

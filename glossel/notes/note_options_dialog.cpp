@@ -253,6 +253,23 @@ void levelWith(Widget w, Widget other) {
                 XmNbottomOffset, 0, nullptr);
 }
 
+// leftAt and below together: the usual place of a row in the form.
+void place(Widget w, int left, Widget above, int gap) {
+  leftAt(w, left);
+  below(w, above, gap);
+}
+
+// A "for/after <field> seconds" row: the toggle indented under another
+// widget, the number field right of it (its bottom a little below the
+// toggle's) and the unit label right of the field, level with the toggle.
+void placeSecondsRow(Widget toggle, Widget above, Widget field, Widget unit) {
+  place(toggle, 20, above, 5);
+  rightOf(field, toggle, 3);
+  bottomBelowBottomOf(field, toggle, 5);
+  rightOf(unit, field, 3);
+  levelWith(unit, toggle);
+}
+
 void manageChildren(Widget form) {
   WidgetList children = nullptr;
   Cardinal count = 0;
@@ -486,32 +503,15 @@ Widget NkNote::createAutoPlayParts(Widget dialogForm) {
   Widget delayUnit = makeLabel(kDelayUnit, "seconds", form);
   Widget whenDone = makeToggle(kWhenDone, "when this note is done", form, true);
 
-  leftAt(check, 0);
-  below(check, nullptr, 5);
-  leftAt(stays, 0);
-  below(stays, check, 10);
-  leftAt(untilClosed, 20);
-  below(untilClosed, stays, 5);
-  leftAt(forSeconds, 20);
-  below(forSeconds, untilClosed, 5);
-  rightOf(time, forSeconds, 3);
-  bottomBelowBottomOf(time, forSeconds, 5);
-  rightOf(timeUnit, time, 3);
-  levelWith(timeUnit, forSeconds);
-  leftAt(duration, 20);
-  below(duration, forSeconds, 5);
-  leftAt(next, 0);
-  below(next, duration, 10);
-  leftAt(immediately, 20);
-  below(immediately, next, 5);
-  leftAt(after, 20);
-  below(after, immediately, 5);
-  rightOf(delay, after, 3);
-  bottomBelowBottomOf(delay, after, 5);
-  rightOf(delayUnit, delay, 3);
-  levelWith(delayUnit, after);
-  leftAt(whenDone, 20);
-  below(whenDone, after, 5);
+  place(check, 0, nullptr, 5);
+  place(stays, 0, check, 10);
+  place(untilClosed, 20, stays, 5);
+  placeSecondsRow(forSeconds, untilClosed, time, timeUnit);
+  place(duration, 20, forSeconds, 5);
+  place(next, 0, duration, 10);
+  place(immediately, 20, next, 5);
+  placeSecondsRow(after, immediately, delay, delayUnit);
+  place(whenDone, 20, after, 5);
 
   for (int index : {kTimeField, kDelayField}) {
     addFieldChangedCallback(index);
@@ -527,10 +527,8 @@ Widget NkNote::createPlayerLocationParts(Widget dialogForm) {
   Widget label = makeLabel(kLocationLabel, "Note player location", form);
   Widget play = makeButton(kPlayNote, "Play Note", form);
   Widget grab = makeButton(kGrab, "Grab Window", form);
-  leftAt(label, 0);
-  below(label, nullptr, 0);
-  leftAt(play, 20);
-  below(play, label, 10);
+  place(label, 0, nullptr, 0);
+  place(play, 20, label, 10);
   rightOf(grab, play, 10);
   below(grab, label, 10);
   manageChildren(form);
@@ -544,12 +542,9 @@ Widget NkNote::createNoteDataParts(Widget dialogForm) {
   Widget external = makeToggle(kExternal, "in external file", form, true);
   Widget file = makeField(kFileField, "fileField", form, 0);
   Widget accept = makeButton(kAccept, "Accept", form);
-  leftAt(label, 0);
-  below(label, nullptr, 0);
-  leftAt(inlineData, 20);
-  below(inlineData, label, 5);
-  leftAt(external, 20);
-  below(external, inlineData, 5);
+  place(label, 0, nullptr, 0);
+  place(inlineData, 20, label, 5);
+  place(external, 20, inlineData, 5);
   below(accept, external, 4);
   XtVaSetValues(accept, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0, nullptr);
   below(file, external, 5);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "arrow_dragger_support.hpp"
+#include "tests/support/scene_text.hpp"
 
 using namespace arrow_dragger_test;
 
@@ -294,20 +295,6 @@ TEST_F(DraggerScene, AttachedPathIsAnOwnCopy) {
   p->unref();
 }
 
-std::string written(SoNode *node, bool binary) {
-  SoOutput out;
-  out.setBinary(binary);
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction wa(&out);
-  wa.apply(node);
-  void *buf = nullptr;
-  size_t size = 0;
-  out.getBuffer(buf, size);
-  std::string text(static_cast<const char *>(buf), size);
-  free(buf);
-  return text;
-}
-
 NkArrowDragger *readDragger(const std::string &text) {
   SoInput in;
   in.setBuffer(text.data(), text.size());
@@ -326,7 +313,7 @@ TEST(ArrowDraggerFile, ArrowTypeIsWrittenByNameAndReadBack) {
     d->ref();
     d->setArrowType(2);
     d->arrowLength.setValue(6.5f);
-    const std::string text = written(d, binary);
+    const std::string text = suite_test::writtenScene(d, binary);
     if (!binary) {
       EXPECT_NE(text.find("arrowType PUSHPIN"), std::string::npos) << text;
     }

@@ -20,6 +20,7 @@
 #include "glossel/notes/NkArrowMarker.h"
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNoteList.h"
+#include "tests/support/scene_text.hpp"
 
 using namespace arrow_dragger_test;
 
@@ -71,6 +72,13 @@ protected:
     SoPath *p = new SoPath(sep);
     p->append(1);
     return p;
+  }
+  // The marker attached to the shape under object.
+  void attachTo(SoSeparator *object) {
+    SoPath *path = pathFrom(object);
+    path->ref();
+    marker_->setPathToObject(path);
+    path->unref();
   }
   // The arrow's frame in world space.
   SbMatrix arrowMatrix(NkArrowMarker *m) {
@@ -164,10 +172,7 @@ TEST_F(MarkerScene, FollowsItsObjectUntilDetached) {
   t->rotation.setValue(SbVec3f(0, 0, 1), 0.5f);
   t->scaleFactor.setValue(1.5f, 1.5f, 1.5f);
   const SbMatrix before = arrowMatrix(marker_);
-  SoPath *path = pathFrom(a_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(a_);
   EXPECT_TRUE(arrowMatrix(marker_).equals(before, 1e-5f));
   EXPECT_TRUE(marker_->isAttachedToNode(a_));
   EXPECT_FALSE(marker_->isAttachedToNode(b_));
@@ -191,10 +196,7 @@ TEST_F(MarkerScene, FollowsItsObjectUntilDetached) {
 }
 
 TEST_F(MarkerScene, ReleaseOverAnotherObjectReattaches) {
-  SoPath *path = pathFrom(a_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(a_);
   marker_->select();
   NkArrowDragger *d = sharedDragger(marker_);
   d->addTargetNode(objects_);
@@ -220,10 +222,7 @@ TEST_F(MarkerScene, ReleaseOverAnotherObjectReattaches) {
 }
 
 TEST_F(MarkerScene, ReleaseOverTheSameObjectChangesNothing) {
-  SoPath *path = pathFrom(b_);
-  path->ref();
-  marker_->setPathToObject(path);
-  path->unref();
+  attachTo(b_);
   marker_->select();
   NkArrowDragger *d = sharedDragger(marker_);
   d->addTargetNode(objects_);
@@ -274,24 +273,8 @@ TEST_F(MarkerScene, DestroyedSelectedMarkerIsNotCalledByTheSharedDragger) {
   d->removeValueChangedCallback(countCB, &changes);
 }
 
-std::string written(SoNode *node) {
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction wa(&out);
-  wa.apply(node);
-  void *buf = nullptr;
-  size_t size = 0;
-  out.getBuffer(buf, size);
-  std::string text(static_cast<const char *>(buf), size);
-  free(buf);
-  return text;
-}
-
-SoSeparator *readScene(const std::string &text) {
-  SoInput in;
-  in.setBuffer(text.data(), text.size());
-  return SoDB::readAll(&in);
-}
+std::string written(SoNode *node) { return suite_test::writtenScene(node); }
+SoSeparator *readScene(const std::string &text) { return suite_test::readSceneText(text); }
 
 TEST(ArrowMarkerFile, OldPlacementPartsFoldIntoTheDraggerTransform) {
   initAll();

@@ -46,10 +46,14 @@
 #include "glossel/notes/NkSoundNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 #include "glossel/notes/error_report.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 extern "C" int notesExecRedirectInstalled(void);
 
 namespace {
+
+using notes_test_support::fileText;
+using notes_test_support::putFile;
 
 using Args = std::vector<std::string>;
 
@@ -68,18 +72,6 @@ void playDone(void *data, SoSensor *sensor) {
 
 int g_pendingFailed = 0;
 void pendingFailed(NkNote *, int) { ++g_pendingFailed; }
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void putFile(const std::string &path, const std::string &text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
-}
 
 enum Kind { IMAGE, MOVIE, SOUND, SCENE };
 const char *const kKindNames[] = {"Image", "Movie", "Sound", "Scene"};
@@ -152,13 +144,8 @@ protected:
   }
 
   void SetUp() override {
-    char tmpl[] = "/tmp/media_notes_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    oldCwd_ = old;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_TRUE(scratch_.enter("media_notes_"));
+    dir_ = scratch_.path();
     ASSERT_EQ(mkdir("bin", 0700), 0);
     ASSERT_EQ(mkdir("tmp", 0700), 0);
     for (const char *program : {"picpin", "cinerun", "audiorun", "snaptake"}) {
@@ -168,9 +155,7 @@ protected:
                           ".log' \"${NOTES_STUB_ACTION:-exit:0}\" \"$@\"\n");
       ASSERT_EQ(chmod(script.c_str(), 0700), 0);
     }
-    const char *path = std::getenv("PATH");
-    oldPath_ = path != nullptr ? path : "";
-    setenv("PATH", (dir_ + "/bin:" + oldPath_).c_str(), 1);
+    scratch_.prependPath(dir_ + "/bin");
     unsetenv("XENVIRONMENT");
     unsetenv("NOTES_STUB_ACTION");
     oldTmpDir_ = NkNote::tmpDirName;
@@ -196,13 +181,10 @@ protected:
     NkNote::screenLimits = oldScreen_;
     NkNote::tmpDirName = oldTmpDir_;
     SoSFDelayedData::supportDelayedReading = 0;
-    setenv("PATH", oldPath_.c_str(), 1);
     unsetenv("NOTES_STUB_ACTION");
     unsetenv("NOTES_EXEC_STUB");
     unsetenv("NOTES_STUB_LOG");
-    if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE();
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE();
+    if (!scratch_.leave()) ADD_FAILURE();
   }
 
   NkNote *make(Kind kind) {
@@ -271,7 +253,8 @@ protected:
     return log.substr(at + 13, log.find('\n', at) - at - 13);
   }
 
-  std::string dir_, oldCwd_, oldPath_;
+  notes_test_support::ScratchWorkDir scratch_;
+  std::string dir_;
   SbString oldTmpDir_;
   SbVec2s oldScreen_;
   int oldVideo_ = 0, oldAudio_ = 0;

@@ -27,6 +27,7 @@
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/error_report.hpp"
 #include "glossel/notes/note_processes.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 namespace note_process_test {
 
@@ -65,6 +66,8 @@ SO_NODE_SOURCE(NkStubNote);
 
 namespace {
 
+using notes_test_support::fileText;
+
 using note_process_test::NkStubNote;
 
 std::vector<std::string> g_reports;
@@ -79,13 +82,6 @@ pid_t failingFork() {
   return -1;
 }
 
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
 bool alive(pid_t pid) { return kill(pid, 0) == 0; }
 
 class Helpers : public ::testing::Test {
@@ -97,16 +93,9 @@ protected:
     NkStubNote::initClass();
   }
   void SetUp() override {
-    char tmpl[] = "/tmp/note_proc_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    oldCwd_ = old;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    const char *path = std::getenv("PATH");
-    oldPath_ = path != nullptr ? path : "";
-    setenv("PATH", (std::string(NOTES_TEST_STUB_DIR) + ":" + oldPath_).c_str(), 1);
+    ASSERT_TRUE(scratch_.enter("note_proc_"));
+    dir_ = scratch_.path();
+    scratch_.prependPath(NOTES_TEST_STUB_DIR);
     unsetenv("XENVIRONMENT");
     g_reports.clear();
     glossel_notes::setErrorHook(&record);
@@ -120,11 +109,8 @@ protected:
     glossel_notes::programFork = &fork;
     glossel_notes::setErrorHook(nullptr);
     NkNote::alwaysKillPlayers = 1;
-    setenv("PATH", oldPath_.c_str(), 1);
     unsetenv("XENVIRONMENT");
-    if (chdir(oldCwd_.c_str()) != 0) ADD_FAILURE();
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (std::system(cmd.c_str()) != 0) ADD_FAILURE();
+    if (!scratch_.leave()) ADD_FAILURE();
   }
 
   void use(const std::string &what) { note_->args = {"notes-stub-helper", log_, what}; }
@@ -140,7 +126,8 @@ protected:
     }
   }
 
-  std::string dir_, oldCwd_, oldPath_, log_;
+  notes_test_support::ScratchWorkDir scratch_;
+  std::string dir_, log_;
   NkStubNote *note_ = nullptr;
 };
 

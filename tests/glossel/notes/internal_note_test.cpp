@@ -27,6 +27,7 @@
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 #include "glossel/notes/error_report.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
 
 namespace note_test {
 
@@ -51,37 +52,15 @@ SO_NODE_SOURCE(NkTestNote);
 
 namespace {
 
+using notes_test_support::fileText;
+using notes_test_support::putFile;
+using notes_test_support::removeTree;
+
 using note_test::NkTestNote;
 
 std::vector<std::string> g_reports;
 void record(const glossel_notes::ErrorTexts &t) {
   g_reports.push_back(t.messageName + "/" + t.detailName);
-}
-
-void removeTree(const std::string &path) {
-  DIR *d = opendir(path.c_str());
-  if (d == nullptr) {
-    unlink(path.c_str());
-    return;
-  }
-  while (dirent *e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    removeTree(path + "/" + e->d_name);
-  }
-  closedir(d);
-  rmdir(path.c_str());
-}
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void putFile(const std::string &path, const std::string &text) {
-  std::ofstream f(path, std::ios::binary);
-  f << text;
 }
 
 class Notes : public ::testing::Test {

@@ -38,51 +38,19 @@
 #include "glossel/notes/NkTextNote.h"
 #include "glossel/notes/NkViewNote.h"
 #include "glossel/notes/error_report.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
+
+using notes_test_support::dropPrivileges;
+using notes_test_support::fileText;
+using notes_test_support::putFile;
+using notes_test_support::removeTree;
 
 std::vector<std::string> g_reports;
 void record(const glossel_notes::ErrorTexts &t) {
   g_reports.push_back(t.messageName + "/" + t.detailName);
-}
-
-void removeTree(const std::string &path) {
-  DIR *d = opendir(path.c_str());
-  if (d == nullptr) {
-    unlink(path.c_str());
-    return;
-  }
-  while (dirent *e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-    removeTree(path + "/" + e->d_name);
-  }
-  closedir(d);
-  rmdir(path.c_str());
-}
-
-std::string fileText(const std::string &path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-void putFile(const std::string &path, const std::string &text, mode_t mode = 0644) {
-  {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-  }
-  chmod(path.c_str(), mode);
-}
-
-// Root passes every permission test: a case about an unreadable or
-// unwritable file runs as "nobody" then.  Returns false when that fails.
-bool dropPrivileges() {
-  if (geteuid() != 0) return true;
-  const passwd *pw = getpwnam("nobody");
-  if (pw == nullptr) return false;
-  return setgroups(0, nullptr) == 0 && setgid(pw->pw_gid) == 0 && setuid(pw->pw_uid) == 0 &&
-         geteuid() != 0;
 }
 
 std::string joined(const SoMFString &field) {
@@ -136,19 +104,6 @@ protected:
     n->filename.setValue(name.c_str());
     n->ownsDataFile = 0;
     return n;
-  }
-
-  static std::string writeAscii(SoNode *node) {
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction wa(&out);
-    wa.apply(node);
-    void *buf = nullptr;
-    size_t size = 0;
-    out.getBuffer(buf, size);
-    std::string s(static_cast<char *>(buf), size);
-    std::free(buf);
-    return s;
   }
 
   std::string root_, tmp_, oldTmp_;
@@ -273,7 +228,7 @@ TEST_F(Kinds, LongTextComesBackWholeFromTheSceneFile) {
   for (int i = 0; i < 2600; ++i) text += i % 61 == 60 ? '\n' : static_cast<char>('A' + i % 26);
   text += "\"quoted\" \\ end\n";
   note->loadFromString(text.c_str());
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_EQ(written.find("\n  mediaData"), std::string::npos);
   SoInput in;
   in.setBuffer(written.data(), written.size());
@@ -293,11 +248,11 @@ TEST_F(Kinds, LongTextComesBackWholeFromTheSceneFile) {
 
 TEST_F(Kinds, ExternalNoteWritesOneEmptyStringAndNoMedium) {
   const std::string name = root_ + "/notes.txt";
-  putFile(name, "external text\n");
+  putFile(name, "external text\n", 0644);
   NkTextNote *note = externalNote(name);
   note->loadFromString("external text\n");
   note->setFieldFromString("stale inline text");
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_NE(written.find("textData \"\""), std::string::npos) << written;
   EXPECT_EQ(written.find("stale"), std::string::npos);
   EXPECT_EQ(written.find("\n  mediaData"), std::string::npos) << written;
@@ -308,7 +263,7 @@ TEST_F(Kinds, ExternalNoteWritesOneEmptyStringAndNoMedium) {
 
 TEST_F(Kinds, ExternalTextIsReadFromItsFile) {
   const std::string name = root_ + "/notes.txt";
-  putFile(name, "one\ntwo\nthree\nfour\nfive\nsix\n");
+  putFile(name, "one\ntwo\nthree\nfour\nfive\nsix\n", 0644);
   NkTextNote *note = externalNote(name);
   ASSERT_EQ(note->updateLocalData(), 1);
   EXPECT_STREQ(note->localText.getString(), "one\ntwo\nthree\nfour\nfive\nsix\n");
@@ -407,7 +362,7 @@ TEST_F(Kinds, TextFileWrittenWholeAndPrivateInTheTemporaryDirectory) {
 
 TEST_F(Kinds, LinkInTheTemporaryDirectoryIsNotFollowed) {
   const std::string victim = root_ + "/victim.txt";
-  putFile(victim, "keep me\n");
+  putFile(victim, "keep me\n", 0644);
   const std::string link = tmp_ + "/zek_note_link";
   ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
   NkTextNote *note = textNote();
@@ -425,9 +380,9 @@ TEST_F(Kinds, LinkInTheTemporaryDirectoryIsNotFollowed) {
 TEST_F(Kinds, InlineTextInATemporaryFileIsWrittenIntoTheField) {
   NkTextNote *note = textNote();
   const std::string name = tmp_ + "/zek_note_text";
-  putFile(name, "from the temporary file\n");
+  putFile(name, "from the temporary file\n", 0644);
   note->tmpDataFile = name.c_str();
-  const std::string written = writeAscii(note);
+  const std::string written = suite_test::writtenScene(note);
   EXPECT_NE(written.find("from the temporary file"), std::string::npos) << written;
   EXPECT_EQ(note->getUndoWeight(), 760 + 2 * static_cast<int>(std::strlen("from the temporary file\n")));
   note->unref();

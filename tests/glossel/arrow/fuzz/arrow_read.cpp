@@ -25,13 +25,13 @@
 #include <initializer_list>
 
 #include "glossel/notes/NkArrow.h"
+#include "tests/support/fuzz_scene.hpp"
+#include "tests/support/scene_text.hpp"
 
 // Coin's process-lifetime data is never freed; the leak checker leaves it.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
 
 namespace {
-
-void quiet(const SoError *, void *) {}
 
 void initOnce() {
   static bool done = false;
@@ -39,8 +39,7 @@ void initOnce() {
   done = true;
   SoDB::init();
   NkArrow::initClass();
-  SoReadError::setHandlerCallback(quiet, nullptr);
-  SoDebugError::setHandlerCallback(quiet, nullptr);
+  suite_test::silenceSceneErrors();
 }
 
 void countTriangle(void *n, SoCallbackAction *, const SoPrimitiveVertex *,
@@ -50,23 +49,10 @@ void countTriangle(void *n, SoCallbackAction *, const SoPrimitiveVertex *,
 
 }  // namespace
 
-// True when the header line (the first line) names the binary format.
-static bool binaryHeader(const uint8_t *data, size_t size) {
-  const void *end = std::memchr(data, '\n', size);
-  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
-  static const char kWord[] = "binary";
-  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
-    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0)
-      return true;
-  return false;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (binaryHeader(data, size)) return 0;
+  if (suite_test::binaryHeader(data, size)) return 0;
   initOnce();
-  SoInput in;
-  in.setBuffer(data, size);
-  SoSeparator *scene = SoDB::readAll(&in);
+  SoSeparator *scene = suite_test::readSceneBytes(data, size);
   if (!scene) return 0;
   scene->ref();
   SoSeparator *root = new SoSeparator;
@@ -90,14 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     rp.setNormalizedPoint(SbVec2f(x, 0.5f));
     rp.apply(root);
   }
-  SoOutput out;
-  out.setBuffer(std::malloc(512), 512, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(scene);
-  void *buf;
-  size_t len;
-  out.getBuffer(buf, len);
-  std::free(buf);
+  suite_test::writtenScene(scene);
 
   root->unref();
   scene->unref();

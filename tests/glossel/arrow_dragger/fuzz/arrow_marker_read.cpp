@@ -26,13 +26,13 @@
 
 #include "glossel/notes/NkArrowMarker.h"
 #include "glossel/notes/NkInit.h"
+#include "tests/support/fuzz_scene.hpp"
+#include "tests/support/scene_text.hpp"
 
 // Coin's process-lifetime data is never freed; the leak checker leaves it.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libCoin.so\n"; }
 
 namespace {
-
-void quiet(const SoError *, void *) {}
 
 void initOnce() {
   static bool done = false;
@@ -42,34 +42,15 @@ void initOnce() {
   SoDB::init();
   SoInteraction::init();
   NkInit::initClasses();
-  SoReadError::setHandlerCallback(quiet, nullptr);
-  SoDebugError::setHandlerCallback(quiet, nullptr);
-}
-
-bool mentions(const uint8_t *data, size_t size, const char *word) {
-  const size_t n = std::strlen(word);
-  for (size_t i = 0; i + n <= size; ++i)
-    if (std::memcmp(data + i, word, n) == 0) return true;
-  return false;
-}
-
-bool binaryHeader(const uint8_t *data, size_t size) {
-  const void *end = std::memchr(data, '\n', size);
-  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
-  static const char kWord[] = "binary";
-  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
-    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0) return true;
-  return false;
+  suite_test::silenceSceneErrors();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (binaryHeader(data, size) || mentions(data, size, "Path")) return 0;
+  if (suite_test::binaryHeader(data, size) || suite_test::mentions(data, size, "Path")) return 0;
   initOnce();
-  SoInput in;
-  in.setBuffer(data, size);
-  SoSeparator *scene = SoDB::readAll(&in);
+  SoSeparator *scene = suite_test::readSceneBytes(data, size);
   if (!scene) return 0;
   scene->ref();
   const SbViewportRegion vp(64, 64);
@@ -88,14 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     m->deselect();
   }
 
-  SoOutput out;
-  out.setBuffer(std::malloc(512), 512, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(scene);
-  void *buf;
-  size_t len;
-  out.getBuffer(buf, len);
-  std::free(buf);
+  suite_test::writtenScene(scene);
   scene->unref();
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkTextNote.h"
 #include "platform/inventor-xt/SoXt.hpp"
+#include "tests/glossel/notes/support/xt_test_support.hpp"
 
 namespace {
 
@@ -30,26 +31,9 @@ void pump(int ms) {
   while (!done) XtAppProcessEvent(context, XtIMAll);
 }
 
+// Newlines of the texts shown as " | ", to keep each report on one line.
 std::string textOf(Widget w, const char *name) {
-  XmString s = nullptr;
-  XtVaGetValues(w, name, &s, nullptr);
-  std::string out;
-  XmStringContext context;
-  if (s != nullptr && XmStringInitContext(&context, s)) {
-    char *text = nullptr;
-    XmStringCharSet charset = nullptr;
-    XmStringDirection direction;
-    Boolean separator = False;
-    while (XmStringGetNextSegment(context, &text, &charset, &direction, &separator)) {
-      out += text;
-      if (separator) out += " | ";
-      XtFree(text);
-      XtFree(charset);
-    }
-    XmStringFreeContext(context);
-  }
-  XmStringFree(s);
-  return out;
+  return notes_test_support::stringResource(w, name, " | ");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "glossel/notes/NkInit.h"
 #include "glossel/notes/NkTextNote.h"
 #include "glossel/notes/NkViewNote.h"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -94,14 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
               [](SoNode *n) { exerciseText(static_cast<NkTextNote *>(n)); });
       forEach(root, NkViewNote::getClassTypeId(),
               [](SoNode *n) { exerciseView(static_cast<NkViewNote *>(n)); });
-      SoOutput out;
-      out.setBuffer(std::malloc(1024), 1024, std::realloc);
-      SoWriteAction write(&out);
-      write.apply(root);
-      void *buffer = nullptr;
-      size_t length = 0;
-      out.getBuffer(buffer, length);
-      std::free(buffer);
+      suite_test::writtenScene(root);
       root->unref();
     }
   }

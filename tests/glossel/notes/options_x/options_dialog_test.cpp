@@ -747,15 +747,7 @@ int mapState(Widget shell) {
 }
 
 void closeThroughTheWindowManager(Widget shell) {
-  Display *d = XtDisplay(shell);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = XtWindow(shell);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &e);
+  notes_test_support::sendDeleteWindow(XtDisplay(shell), XtWindow(shell));
   pump(30);
 }
 

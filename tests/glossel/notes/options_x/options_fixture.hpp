@@ -36,6 +36,8 @@
 #include "glossel/notes/NkNote.h"
 #include "glossel/notes/SoSFDelayedData.h"
 #include "platform/inventor-xt/SoXt.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
+#include "tests/glossel/notes/support/xt_test_support.hpp"
 
 namespace options_test {
 
@@ -118,44 +120,10 @@ protected:
   ~NkProgramNote() override = default;
 };
 
-inline void wake(XtPointer done, XtIntervalId *) { *static_cast<bool *>(done) = true; }
-
-// Runs the Xt loop for about ms milliseconds, then what is left pending.
-inline void pump(int ms) {
-  XtAppContext context = SoXt::getAppContext();
-  bool done = false;
-  XtAppAddTimeOut(context, static_cast<unsigned long>(ms), wake, &done);
-  while (!done) XtAppProcessEvent(context, XtIMAll);
-  XSync(SoXt::getDisplay(), False);
-  while (XtAppPending(context)) XtAppProcessEvent(context, XtIMAll);
-}
-
-// The text of a compound string, separators as newlines.
-inline std::string textOf(XmString s) {
-  std::string out;
-  XmStringContext context;
-  if (s == nullptr || !XmStringInitContext(&context, s)) return out;
-  char *text = nullptr;
-  XmStringCharSet charset = nullptr;
-  XmStringDirection direction;
-  Boolean separator = False;
-  while (XmStringGetNextSegment(context, &text, &charset, &direction, &separator)) {
-    out += text;
-    if (separator) out += '\n';
-    XtFree(text);
-    XtFree(charset);
-  }
-  XmStringFreeContext(context);
-  return out;
-}
-
-inline std::string stringResource(Widget w, const char *name) {
-  XmString s = nullptr;
-  XtVaGetValues(w, name, &s, nullptr);
-  std::string text = textOf(s);
-  XmStringFree(s);
-  return text;
-}
+using notes_test_support::pump;
+using notes_test_support::removeTree;
+using notes_test_support::stringResource;
+using notes_test_support::textOf;
 
 inline std::string labelOf(Widget w) { return stringResource(w, XmNlabelString); }
 
@@ -239,14 +207,7 @@ inline void setResource(const char *name, const char *value) {
 
 // Puts the program's resources on the server, for SoXt::init to read.
 inline bool putServerResources() {
-  Display *setup = XOpenDisplay(nullptr);
-  if (setup == nullptr) return false;
-  XChangeProperty(setup, DefaultRootWindow(setup), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char *>(kResources),
-                  sizeof kResources - 1);
-  XSync(setup, False);
-  XCloseDisplay(setup);
-  return true;
+  return notes_test_support::putServerResources(kResources, sizeof kResources - 1);
 }
 
 // A button of a message box pressed.
@@ -257,37 +218,14 @@ inline void answer(Widget box, unsigned char which) {
 }
 
 inline void writeFile(const std::string &path, const std::string &content) {
-  std::ofstream(path, std::ios::binary) << content;
+  notes_test_support::putFile(path, content);
 }
 
-inline std::string readFile(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+inline std::string readFile(const std::string &path) { return notes_test_support::fileText(path); }
 
 inline bool exists(const std::string &path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
-}
-
-inline void removeTree(const std::string &path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    chmod(path.c_str(), 0700);
-    if (DIR *d = opendir(path.c_str())) {
-      while (dirent *e = readdir(d)) {
-        const std::string n = e->d_name;
-        if (n != "." && n != "..") removeTree(path + "/" + n);
-      }
-      closedir(d);
-    }
-    rmdir(path.c_str());
-  } else {
-    unlink(path.c_str());
-  }
 }
 
 // A fresh directory, removed with what is in it.

@@ -28,6 +28,7 @@
 
 #include "glossel/notes/NkCommon.h"
 #include "platform/inventor-xt/SoXt.hpp"
+#include "tests/glossel/notes/support/xt_test_support.hpp"
 
 namespace {
 
@@ -38,37 +39,8 @@ const char kResources[] =
     "Glossel.percentMsg: 100% of %d and %s done\n"
     "Glossel.detailMsg: Detail about %s\n";
 
-void wake(XtPointer done, XtIntervalId *) { *static_cast<bool *>(done) = true; }
-
-// Runs the Xt loop for about ms milliseconds (until a timeout of that
-// length has fired), then whatever is left pending.
-void pump(int ms) {
-  XtAppContext context = SoXt::getAppContext();
-  bool done = false;
-  XtAppAddTimeOut(context, static_cast<unsigned long>(ms), wake, &done);
-  while (!done) XtAppProcessEvent(context, XtIMAll);
-  XSync(SoXt::getDisplay(), False);
-  while (XtAppPending(context)) XtAppProcessEvent(context, XtIMAll);
-}
-
-// The text of a compound string, separators as newlines.
-std::string textOf(XmString s) {
-  std::string out;
-  XmStringContext context;
-  if (!XmStringInitContext(&context, s)) return out;
-  char *text = nullptr;
-  XmStringCharSet charset = nullptr;
-  XmStringDirection direction;
-  Boolean separator = False;
-  while (XmStringGetNextSegment(context, &text, &charset, &direction, &separator)) {
-    out += text;
-    if (separator) out += '\n';
-    XtFree(text);
-    XtFree(charset);
-  }
-  XmStringFreeContext(context);
-  return out;
-}
+using notes_test_support::pump;
+using notes_test_support::stringResource;
 
 struct Dialog {
   Widget box = nullptr;
@@ -85,10 +57,7 @@ std::vector<Dialog> dialogs() {
   if (box != nullptr) {
     Dialog d;
     d.box = box;
-    XmString s = nullptr;
-    XtVaGetValues(box, XmNmessageString, &s, nullptr);
-    d.text = textOf(s);
-    XmStringFree(s);
+    d.text = stringResource(box, XmNmessageString);
     char *title = nullptr;
     XtVaGetValues(XtParent(box), XmNtitle, &title, nullptr);
     d.title = title != nullptr ? title : "";
@@ -120,13 +89,8 @@ std::string run(const std::string &command) {
 class XComponent : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Display *setup = XOpenDisplay(nullptr);
-    ASSERT_NE(setup, nullptr) << "no X server";
-    XChangeProperty(setup, DefaultRootWindow(setup), XA_RESOURCE_MANAGER, XA_STRING, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(kResources),
-                    sizeof kResources - 1);
-    XSync(setup, False);
-    XCloseDisplay(setup);
+    ASSERT_TRUE(notes_test_support::putServerResources(kResources, sizeof kResources - 1))
+        << "no X server";
     ASSERT_NE(SoXt::init("notesTest", "NotesTest"), nullptr);
   }
   void TearDown() override { destroyDialogs(); }

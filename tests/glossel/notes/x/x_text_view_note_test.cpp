@@ -45,6 +45,9 @@
 #include "glossel/notes/NkViewNote.h"
 #include "platform/inventor-xt/SoXt.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/glossel/notes/support/scratch_files.hpp"
+#include "tests/glossel/notes/support/xt_test_support.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -59,42 +62,8 @@ const char *const kResources[] = {
     "*readOnlyBackground: #00ff00",
 };
 
-void wake(XtPointer done, XtIntervalId *) { *static_cast<bool *>(done) = true; }
-
-void pump(int ms) {
-  XtAppContext context = SoXt::getAppContext();
-  bool done = false;
-  XtAppAddTimeOut(context, static_cast<unsigned long>(ms), wake, &done);
-  while (!done) XtAppProcessEvent(context, XtIMAll);
-  XSync(SoXt::getDisplay(), False);
-  while (XtAppPending(context)) XtAppProcessEvent(context, XtIMAll);
-}
-
-std::string textOf(XmString s) {
-  std::string out;
-  XmStringContext context;
-  if (s == nullptr || !XmStringInitContext(&context, s)) return out;
-  char *text = nullptr;
-  XmStringCharSet charset = nullptr;
-  XmStringDirection direction;
-  Boolean separator = False;
-  while (XmStringGetNextSegment(context, &text, &charset, &direction, &separator)) {
-    out += text;
-    if (separator) out += '\n';
-    XtFree(text);
-    XtFree(charset);
-  }
-  XmStringFreeContext(context);
-  return out;
-}
-
-std::string stringResource(Widget w, const char *name) {
-  XmString s = nullptr;
-  XtVaGetValues(w, name, &s, nullptr);
-  std::string text = textOf(s);
-  XmStringFree(s);
-  return text;
-}
+using notes_test_support::pump;
+using notes_test_support::stringResource;
 
 std::string title(Widget dialog) {
   char *t = nullptr;
@@ -181,14 +150,7 @@ protected:
     pump(100);
   }
   static void sendClose(Window w) {
-    XEvent ev = {};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(peer, w, False, NoEventMask, &ev);
+    notes_test_support::sendDeleteWindow(peer, w);
     XSync(peer, False);
     pump(100);
   }
@@ -223,18 +185,7 @@ protected:
     XtVaGetValues(n->textWidget, name, &v, nullptr);
     return v;
   }
-  static std::string written(SoNode *node) {
-    SoOutput out;
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction wa(&out);
-    wa.apply(node);
-    void *buf = nullptr;
-    size_t size = 0;
-    out.getBuffer(buf, size);
-    std::string s(static_cast<char *>(buf), size);
-    std::free(buf);
-    return s;
-  }
+  static std::string written(SoNode *node) { return suite_test::writtenScene(node); }
 };
 
 TEST_F(TextDialog, PlayShowsTheTextReadOnlyWithClose) {
@@ -462,12 +413,7 @@ std::string runTextDriverUnprivileged(const std::string &file, int *status) {
     dup2(fds[1], 1);
     close(fds[0]);
     close(fds[1]);
-    if (geteuid() == 0) {
-      const passwd *pw = getpwnam("nobody");
-      if (pw == nullptr || setgroups(0, nullptr) != 0 || setgid(pw->pw_gid) != 0 ||
-          setuid(pw->pw_uid) != 0)
-        _exit(20);
-    }
+    if (!notes_test_support::dropPrivileges()) _exit(20);
     execl(NOTES_TEXT_DRIVER, NOTES_TEXT_DRIVER, file.c_str(), static_cast<char *>(nullptr));
     _exit(21);
   }

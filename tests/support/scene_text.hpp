@@ -1,0 +1,45 @@
+// Scene files in memory for the tests: a node (and what is under it)
+// written through SoWriteAction into a string, ASCII or binary, and a scene
+// read back from such a string.
+#ifndef TESTS_SUPPORT_SCENE_TEXT_HPP
+#define TESTS_SUPPORT_SCENE_TEXT_HPP
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoNode.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+namespace suite_test {
+
+// What SoWriteAction writes for node, header line included.
+inline std::string writtenScene(SoNode *node, bool binary = false) {
+  SoOutput out;
+  out.setBinary(binary);
+  out.setBuffer(std::malloc(1024), 1024, std::realloc);
+  SoWriteAction write(&out);
+  write.apply(node);
+  void *buffer = nullptr;
+  std::size_t size = 0;
+  out.getBuffer(buffer, size);
+  std::string text(static_cast<const char *>(buffer), size);
+  std::free(buffer);
+  return text;
+}
+
+// Everything in text under one new separator (SoDB::readAll); NULL when
+// the text does not read.
+inline SoSeparator *readSceneText(const std::string &text) {
+  SoInput in;
+  in.setBuffer(text.data(), text.size());
+  return SoDB::readAll(&in);
+}
+
+}  // namespace suite_test
+
+#endif
