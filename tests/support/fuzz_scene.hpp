@@ -41,6 +41,17 @@ inline bool binaryHeader(const uint8_t *data, size_t size) {
   return mentions(data, line, "binary");
 }
 
+// True for the inputs Coin's own reader crashes on, in Coin alone, which
+// the targets that read node kits pass over: the binary format (its reader
+// crashes on field descriptions of built-in nodes), paths ("Path": the
+// path reader crashes on an index outside its node's children) and
+// references ("USE": a USE of a node kit whose read failed, in a file cut
+// short after it, crashes in the kit reader).  The readers of our own
+// classes are covered on those forms by their file tests.
+inline bool coinReaderCrashes(const uint8_t *data, size_t size) {
+  return binaryHeader(data, size) || mentions(data, size, "Path") || mentions(data, size, "USE");
+}
+
 // Everything the bytes hold under one new separator (unreferenced), or
 // NULL when they do not read.
 inline SoSeparator *readSceneBytes(const uint8_t *data, size_t size) {

@@ -3,11 +3,9 @@
 // dragger takes its style), then measured, selected and deselected (the
 // shared dragger attached and detached) and written again.  Bad input gets
 // the toolkit's read errors (silenced here), never a crash or a hang.
-// Binary files are passed over, as in the arrow's target: Coin's own
-// binary reader crashes on field descriptions of built-in nodes.  So are
-// files naming a path ("Path"): Coin's path reader (SoPath::readInstance)
-// crashes on an index outside its node's children, in Coin alone; the
-// marker's path reading is covered by its file tests.
+// Inputs Coin's own reader crashes on are passed over
+// (suite_test::coinReaderCrashes); the marker's path reading is covered by
+// its file tests.
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -48,7 +46,7 @@ void initOnce() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (suite_test::binaryHeader(data, size) || suite_test::mentions(data, size, "Path")) return 0;
+  if (suite_test::coinReaderCrashes(data, size)) return 0;
   initOnce();
   SoSeparator *scene = suite_test::readSceneBytes(data, size);
   if (!scene) return 0;

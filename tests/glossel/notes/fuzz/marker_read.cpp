@@ -5,9 +5,9 @@
 // plays notes, and a scene's system-command and web-link notes would run
 // its commands and browsers.  Bad input
 // gets the toolkit's read errors (silenced here), never a crash or a hang.
-// Binary files are passed over: Coin's own binary reader crashes on some
-// inputs by itself (see the arrow's target); the markers' binary reading,
-// the old format's extra word included, is covered by the marker tests.
+// Inputs Coin's own reader crashes on are passed over
+// (suite_test::coinReaderCrashes); the markers' binary reading, the old
+// format's extra word included, is covered by the marker tests.
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
@@ -27,6 +27,7 @@
 #include "glossel/manips/full_path.hpp"
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkNoteList.h"
+#include "tests/support/fuzz_scene.hpp"
 
 // Coin's, Xt's, Motif's and fontconfig's process-lifetime data is never
 // freed.
@@ -36,35 +37,21 @@ extern "C" const char *__lsan_default_suppressions() {
 
 namespace {
 
-void quiet(const SoError *, void *) {}
-
 void initOnce() {
   static bool done = false;
   if (done) return;
   done = true;
   SoDB::init();
   NkBulletMarker::initClass();
-  SoReadError::setHandlerCallback(quiet, nullptr);
-  SoDebugError::setHandlerCallback(quiet, nullptr);
-}
-
-bool binaryHeader(const uint8_t *data, size_t size) {
-  const void *end = std::memchr(data, '\n', size);
-  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
-  static const char kWord[] = "binary";
-  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
-    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0) return true;
-  return false;
+  suite_test::silenceSceneErrors();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (binaryHeader(data, size)) return 0;
+  if (suite_test::coinReaderCrashes(data, size)) return 0;
   initOnce();
-  SoInput in;
-  in.setBuffer(data, size);
-  SoSeparator *scene = SoDB::readAll(&in);
+  SoSeparator *scene = suite_test::readSceneBytes(data, size);
   if (!scene) return 0;
   scene->ref();
   SoSeparator *root = new SoSeparator;

@@ -3,8 +3,8 @@
 // then driven: current indices in and out of the list, single plays and
 // play-all, moves, removals and marker clicks, and written again.  Bad
 // input gets the toolkit's read errors (silenced here), never a crash or
-// a hang.  Binary files are passed over, as in the arrow's target: Coin's
-// own binary reader crashes on field descriptions of built-in nodes.
+// a hang.  Inputs Coin's own reader crashes on are passed over
+// (suite_test::coinReaderCrashes).
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoInteraction.h>
@@ -25,10 +25,9 @@
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkMarkerSequencer.h"
 #include "glossel/notes/NkNoteList.h"
+#include "tests/support/fuzz_scene.hpp"
 
 namespace {
-
-void quiet(const SoError *, void *) {}
 
 void initOnce() {
   static bool done = false;
@@ -42,17 +41,7 @@ void initOnce() {
   NkNoteList::initClass();
   NkMarker::initClass();
   NkMarkerSequencer::initClass();
-  SoReadError::setHandlerCallback(quiet, nullptr);
-  SoDebugError::setHandlerCallback(quiet, nullptr);
-}
-
-bool binaryHeader(const uint8_t *data, size_t size) {
-  const void *end = std::memchr(data, '\n', size);
-  const size_t line = end ? static_cast<size_t>(static_cast<const uint8_t *>(end) - data) : size;
-  static const char kWord[] = "binary";
-  for (size_t i = 0; i + sizeof kWord - 1 <= line; ++i)
-    if (std::memcmp(data + i, kWord, sizeof kWord - 1) == 0) return true;
-  return false;
+  suite_test::silenceSceneErrors();
 }
 
 void drive(NkMarkerSequencer *seq, unsigned seed) {
@@ -81,11 +70,9 @@ void drive(NkMarkerSequencer *seq, unsigned seed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (binaryHeader(data, size)) return 0;
+  if (suite_test::coinReaderCrashes(data, size)) return 0;
   initOnce();
-  SoInput in;
-  in.setBuffer(data, size);
-  SoSeparator *scene = SoDB::readAll(&in);
+  SoSeparator *scene = suite_test::readSceneBytes(data, size);
   if (!scene) return 0;
   scene->ref();
   SoSearchAction search;
