@@ -24,6 +24,8 @@ namespace numera_fft {
 // general_combine: step 4 (cosine and sine parts combined into ch).
 // real_combination: the combination step of the real general passes (see
 // general_combination in real_passes.hpp), x and y viewed as (mL, p).
+// real_place_m1, real_gather_m1: the moves of the real general passes with
+// m = 1 into and out of the rows of p values (see real_passes.hpp).
 #define NUMERA_DECLARE_GENERAL(NS)                                                                     \
   namespace NS {                                                                                       \
   template <typename R, bool Fwd>                                                                      \
@@ -36,6 +38,10 @@ namespace numera_fft {
   void general_partners_m1(int p, long L, const R *cc, R *ch);                                         \
   template <typename R>                                                                                \
   void general_combine(int p, long idl, const R *cc, R *ch);                                           \
+  template <typename R>                                                                                \
+  void real_place_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                            \
+  template <typename R>                                                                                \
+  void real_gather_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                           \
   }
 NUMERA_DECLARE_GENERAL(isa_sse2)
 NUMERA_DECLARE_GENERAL(isa_avx2)

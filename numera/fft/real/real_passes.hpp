@@ -260,6 +260,54 @@ template <typename R> void general_column_sums_at(Level isa, idx mL, idx count, 
   }
 }
 
+// Steps 5 and 6 of the forward general pass with m = 1: row k of y (p
+// values from y + p*k) takes column 1 of x, then columns j and p+2-j for
+// j = 2 .. (p+1)/2, x viewed as (L, p).  Only moves.
+template <typename R> void real_place_m1(idx p, idx L, const R *x, R *y) {
+  const idx ph = (p + 1) / 2;
+  for (idx k = 0; k < L; ++k) {
+    R *row = y + p * k;
+    row[0] = x[k];
+    for (idx j = 2; j <= ph; ++j) {
+      row[2 * j - 3] = x[k + L * (j - 1)];
+      row[2 * j - 2] = x[k + L * (p + 1 - j)];
+    }
+  }
+}
+
+// Steps 1 and 2 of the backward general pass with m = 1, the reverse of
+// real_place_m1 with every value but the first of a row doubled (v + v).
+template <typename R> void real_gather_m1(idx p, idx L, const R *x, R *y) {
+  const idx ph = (p + 1) / 2;
+  for (idx k = 0; k < L; ++k) {
+    const R *row = x + p * k;
+    y[k] = row[0];
+    for (idx j = 2; j <= ph; ++j) {
+      const R a = row[2 * j - 3], b = row[2 * j - 2];
+      y[k + L * (j - 1)] = a + a;
+      y[k + L * (p + 1 - j)] = b + b;
+    }
+  }
+}
+
+template <typename R> void real_place_m1_at(Level isa, idx p, idx L, const R *x, R *y) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_place_m1<R>(p, L, x, y); break;
+    case Level::avx2: isa_avx2::real_place_m1<R>(p, L, x, y); break;
+    case Level::sse2: isa_sse2::real_place_m1<R>(p, L, x, y); break;
+    default: real_place_m1<R>(p, L, x, y); break;
+  }
+}
+
+template <typename R> void real_gather_m1_at(Level isa, idx p, idx L, const R *x, R *y) {
+  switch (isa) {
+    case Level::avx512: isa_avx512::real_gather_m1<R>(p, L, x, y); break;
+    case Level::avx2: isa_avx2::real_gather_m1<R>(p, L, x, y); break;
+    case Level::sse2: isa_sse2::real_gather_m1<R>(p, L, x, y); break;
+    default: real_gather_m1<R>(p, L, x, y); break;
+  }
+}
+
 // Forward general pass for an odd factor p >= 7.  With m > 1 the input is
 // in first and second is scratch; with m = 1 the input is in second.  The
 // result is always in first, viewed as F(i, j, k) with extents (m, p, L).
@@ -314,6 +362,12 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
   general_combination_at<R>(detected_level(), p, mL, dcp, dsp, first, second);
   // 4.
   general_column_sums_at<R>(detected_level(), mL, ph - 1, &S2(1, 1), &F2(1, 2));
+  if (m == 1) {
+    // 5 and 6 (7 has nothing to do) as one sweep over the rows of the
+    // result, each written once from front to back.
+    real_place_m1_at<R>(detected_level(), p, L, second, first);
+    return;
+  }
   // 5.
   if (m >= L) {
     for (idx k = 1; k <= L; ++k)
@@ -492,7 +546,10 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
   auto S2 = [=](idx q, idx j) -> R & { return second[(q - 1) + mL * (j - 1)]; };
 
   // 1.
-  if (m >= L) {
+  if (m == 1) {
+    // 1 and 2 as one sweep over the rows of the input, each read once.
+    real_gather_m1_at<R>(detected_level(), p, L, first, second);
+  } else if (m >= L) {
     for (idx k = 1; k <= L; ++k)
       for (idx i = 1; i <= m; ++i) S1(i, k, 1) = F(i, 1, k);
   } else {
@@ -500,7 +557,7 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
       for (idx k = 1; k <= L; ++k) S1(i, k, 1) = F(i, 1, k);
   }
   // 2.
-  for (idx j = 2; j <= ph; ++j) {
+  for (idx j = 2; j <= ph && m > 1; ++j) {
     const idx jc = p + 2 - j;
     for (idx k = 1; k <= L; ++k) {
       S1(1, k, j) = F(m, 2 * j - 2, k) + F(m, 2 * j - 2, k);

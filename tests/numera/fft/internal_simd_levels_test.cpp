@@ -158,6 +158,42 @@ TEST_P(SimdLevels, RealGeneralCombinationAgreesBitForBit) {
   real_general_agrees<double>(GetParam());
 }
 
+// The moves of the real general passes with m = 1 (rows of p values out of
+// and into p columns of L): the same bits at every level for group counts
+// on both sides of the four-row blocks and factors whose rows take one to
+// many groups of four places, and the backward moves undo the forward
+// ones (every column but the first doubled).
+template <typename R> void real_moves_agree(Level isa) {
+  for (long p : {7L, 11L, 13L, 17L, 31L, 97L})
+    for (long L : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 33L, 256L}) {
+      const std::size_t len = static_cast<std::size_t>(p * L);
+      const std::vector<R> x = data<R>(len, static_cast<unsigned>(p * 100 + L));
+      auto place = [&](Level level) {
+        std::vector<R> y(len + 2, static_cast<R>(7));  // two reals the moves must not touch
+        numera_fft::real_place_m1_at<R>(level, p, L, x.data(), y.data());
+        return y;
+      };
+      const std::vector<R> rows = place(Level::scalar);
+      EXPECT_EQ(std::memcmp(place(isa).data(), rows.data(), sizeof(R) * (len + 2)), 0) << "p = " << p << ", L = " << L;
+      auto gather = [&](Level level) {
+        std::vector<R> y(len + 2, static_cast<R>(7));
+        numera_fft::real_gather_m1_at<R>(level, p, L, rows.data(), y.data());
+        return y;
+      };
+      const std::vector<R> back = gather(Level::scalar);
+      EXPECT_EQ(std::memcmp(gather(isa).data(), back.data(), sizeof(R) * (len + 2)), 0) << "p = " << p << ", L = " << L;
+      for (std::size_t q = 0; q < len; ++q)
+        ASSERT_EQ(back[q], q < static_cast<std::size_t>(L) ? x[q] : x[q] + x[q]) << "p = " << p << ", L = " << L;
+      EXPECT_EQ(back[len], static_cast<R>(7));
+      EXPECT_EQ(back[len + 1], static_cast<R>(7));
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralMovesAgreeBitForBit) {
+  real_moves_agree<float>(GetParam());
+  real_moves_agree<double>(GetParam());
+}
+
 TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
   radix_passes_agree<float, true>(GetParam());
   radix_passes_agree<float, false>(GetParam());
