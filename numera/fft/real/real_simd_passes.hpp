@@ -683,11 +683,94 @@ template <> struct WeaveOps<Avx512Double> : Weave512 {
 };
 #endif
 
+// Interleaving of two or four 256-bit vectors through unpacks and 128-bit
+// permutes (the transposes of Group4Double and Group8Float): fewer
+// shuffles than the general weave below.  Only data move.
+template <class T, int P> struct FastWeave {
+  static constexpr bool on = false;
+};
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
+template <> struct FastWeave<Avx2Double, 2> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    const __m256d lo = _mm256_unpacklo_pd(y[0], y[1]), hi = _mm256_unpackhi_pd(y[0], y[1]);
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  }
+  static void load(const double *p, __m256d *x) {
+    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+    const __m256d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
+    x[0] = _mm256_unpacklo_pd(lo, hi);
+    x[1] = _mm256_unpackhi_pd(lo, hi);
+  }
+};
+template <> struct FastWeave<Avx2Double, 4> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[3];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 4, b);
+    _mm256_storeu_pd(p + 8, c);
+    _mm256_storeu_pd(p + 12, d);
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4), c = _mm256_loadu_pd(p + 8),
+            d = _mm256_loadu_pd(p + 12);
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+  }
+};
+template <> struct FastWeave<Avx2Float, 2> {
+  static constexpr bool on = true;
+  static void store(float *p, const __m256 *y) {
+    const __m256 lo = _mm256_unpacklo_ps(y[0], y[1]), hi = _mm256_unpackhi_ps(y[0], y[1]);
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(lo, hi, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+  }
+  static void load(const float *p, __m256 *x) {
+    const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8);
+    const __m256 lo = _mm256_permute2f128_ps(a, b, 0x20), hi = _mm256_permute2f128_ps(a, b, 0x31);
+    x[0] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    x[1] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+};
+// Group8Float's transpose leaves groups l and l + 4 in the halves of
+// vector l; the 128-bit permutes put consecutive groups together.
+template <> struct FastWeave<Avx2Float, 4> {
+  static constexpr bool on = true;
+  static void store(float *p, const __m256 *y) {
+    __m256 a = y[0], b = y[1], c = y[2], d = y[3];
+    Group8Float::transpose(a, b, c, d);
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(a, b, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(c, d, 0x20));
+    _mm256_storeu_ps(p + 16, _mm256_permute2f128_ps(a, b, 0x31));
+    _mm256_storeu_ps(p + 24, _mm256_permute2f128_ps(c, d, 0x31));
+  }
+  static void load(const float *p, __m256 *x) {
+    const __m256 v0 = _mm256_loadu_ps(p), v1 = _mm256_loadu_ps(p + 8), v2 = _mm256_loadu_ps(p + 16),
+                 v3 = _mm256_loadu_ps(p + 24);
+    __m256 a = _mm256_permute2f128_ps(v0, v2, 0x20), b = _mm256_permute2f128_ps(v0, v2, 0x31);
+    __m256 c = _mm256_permute2f128_ps(v1, v3, 0x20), d = _mm256_permute2f128_ps(v1, v3, 0x31);
+    Group8Float::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+  }
+};
+#endif
+
 // p[P*l + j] = y[j] lane l, and its inverse; in registers where the lane
 // type weaves, else through a stack buffer.
 template <class T, int P> inline void store_interleaved(typename T::Real *p, const typename T::V *y) {
   using O = WeaveOps<T>;
-  if constexpr (O::on) {
+  if constexpr (FastWeave<T, P>::on) {
+    FastWeave<T, P>::store(p, y);
+  } else if constexpr (O::on) {
     static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
     for (int q = 0; q < P; ++q) {
       typename O::F o = O::perm(O::in(y[0]), tab.iidx[q]);
@@ -704,7 +787,9 @@ template <class T, int P> inline void store_interleaved(typename T::Real *p, con
 }
 template <class T, int P> inline void load_interleaved(const typename T::Real *p, typename T::V *x) {
   using O = WeaveOps<T>;
-  if constexpr (O::on) {
+  if constexpr (FastWeave<T, P>::on) {
+    FastWeave<T, P>::load(p, x);
+  } else if constexpr (O::on) {
     static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
     typename O::F v[P];
     for (int q = 0; q < P; ++q) v[q] = O::in(T::loadr(p + T::lanes * q));
