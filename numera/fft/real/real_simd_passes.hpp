@@ -724,6 +724,58 @@ template <> struct FastWeave<Avx2Double, 4> {
     x[3] = d;
   }
 };
+// Three or five values per group: the first three or four of each group
+// through the 4x4 transpose, stored (loaded) as one row per group; the
+// rows of three overlap the next group's first value, which the next row
+// stores again, the last group's row is cut to three.  The fifth value
+// goes one at a time.
+template <> struct FastWeave<Avx2Double, 3> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[2];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 3, b);
+    _mm256_storeu_pd(p + 6, c);
+    _mm_storeu_pd(p + 9, _mm256_castpd256_pd128(d));
+    _mm_store_sd(p + 11, _mm256_extractf128_pd(d, 1));
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 3), c = _mm256_loadu_pd(p + 6),
+            d = _mm256_permute4x64_pd(_mm256_loadu_pd(p + 8), _MM_SHUFFLE(0, 3, 2, 1));
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+  }
+};
+template <> struct FastWeave<Avx2Double, 5> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[3];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 5, b);
+    _mm256_storeu_pd(p + 10, c);
+    _mm256_storeu_pd(p + 15, d);
+    const __m128d lo = _mm256_castpd256_pd128(y[4]), hi = _mm256_extractf128_pd(y[4], 1);
+    _mm_storel_pd(p + 4, lo);
+    _mm_storeh_pd(p + 9, lo);
+    _mm_storel_pd(p + 14, hi);
+    _mm_storeh_pd(p + 19, hi);
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 5), c = _mm256_loadu_pd(p + 10),
+            d = _mm256_loadu_pd(p + 15);
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+    const __m128d lo = _mm_loadh_pd(_mm_load_sd(p + 4), p + 9), hi = _mm_loadh_pd(_mm_load_sd(p + 14), p + 19);
+    x[4] = _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+  }
+};
 template <> struct FastWeave<Avx2Float, 2> {
   static constexpr bool on = true;
   static void store(float *p, const __m256 *y) {
@@ -958,8 +1010,12 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   const AlongT<S> one{m};
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
-  } else if (H::lanes > 1 && pairs >= H::lanes) {
+  } else if (H::lanes > 1 && pairs >= H::lanes &&
+             (L < T::lanes || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
+                                  3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
     pairs_along_t<H>(m, pairs, L, body);
+  } else if (H::lanes > 1 && pairs >= H::lanes) {
+    pairs_along_k<T>(m, pairs, L, sin, sout, body);  // many groups of few pairs: full vectors along k
   } else if (Q::lanes > 1 && pairs >= Q::lanes && L < T::lanes) {
     pairs_along_t<Q>(m, pairs, L, body);
   } else if (L < T::lanes) {
