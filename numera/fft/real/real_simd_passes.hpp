@@ -814,6 +814,38 @@ template <> struct FastWeave<Avx2Float, 4> {
     x[3] = d;
   }
 };
+// Five values per group: values 0 ... 3 and 1 ... 4 of every group through
+// two transposes, each group's row of four stored (loaded) twice, one
+// position apart; the stores that overlap write the same values.
+template <> struct FastWeave<Avx2Float, 5> {
+  static constexpr bool on = true;
+  static void rows(float *p, __m256 a, __m256 b, __m256 c, __m256 d) {
+    Group8Float::transpose(a, b, c, d);
+    Group8Float::put_rows(p, 5, 0, a);
+    Group8Float::put_rows(p, 5, 1, b);
+    Group8Float::put_rows(p, 5, 2, c);
+    Group8Float::put_rows(p, 5, 3, d);
+  }
+  static void store(float *p, const __m256 *y) {
+    rows(p, y[0], y[1], y[2], y[3]);
+    rows(p + 1, y[1], y[2], y[3], y[4]);
+  }
+  static void load(const float *p, __m256 *x) {
+    __m256 a = Group8Float::rows(p, 5, 0), b = Group8Float::rows(p, 5, 1), c = Group8Float::rows(p, 5, 2),
+           d = Group8Float::rows(p, 5, 3);
+    Group8Float::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+    a = Group8Float::rows(p + 1, 5, 0);
+    b = Group8Float::rows(p + 1, 5, 1);
+    c = Group8Float::rows(p + 1, 5, 2);
+    d = Group8Float::rows(p + 1, 5, 3);
+    Group8Float::transpose(a, b, c, d);
+    x[4] = d;
+  }
+};
 #endif
 
 // p[P*l + j] = y[j] lane l, and its inverse; in registers where the lane
@@ -1011,7 +1043,7 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes &&
-             (L < T::lanes || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
+             (L < T::lanes || sizeof(typename T::Real) == 4 || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
                                   3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
     pairs_along_t<H>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes) {
