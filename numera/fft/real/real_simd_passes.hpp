@@ -12,6 +12,8 @@
 #error "include numera/fft/isa/level_<level>.hpp before real_simd_passes.hpp"
 #endif
 
+#include <type_traits>
+
 #include "numera/fft/pass_constants.hpp"
 
 namespace numera_fft {
@@ -55,6 +57,63 @@ template <class Lt> struct AlongK {
     s = T::set1(w[2 * t + 1]);
   }
 };
+
+#if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
+// AlongT2: the four pairs t ... t + 3 of two groups at once, group k in
+// the low 128 bits and group k + 1 (inputs sin, outputs sout reals on) in
+// the high ones; each half is what AlongT<Sse2Float> loads and stores for
+// its group, the twiddles the same in both.  For runs of five to seven
+// pairs, which the eight lanes of Avx2Float do not fit.
+struct AlongT2Float {
+  using T = Avx2Float;
+  using H = Sse2Float;
+  using R = float;
+  using V = __m256;
+  sidx m, sin, sout;
+  static V join(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+  static __m128 low(V v) { return _mm256_castps256_ps128(v); }
+  static __m128 high(V v) { return _mm256_extractf128_ps(v, 1); }
+  void ld(const R *base, sidx t, V &re, V &im) const {
+    __m128 r0, i0, r1, i1;
+    H::load(base + 1 + 2 * t, r0, i0);
+    H::load(base + sin + 1 + 2 * t, r1, i1);
+    re = join(r0, r1);
+    im = join(i0, i1);
+  }
+  void st(R *base, sidx t, V re, V im) const {
+    H::store(base + 1 + 2 * t, low(re), low(im));
+    H::store(base + sout + 1 + 2 * t, high(re), high(im));
+  }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const {
+    __m128 r0, i0, r1, i1;
+    H::load_rev(base + m - 3 - 2 * (t + H::lanes - 1), r0, i0);
+    H::load_rev(base + sin + m - 3 - 2 * (t + H::lanes - 1), r1, i1);
+    re = join(r0, r1);
+    im = join(i0, i1);
+  }
+  void st_mirror(R *base, sidx t, V re, V im) const {
+    H::store_rev(base + m - 3 - 2 * (t + H::lanes - 1), low(re), low(im));
+    H::store_rev(base + sout + m - 3 - 2 * (t + H::lanes - 1), high(re), high(im));
+  }
+  void tw(const R *w, sidx t, V &c, V &s) const {
+    __m128 c0, s0;
+    H::load(w + 2 * t, c0, s0);
+    c = join(c0, c0);
+    s = join(s0, s0);
+  }
+};
+
+// The runs of pairs of every two groups in AlongT2Float, an odd last group in
+// AlongT<Sse2Float>; flattened like pairs_along_t.
+template <class Body>
+[[gnu::noinline, gnu::flatten]] void pairs_along_t2(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
+  const AlongT2Float v2{m, sin, sout};
+  const AlongT<Sse2Float> v1{m};
+  sidx k = 1;
+  for (; k + 1 <= L; k += 2) overlapped(pairs, 4, [&](sidx t) { body(v2, k, t); });
+  if (k <= L) overlapped(pairs, 4, [&](sidx t) { body(v1, k, t); });
+}
+#endif
 
 // Forward rotation of the input pair (xr, xi) by the twiddle (c, s).
 template <class V> inline void fwd_twiddle(V c, V s, V xr, V xi, V &dr, V &di) {
@@ -1040,6 +1099,14 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
+#if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
+  if constexpr (std::is_same<T, Avx2Float>::value) {
+    if (pairs < T::lanes && pairs >= H::lanes && L >= 2) {
+      pairs_along_t2(m, pairs, L, sin, sout, body);
+      return;
+    }
+  }
+#endif
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes &&
