@@ -59,59 +59,67 @@ template <class Lt> struct AlongK {
 };
 
 #if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
-// AlongT2: the four pairs t ... t + 3 of two groups at once, group k in
-// the low 128 bits and group k + 1 (inputs sin, outputs sout reals on) in
-// the high ones; each half is what AlongT<Sse2Float> loads and stores for
-// its group, the twiddles the same in both.  For runs of five to seven
-// pairs, which the eight lanes of Avx2Float do not fit.
-struct AlongT2Float {
-  using T = Avx2Float;
-  using H = Sse2Float;
-  using R = float;
-  using V = __m256;
+// Two 128-bit halves into one 256-bit vector and back.
+inline __m256 join_halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+inline __m256d join_halves(__m128d lo, __m128d hi) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+}
+inline __m128 low_half(__m256 v) { return _mm256_castps256_ps128(v); }
+inline __m128d low_half(__m256d v) { return _mm256_castpd256_pd128(v); }
+inline __m128 high_half(__m256 v) { return _mm256_extractf128_ps(v, 1); }
+inline __m128d high_half(__m256d v) { return _mm256_extractf128_pd(v, 1); }
+
+// AlongT2: the pairs t ... t + H::lanes - 1 of two groups at once, group k
+// in the low 128 bits and group k + 1 (inputs sin, outputs sout reals on)
+// in the high ones; each half is what AlongT<H> loads and stores for its
+// group, the twiddles the same in both.  For runs of pairs that the full
+// width Lt does not fit.
+template <class Lt, class Ht> struct AlongT2 {
+  using T = Lt;
+  using H = Ht;
+  using R = typename T::Real;
+  using V = typename T::V;
+  using HV = typename H::V;
   sidx m, sin, sout;
-  static V join(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
-  static __m128 low(V v) { return _mm256_castps256_ps128(v); }
-  static __m128 high(V v) { return _mm256_extractf128_ps(v, 1); }
   void ld(const R *base, sidx t, V &re, V &im) const {
-    __m128 r0, i0, r1, i1;
+    HV r0, i0, r1, i1;
     H::load(base + 1 + 2 * t, r0, i0);
     H::load(base + sin + 1 + 2 * t, r1, i1);
-    re = join(r0, r1);
-    im = join(i0, i1);
+    re = join_halves(r0, r1);
+    im = join_halves(i0, i1);
   }
   void st(R *base, sidx t, V re, V im) const {
-    H::store(base + 1 + 2 * t, low(re), low(im));
-    H::store(base + sout + 1 + 2 * t, high(re), high(im));
+    H::store(base + 1 + 2 * t, low_half(re), low_half(im));
+    H::store(base + sout + 1 + 2 * t, high_half(re), high_half(im));
   }
   void ld_mirror(const R *base, sidx t, V &re, V &im) const {
-    __m128 r0, i0, r1, i1;
+    HV r0, i0, r1, i1;
     H::load_rev(base + m - 3 - 2 * (t + H::lanes - 1), r0, i0);
     H::load_rev(base + sin + m - 3 - 2 * (t + H::lanes - 1), r1, i1);
-    re = join(r0, r1);
-    im = join(i0, i1);
+    re = join_halves(r0, r1);
+    im = join_halves(i0, i1);
   }
   void st_mirror(R *base, sidx t, V re, V im) const {
-    H::store_rev(base + m - 3 - 2 * (t + H::lanes - 1), low(re), low(im));
-    H::store_rev(base + sout + m - 3 - 2 * (t + H::lanes - 1), high(re), high(im));
+    H::store_rev(base + m - 3 - 2 * (t + H::lanes - 1), low_half(re), low_half(im));
+    H::store_rev(base + sout + m - 3 - 2 * (t + H::lanes - 1), high_half(re), high_half(im));
   }
   void tw(const R *w, sidx t, V &c, V &s) const {
-    __m128 c0, s0;
+    HV c0, s0;
     H::load(w + 2 * t, c0, s0);
-    c = join(c0, c0);
-    s = join(s0, s0);
+    c = join_halves(c0, c0);
+    s = join_halves(s0, s0);
   }
 };
 
-// The runs of pairs of every two groups in AlongT2Float, an odd last group in
-// AlongT<Sse2Float>; flattened like pairs_along_t.
-template <class Body>
+// The runs of pairs of every two groups in AlongT2<T, H>, an odd last
+// group in AlongT<H>; flattened like pairs_along_t.
+template <class T, class H, class Body>
 [[gnu::noinline, gnu::flatten]] void pairs_along_t2(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
-  const AlongT2Float v2{m, sin, sout};
-  const AlongT<Sse2Float> v1{m};
+  const AlongT2<T, H> v2{m, sin, sout};
+  const AlongT<H> v1{m};
   sidx k = 1;
-  for (; k + 1 <= L; k += 2) overlapped(pairs, 4, [&](sidx t) { body(v2, k, t); });
-  if (k <= L) overlapped(pairs, 4, [&](sidx t) { body(v1, k, t); });
+  for (; k + 1 <= L; k += 2) overlapped(pairs, H::lanes, [&](sidx t) { body(v2, k, t); });
+  if (k <= L) overlapped(pairs, H::lanes, [&](sidx t) { body(v1, k, t); });
 }
 #endif
 
@@ -1088,10 +1096,15 @@ template <class X, class Body>
 // (m - 1)/2 - 1.  Where T or H fits the run of pairs, along t in the wider
 // of them that fits (pairs_along_t): contiguous loads and stores cost
 // fewer operations per butterfly than the strided ones along k, even in
-// half-width vectors.  Shorter runs go along k in vectors of T, groups sin
-// and sout reals apart, the last vector of groups overlapping the one
-// before; with too few groups for that, along t in vectors of Q where they
-// fit, else one pair at a time.
+// half-width vectors.  In AVX2 floats, runs that fit H but not T take two
+// groups per vector, one in each half (pairs_along_t2).  Where many groups
+// of doubles have runs that only H fits, full vectors of T along k cost
+// fewer operations than H along t (the weights 2 and 3 of the test below:
+// a strided vector costs about one and a half contiguous ones).  Shorter
+// runs go along k in vectors of T, groups sin and sout reals apart, the
+// last vector of groups overlapping the one before; with too few groups
+// for that, along t in vectors of Q where they fit, else one pair at a
+// time.
 template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
@@ -1102,7 +1115,7 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
 #if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
   if constexpr (std::is_same<T, Avx2Float>::value) {
     if (pairs < T::lanes && pairs >= H::lanes && L >= 2) {
-      pairs_along_t2(m, pairs, L, sin, sout, body);
+      pairs_along_t2<T, H>(m, pairs, L, sin, sout, body);
       return;
     }
   }
