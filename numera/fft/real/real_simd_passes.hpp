@@ -12,6 +12,8 @@
 #error "include numera/fft/isa/level_<level>.hpp before real_simd_passes.hpp"
 #endif
 
+#include <type_traits>
+
 #include "numera/fft/pass_constants.hpp"
 
 namespace numera_fft {
@@ -55,6 +57,71 @@ template <class Lt> struct AlongK {
     s = T::set1(w[2 * t + 1]);
   }
 };
+
+#if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
+// Two 128-bit halves into one 256-bit vector and back.
+inline __m256 join_halves(__m128 lo, __m128 hi) { return _mm256_insertf128_ps(_mm256_castps128_ps256(lo), hi, 1); }
+inline __m256d join_halves(__m128d lo, __m128d hi) {
+  return _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+}
+inline __m128 low_half(__m256 v) { return _mm256_castps256_ps128(v); }
+inline __m128d low_half(__m256d v) { return _mm256_castpd256_pd128(v); }
+inline __m128 high_half(__m256 v) { return _mm256_extractf128_ps(v, 1); }
+inline __m128d high_half(__m256d v) { return _mm256_extractf128_pd(v, 1); }
+
+// AlongT2: the pairs t ... t + H::lanes - 1 of two groups at once, group k
+// in the low 128 bits and group k + 1 (inputs sin, outputs sout reals on)
+// in the high ones; each half is what AlongT<H> loads and stores for its
+// group, the twiddles the same in both.  For runs of pairs that the full
+// width Lt does not fit.
+template <class Lt, class Ht> struct AlongT2 {
+  using T = Lt;
+  using H = Ht;
+  using R = typename T::Real;
+  using V = typename T::V;
+  using HV = typename H::V;
+  sidx m, sin, sout;
+  void ld(const R *base, sidx t, V &re, V &im) const {
+    HV r0, i0, r1, i1;
+    H::load(base + 1 + 2 * t, r0, i0);
+    H::load(base + sin + 1 + 2 * t, r1, i1);
+    re = join_halves(r0, r1);
+    im = join_halves(i0, i1);
+  }
+  void st(R *base, sidx t, V re, V im) const {
+    H::store(base + 1 + 2 * t, low_half(re), low_half(im));
+    H::store(base + sout + 1 + 2 * t, high_half(re), high_half(im));
+  }
+  void ld_mirror(const R *base, sidx t, V &re, V &im) const {
+    HV r0, i0, r1, i1;
+    H::load_rev(base + m - 3 - 2 * (t + H::lanes - 1), r0, i0);
+    H::load_rev(base + sin + m - 3 - 2 * (t + H::lanes - 1), r1, i1);
+    re = join_halves(r0, r1);
+    im = join_halves(i0, i1);
+  }
+  void st_mirror(R *base, sidx t, V re, V im) const {
+    H::store_rev(base + m - 3 - 2 * (t + H::lanes - 1), low_half(re), low_half(im));
+    H::store_rev(base + sout + m - 3 - 2 * (t + H::lanes - 1), high_half(re), high_half(im));
+  }
+  void tw(const R *w, sidx t, V &c, V &s) const {
+    HV c0, s0;
+    H::load(w + 2 * t, c0, s0);
+    c = join_halves(c0, c0);
+    s = join_halves(s0, s0);
+  }
+};
+
+// The runs of pairs of every two groups in AlongT2<T, H>, an odd last
+// group in AlongT<H>; flattened like pairs_along_t.
+template <class T, class H, class Body>
+[[gnu::noinline, gnu::flatten]] void pairs_along_t2(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
+  const AlongT2<T, H> v2{m, sin, sout};
+  const AlongT<H> v1{m};
+  sidx k = 1;
+  for (; k + 1 <= L; k += 2) overlapped(pairs, H::lanes, [&](sidx t) { body(v2, k, t); });
+  if (k <= L) overlapped(pairs, H::lanes, [&](sidx t) { body(v1, k, t); });
+}
+#endif
 
 // Forward rotation of the input pair (xr, xi) by the twiddle (c, s).
 template <class V> inline void fwd_twiddle(V c, V s, V xr, V xi, V &dr, V &di) {
@@ -683,11 +750,178 @@ template <> struct WeaveOps<Avx512Double> : Weave512 {
 };
 #endif
 
+// Interleaving of two or four 256-bit vectors through unpacks and 128-bit
+// permutes (the transposes of Group4Double and Group8Float): fewer
+// shuffles than the general weave below.  Only data move.
+template <class T, int P> struct FastWeave {
+  static constexpr bool on = false;
+};
+#if NUMERA_SIMD_LEVEL >= PLATFORM_ISA_AVX2
+template <> struct FastWeave<Avx2Double, 2> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    const __m256d lo = _mm256_unpacklo_pd(y[0], y[1]), hi = _mm256_unpackhi_pd(y[0], y[1]);
+    _mm256_storeu_pd(p, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  }
+  static void load(const double *p, __m256d *x) {
+    const __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4);
+    const __m256d lo = _mm256_permute2f128_pd(a, b, 0x20), hi = _mm256_permute2f128_pd(a, b, 0x31);
+    x[0] = _mm256_unpacklo_pd(lo, hi);
+    x[1] = _mm256_unpackhi_pd(lo, hi);
+  }
+};
+template <> struct FastWeave<Avx2Double, 4> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[3];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 4, b);
+    _mm256_storeu_pd(p + 8, c);
+    _mm256_storeu_pd(p + 12, d);
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 4), c = _mm256_loadu_pd(p + 8),
+            d = _mm256_loadu_pd(p + 12);
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+  }
+};
+// Three or five values per group: the first three or four of each group
+// through the 4x4 transpose, stored (loaded) as one row per group; the
+// rows of three overlap the next group's first value, which the next row
+// stores again, the last group's row is cut to three.  The fifth value
+// goes one at a time.
+template <> struct FastWeave<Avx2Double, 3> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[2];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 3, b);
+    _mm256_storeu_pd(p + 6, c);
+    _mm_storeu_pd(p + 9, _mm256_castpd256_pd128(d));
+    _mm_store_sd(p + 11, _mm256_extractf128_pd(d, 1));
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 3), c = _mm256_loadu_pd(p + 6),
+            d = _mm256_permute4x64_pd(_mm256_loadu_pd(p + 8), _MM_SHUFFLE(0, 3, 2, 1));
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+  }
+};
+template <> struct FastWeave<Avx2Double, 5> {
+  static constexpr bool on = true;
+  static void store(double *p, const __m256d *y) {
+    __m256d a = y[0], b = y[1], c = y[2], d = y[3];
+    Group4Double::transpose(a, b, c, d);
+    _mm256_storeu_pd(p, a);
+    _mm256_storeu_pd(p + 5, b);
+    _mm256_storeu_pd(p + 10, c);
+    _mm256_storeu_pd(p + 15, d);
+    const __m128d lo = _mm256_castpd256_pd128(y[4]), hi = _mm256_extractf128_pd(y[4], 1);
+    _mm_storel_pd(p + 4, lo);
+    _mm_storeh_pd(p + 9, lo);
+    _mm_storel_pd(p + 14, hi);
+    _mm_storeh_pd(p + 19, hi);
+  }
+  static void load(const double *p, __m256d *x) {
+    __m256d a = _mm256_loadu_pd(p), b = _mm256_loadu_pd(p + 5), c = _mm256_loadu_pd(p + 10),
+            d = _mm256_loadu_pd(p + 15);
+    Group4Double::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+    const __m128d lo = _mm_loadh_pd(_mm_load_sd(p + 4), p + 9), hi = _mm_loadh_pd(_mm_load_sd(p + 14), p + 19);
+    x[4] = _mm256_insertf128_pd(_mm256_castpd128_pd256(lo), hi, 1);
+  }
+};
+template <> struct FastWeave<Avx2Float, 2> {
+  static constexpr bool on = true;
+  static void store(float *p, const __m256 *y) {
+    const __m256 lo = _mm256_unpacklo_ps(y[0], y[1]), hi = _mm256_unpackhi_ps(y[0], y[1]);
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(lo, hi, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(lo, hi, 0x31));
+  }
+  static void load(const float *p, __m256 *x) {
+    const __m256 a = _mm256_loadu_ps(p), b = _mm256_loadu_ps(p + 8);
+    const __m256 lo = _mm256_permute2f128_ps(a, b, 0x20), hi = _mm256_permute2f128_ps(a, b, 0x31);
+    x[0] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0));
+    x[1] = _mm256_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1));
+  }
+};
+// Group8Float's transpose leaves groups l and l + 4 in the halves of
+// vector l; the 128-bit permutes put consecutive groups together.
+template <> struct FastWeave<Avx2Float, 4> {
+  static constexpr bool on = true;
+  static void store(float *p, const __m256 *y) {
+    __m256 a = y[0], b = y[1], c = y[2], d = y[3];
+    Group8Float::transpose(a, b, c, d);
+    _mm256_storeu_ps(p, _mm256_permute2f128_ps(a, b, 0x20));
+    _mm256_storeu_ps(p + 8, _mm256_permute2f128_ps(c, d, 0x20));
+    _mm256_storeu_ps(p + 16, _mm256_permute2f128_ps(a, b, 0x31));
+    _mm256_storeu_ps(p + 24, _mm256_permute2f128_ps(c, d, 0x31));
+  }
+  static void load(const float *p, __m256 *x) {
+    const __m256 v0 = _mm256_loadu_ps(p), v1 = _mm256_loadu_ps(p + 8), v2 = _mm256_loadu_ps(p + 16),
+                 v3 = _mm256_loadu_ps(p + 24);
+    __m256 a = _mm256_permute2f128_ps(v0, v2, 0x20), b = _mm256_permute2f128_ps(v0, v2, 0x31);
+    __m256 c = _mm256_permute2f128_ps(v1, v3, 0x20), d = _mm256_permute2f128_ps(v1, v3, 0x31);
+    Group8Float::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+  }
+};
+// Five values per group: values 0 ... 3 and 1 ... 4 of every group through
+// two transposes, each group's row of four stored (loaded) twice, one
+// position apart; the stores that overlap write the same values.
+template <> struct FastWeave<Avx2Float, 5> {
+  static constexpr bool on = true;
+  static void rows(float *p, __m256 a, __m256 b, __m256 c, __m256 d) {
+    Group8Float::transpose(a, b, c, d);
+    Group8Float::put_rows(p, 5, 0, a);
+    Group8Float::put_rows(p, 5, 1, b);
+    Group8Float::put_rows(p, 5, 2, c);
+    Group8Float::put_rows(p, 5, 3, d);
+  }
+  static void store(float *p, const __m256 *y) {
+    rows(p, y[0], y[1], y[2], y[3]);
+    rows(p + 1, y[1], y[2], y[3], y[4]);
+  }
+  static void load(const float *p, __m256 *x) {
+    __m256 a = Group8Float::rows(p, 5, 0), b = Group8Float::rows(p, 5, 1), c = Group8Float::rows(p, 5, 2),
+           d = Group8Float::rows(p, 5, 3);
+    Group8Float::transpose(a, b, c, d);
+    x[0] = a;
+    x[1] = b;
+    x[2] = c;
+    x[3] = d;
+    a = Group8Float::rows(p + 1, 5, 0);
+    b = Group8Float::rows(p + 1, 5, 1);
+    c = Group8Float::rows(p + 1, 5, 2);
+    d = Group8Float::rows(p + 1, 5, 3);
+    Group8Float::transpose(a, b, c, d);
+    x[4] = d;
+  }
+};
+#endif
+
 // p[P*l + j] = y[j] lane l, and its inverse; in registers where the lane
 // type weaves, else through a stack buffer.
 template <class T, int P> inline void store_interleaved(typename T::Real *p, const typename T::V *y) {
   using O = WeaveOps<T>;
-  if constexpr (O::on) {
+  if constexpr (FastWeave<T, P>::on) {
+    FastWeave<T, P>::store(p, y);
+  } else if constexpr (O::on) {
     static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
     for (int q = 0; q < P; ++q) {
       typename O::F o = O::perm(O::in(y[0]), tab.iidx[q]);
@@ -704,7 +938,9 @@ template <class T, int P> inline void store_interleaved(typename T::Real *p, con
 }
 template <class T, int P> inline void load_interleaved(const typename T::Real *p, typename T::V *x) {
   using O = WeaveOps<T>;
-  if constexpr (O::on) {
+  if constexpr (FastWeave<T, P>::on) {
+    FastWeave<T, P>::load(p, x);
+  } else if constexpr (O::on) {
     static constexpr WeaveTable<O::N, sizeof(typename T::Real) / 4, P> tab{};
     typename O::F v[P];
     for (int q = 0; q < P; ++q) v[q] = O::in(T::loadr(p + T::lanes * q));
@@ -860,10 +1096,15 @@ template <class X, class Body>
 // (m - 1)/2 - 1.  Where T or H fits the run of pairs, along t in the wider
 // of them that fits (pairs_along_t): contiguous loads and stores cost
 // fewer operations per butterfly than the strided ones along k, even in
-// half-width vectors.  Shorter runs go along k in vectors of T, groups sin
-// and sout reals apart, the last vector of groups overlapping the one
-// before; with too few groups for that, along t in vectors of Q where they
-// fit, else one pair at a time.
+// half-width vectors.  In AVX2 floats, runs that fit H but not T take two
+// groups per vector, one in each half (pairs_along_t2).  Where many groups
+// of doubles have runs that only H fits, full vectors of T along k cost
+// fewer operations than H along t (the weights 2 and 3 of the test below:
+// a strided vector costs about one and a half contiguous ones).  Shorter
+// runs go along k in vectors of T, groups sin and sout reals apart, the
+// last vector of groups overlapping the one before; with too few groups
+// for that, along t in vectors of Q where they fit, else one pair at a
+// time.
 template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin, sidx sout, Body body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
@@ -871,10 +1112,22 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
+#if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
+  if constexpr (std::is_same<T, Avx2Float>::value) {
+    if (pairs < T::lanes && pairs >= H::lanes && L >= 2) {
+      pairs_along_t2<T, H>(m, pairs, L, sin, sout, body);
+      return;
+    }
+  }
+#endif
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
-  } else if (H::lanes > 1 && pairs >= H::lanes) {
+  } else if (H::lanes > 1 && pairs >= H::lanes &&
+             (L < T::lanes || sizeof(typename T::Real) == 4 || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
+                                  3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
     pairs_along_t<H>(m, pairs, L, body);
+  } else if (H::lanes > 1 && pairs >= H::lanes) {
+    pairs_along_k<T>(m, pairs, L, sin, sout, body);  // many groups of few pairs: full vectors along k
   } else if (Q::lanes > 1 && pairs >= Q::lanes && L < T::lanes) {
     pairs_along_t<Q>(m, pairs, L, body);
   } else if (L < T::lanes) {
