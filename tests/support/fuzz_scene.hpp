@@ -43,13 +43,17 @@ inline bool binaryHeader(const uint8_t *data, size_t size) {
 
 // True for the inputs Coin's own reader crashes on, in Coin alone, which
 // the targets that read node kits pass over: the binary format (its reader
-// crashes on field descriptions of built-in nodes), paths ("Path": the
-// path reader crashes on an index outside its node's children) and
-// references ("USE": a USE of a node kit whose read failed, in a file cut
-// short after it, crashes in the kit reader).  The readers of our own
-// classes are covered on those forms by their file tests.
+// crashes on field descriptions of built-in nodes), field descriptions in
+// ASCII too ("fields": those of a built-in node, a Material say, stay in
+// the built-in class's shared field list, and a later read of that class
+// crashes), paths ("Path": the path reader crashes on an index outside its
+// node's children) and references ("USE": a USE of a node kit whose read
+// failed, in a file cut short after it, crashes in the kit reader).  The
+// readers of our own classes are covered on those forms by their file
+// tests (our classes keep their own field lists over a read).
 inline bool coinReaderCrashes(const uint8_t *data, size_t size) {
-  return binaryHeader(data, size) || mentions(data, size, "Path") || mentions(data, size, "USE");
+  return binaryHeader(data, size) || mentions(data, size, "fields") || mentions(data, size, "Path") ||
+         mentions(data, size, "USE");
 }
 
 // Everything the bytes hold under one new separator (unreferenced), or
