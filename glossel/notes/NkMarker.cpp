@@ -169,9 +169,13 @@ SbBool NkMarker::readInstance(SoInput *in, unsigned short flags) {
   glossel_notes::ClassFieldsGuard ownFields(this);
   const SbBool ok = inherited::readInstance(in, flags);
   ownFields.restore();
+  // A marker whose read failed is destroyed by the reader as it stands:
+  // its parts may hold what the file put there, of any type, so nothing
+  // more is done to it.
+  if (!ok) return ok;
   setDefaultNoteAnchor();
   // Binary files before 2.1 carry one more word after a marker.
-  if (ok && in->isBinary() && in->getIVVersion() < 2.1f) {
+  if (in->isBinary() && in->getIVVersion() < 2.1f) {
     int32_t discarded;
     in->read(discarded);
   }

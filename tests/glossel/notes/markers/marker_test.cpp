@@ -510,6 +510,18 @@ TEST_F(OldFiles, APartNameWithAnEmptyStepIsAReadErrorNotACrash) {
   root->unref();
 }
 
+TEST_F(OldFiles, AFailedReadLeavesTheMarkerAsTheFilePutIt) {
+  // The unknown field fails the outer read after a bullet marker went into
+  // its notes part: nothing may treat that part as a note list (the
+  // sanitizer build sees the cast).
+  const std::string scene = "#Inventor V2.1 ascii\nNkBulletMarker { notes NkBulletMarker { } x }\n";
+  SoInput in;
+  in.setBuffer(scene.data(), scene.size());
+  SoSeparator *root = SoDB::readAll(&in);
+  EXPECT_EQ(root, nullptr);
+  if (root != nullptr) root->unref();
+}
+
 TEST_F(OldFiles, FieldsAFileDescribesStayWithTheirRead) {
   // The second marker holds a third in a described field of its own:
   // the inner read must not meet the outer one's fields.
