@@ -12,8 +12,13 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoTransform.h>
+
+#include <cstring>
+#include <string>
 
 #include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/class_fields_guard.hpp"
@@ -151,16 +156,31 @@ bool wellFormedPartName(const SbName &name) {
   }
 }
 
+// A name that goes on past its first step ("notes.x", "arrow.x") must
+// start at a part that holds parts of its own: a node kit, or a list part
+// when the step has an index.  Coin's part search takes any part there
+// for a kit and crashes on a plain node.
+bool firstStepHoldsParts(const SoNodekitCatalog *catalog, const SbName &name) {
+  const char *s = name.getString();
+  const char *end = std::strpbrk(s, ".[");
+  if (end == nullptr) return true;
+  const int number = catalog->getPartNumber(SbName(std::string(s, end).c_str()));
+  if (number < 0) return true;  // not a part of this kit: Coin refuses it
+  const SoType type = catalog->getType(number);
+  if (*end == '[') return type.isDerivedFrom(SoNodeKitListPart::getClassTypeId());
+  return type.isDerivedFrom(SoBaseKit::getClassTypeId());
+}
+
 }  // namespace
 
 SbBool NkMarker::setAnyPart(const SbName &partname, SoNode *from, SbBool anypart) {
-  if (!wellFormedPartName(partname)) return FALSE;
+  if (!wellFormedPartName(partname) || !firstStepHoldsParts(getNodekitCatalog(), partname)) return FALSE;
   return inherited::setAnyPart(partname, from, anypart);
 }
 
 SoNode *NkMarker::getAnyPart(const SbName &partname, SbBool makeifneeded, SbBool leafcheck,
                              SbBool publiccheck) {
-  if (!wellFormedPartName(partname)) return nullptr;
+  if (!wellFormedPartName(partname) || !firstStepHoldsParts(getNodekitCatalog(), partname)) return nullptr;
   return inherited::getAnyPart(partname, makeifneeded, leafcheck, publiccheck);
 }
 

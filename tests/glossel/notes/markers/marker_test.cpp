@@ -483,6 +483,31 @@ TEST_F(Markers, AWrittenMarkerReadsBackWithItsLabelAndHiddenNotes) {
   root->unref();
 }
 
+TEST_F(OldFiles, APartNameThroughAPlainNodeIsAReadErrorNotACrash) {
+  // material and notes hold no parts; Coin's own search would take them
+  // for kits.
+  for (const char *name : {"material.diffuseColor", "notes.label", "notes[0].x"}) {
+    const std::string scene = std::string("#Inventor V2.1 ascii\nNkMarker { ") + name +
+                              " Material { } }\nInfo { string \"after\" }\n";
+    SoInput in;
+    in.setBuffer(scene.data(), scene.size());
+    SoSeparator *root = SoDB::readAll(&in);
+    if (root == nullptr) continue;  // a read error: fine
+    root->ref();
+    // Read on without the part: the marker's parts are its own.
+    auto *read = static_cast<NkMarker *>(root->getChild(0));
+    SoNode *notes = read->getPart("notes", TRUE);
+    ASSERT_NE(notes, nullptr) << name;
+    EXPECT_TRUE(notes->isOfType(NkNoteList::getClassTypeId())) << name;
+    root->unref();
+  }
+  auto *m = new NkCountMarker;
+  m->ref();
+  EXPECT_EQ(m->getPart("notes.label", TRUE), nullptr);
+  EXPECT_NE(m->getPart("notes", TRUE), nullptr);
+  m->unref();
+}
+
 TEST_F(OldFiles, APartNameWithAnEmptyStepIsAReadErrorNotACrash) {
   for (const char *name : {"material.", "material..diffuseColor", ".material", "notes[0"}) {
     const std::string scene = std::string("#Inventor V2.1 ascii\nNkMarker { ") + name +
