@@ -137,6 +137,10 @@ void radf4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
     real_forward4_m4_at<R>(detected_level(), L, in, out, w);
     return;
   }
+  if (!Final && m % 2 == 1 && L >= 4) {
+    const R *w[] = {w1, w2, w3};
+    if (real_forward4_odd_at<R>(detected_level(), m, L, in, out, w)) return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R tr1 = A(1, k, 2) + A(1, k, 4);
     const R tr2 = A(1, k, 1) + A(1, k, 3);
@@ -468,6 +472,10 @@ void radb4(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
     const R *w[] = {w1, w2, w3};
     real_backward4_m4_at<R>(detected_level(), L, in, out, w);
     return;
+  }
+  if (!First && m % 2 == 1 && L >= 4) {
+    const R *w[] = {w1, w2, w3};
+    if (real_backward4_odd_at<R>(detected_level(), m, L, in, out, w)) return;
   }
   for (idx k = 1; k <= L; ++k) {
     const R tr1 = A(1, 1, k) - A(m, 4, k);

@@ -32,6 +32,10 @@ namespace numera_fft {
   void real_forward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                          \
   template <typename R>                                                                                     \
   void real_backward4_m4(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                         \
+  template <typename R>                                                                                     \
+  bool real_forward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);       \
+  template <typename R>                                                                                     \
+  bool real_backward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -99,6 +103,28 @@ void real_backward4_m4_at(Level isa, std::ptrdiff_t L, const R *in, R *out, cons
     case Level::avx2: isa_avx2::real_backward4_m4<R>(L, in, out, w); break;
     case Level::sse2: isa_sse2::real_backward4_m4<R>(L, in, out, w); break;
     default: isa_scalar::real_backward4_m4<R>(L, in, out, w); break;
+  }
+}
+
+// A whole radix-4 pass with a short odd m (the ones the kernel takes:
+// false for others, nothing done) and L >= 4 groups (neither the final
+// nor the first form), whole groups in the vector lanes.
+template <typename R>
+bool real_forward4_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward4_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward4_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward4_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_forward4_odd<R>(m, L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward4_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward4_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward4_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward4_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_backward4_odd<R>(m, L, in, out, w);
   }
 }
 

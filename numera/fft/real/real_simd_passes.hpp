@@ -662,6 +662,140 @@ void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
     });
 }
 
+// ---- radix 4 with a short odd m: whole groups in the lanes -------------
+//
+// With few pairs per group (m = 7: three) vectors along the pairs waste
+// lanes and vectors along k need strided loads, and position 1 runs one
+// group at a time.  Here a vector holds one view position of G::lanes
+// consecutive groups: the m values of a group's column are read as
+// overlapping runs of four (G::get at offsets 0, 4, ..., m - 4, the
+// overlap read twice) and written back the same way (the overlap written
+// twice with the same value).  Each output gets the operations of the
+// position-1 loop and the pair loop of the pass, in their order.
+
+// Offsets of the runs of four that cover positions 0 ... M - 1.
+template <int M> constexpr int runs4() { return (M + 3) / 4; }
+template <int M> constexpr int run4_at(int r) { return r + 1 < runs4<M>() ? 4 * r : M - 4; }
+
+template <class G, int M, typename R> inline void get_runs(const R *p, sidx s, typename G::V *x) {
+  for (int r = 0; r < runs4<M>(); ++r) G::get(p + run4_at<M>(r), s, x + run4_at<M>(r));
+}
+template <class G, int M, typename R> inline void put_runs(R *p, sidx s, const typename G::V *y) {
+  for (int r = 0; r < runs4<M>(); ++r) G::put(p + run4_at<M>(r), s, y + run4_at<M>(r));
+}
+
+// Forward: in A(i, k, j) (M, L, 4), out B(i, j, k) (M, 4, L); the groups
+// k0 ... k0 + lanes - 1 (0-based).
+template <class G, int M, typename R>
+inline void forward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  V x[5][M];  // x[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
+  V y[5][M];  // y[j][i - 1] = B(i, j, k)
+  {
+    const V tr1 = x[2][0] + x[4][0];
+    const V tr2 = x[1][0] + x[3][0];
+    y[1][0] = tr1 + tr2;
+    y[4][M - 1] = tr2 - tr1;
+    y[2][M - 1] = x[1][0] - x[3][0];
+    y[3][0] = x[4][0] - x[2][0];
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;  // the pair and its mirror
+    const V ar = x[1][e], ai = x[1][e + 1];
+    V cr[5], ci[5];
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][2 * t]), s = G::set1(w[j - 2][2 * t + 1]);
+      fwd_twiddle(c, s, x[j][e], x[j][e + 1], cr[j], ci[j]);
+    }
+    const V tr1 = cr[2] + cr[4];
+    const V tr4 = cr[4] - cr[2];
+    const V ti1 = ci[2] + ci[4];
+    const V ti4 = ci[2] - ci[4];
+    const V ti2 = ai + ci[3];
+    const V ti3 = ai - ci[3];
+    const V tr2 = ar + cr[3];
+    const V tr3 = ar - cr[3];
+    y[1][e] = tr1 + tr2;
+    y[1][e + 1] = ti1 + ti2;
+    y[4][f] = tr2 - tr1;
+    y[4][f + 1] = ti1 - ti2;
+    y[3][e] = ti4 + tr3;
+    y[3][e + 1] = tr4 + ti3;
+    y[2][f] = tr3 - ti4;
+    y[2][f + 1] = tr4 - ti3;
+  }
+  for (int j = 1; j <= 4; ++j) put_runs<G, M>(out + 4 * M * k0 + M * (j - 1), 4 * M, y[j]);
+}
+
+// Backward: in A(i, j, k) (M, 4, L), out B(i, k, j) (M, L, 4).
+template <class G, int M, typename R>
+inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  V a[5][M];  // a[j][i - 1] = A(i, j, k)
+  for (int j = 1; j <= 4; ++j) get_runs<G, M>(in + 4 * M * k0 + M * (j - 1), 4 * M, a[j]);
+  V b[5][M];  // b[j][i - 1] = B(i, k, j)
+  {
+    const V tr1 = a[1][0] - a[4][M - 1];
+    const V tr2 = a[1][0] + a[4][M - 1];
+    const V tr3 = a[2][M - 1] + a[2][M - 1];
+    const V tr4 = a[3][0] + a[3][0];
+    b[1][0] = tr2 + tr3;
+    b[2][0] = tr1 - tr4;
+    b[3][0] = tr2 - tr3;
+    b[4][0] = tr1 + tr4;
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;
+    const V a1r = a[1][e], a1i = a[1][e + 1], a3r = a[3][e], a3i = a[3][e + 1];
+    const V m2r = a[2][f], m2i = a[2][f + 1], m4r = a[4][f], m4i = a[4][f + 1];
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    b[1][e] = tr2 + tr3;
+    b[1][e + 1] = ti2 + ti3;
+    const V dr[5] = {V(), V(), tr1 - tr4, tr2 - tr3, tr1 + tr4};
+    const V di[5] = {V(), V(), ti1 + ti4, ti2 - ti3, ti1 - ti4};
+    for (int j = 2; j <= 4; ++j) {
+      const V c = G::set1(w[j - 2][2 * t]), s = G::set1(w[j - 2][2 * t + 1]);
+      b[j][e] = c * dr[j] - s * di[j];
+      b[j][e + 1] = c * di[j] + s * dr[j];
+    }
+  }
+  for (int j = 1; j <= 4; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
+}
+
+// All L groups of a radix-4 pass with odd m = M in blocks of G, or of G2
+// when L < G::lanes (L >= G2::lanes), the last block overlapping the one
+// before (see overlapped).
+template <class G, class G2, int M, bool Forward, typename R>
+[[gnu::noinline]] void radix4_odd(sidx L, const R *in, R *out, const R *const *w) {
+  if (L >= G::lanes)
+    overlapped(L, G::lanes, [&](sidx k0) {
+      Forward ? forward4_odd<G, M>(L, k0, in, out, w) : backward4_odd<G, M>(L, k0, in, out, w);
+    });
+  else
+    overlapped(L, G2::lanes, [&](sidx k0) {
+      Forward ? forward4_odd<G2, M>(L, k0, in, out, w) : backward4_odd<G2, M>(L, k0, in, out, w);
+    });
+}
+
+// The odd m the kernel above takes (others: false).
+template <bool Forward, class G, class G2, typename R>
+bool radix4_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
+  switch (m) {
+    case 7: radix4_odd<G, G2, 7, Forward>(L, in, out, w); return true;
+    case 11: radix4_odd<G, G2, 11, Forward>(L, in, out, w); return true;
+    case 13: radix4_odd<G, G2, 13, Forward>(L, in, out, w); return true;
+    default: return false;
+  }
+}
+
 // ---- stages with m = 1: vectors along the groups k ---------------------
 //
 // With m = 1 a forward pass reads A(1, k, j) at k - 1 + L*(j - 1), a

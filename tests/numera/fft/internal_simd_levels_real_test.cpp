@@ -57,4 +57,64 @@ TEST(SimdLevelsReal, Radix4WithFourPositionsAgreesBitForBit) {
   radix4_m4_levels_agree<double>();
 }
 
+// The radix-4 passes with a short odd m (groups in the lanes, position 1
+// with them) against the one-group-at-a-time form: the pair loop at the
+// scalar level for the pairs, the position-1 step of the pass written out
+// for the rest; at every level, the scalar one included.
+template <typename R> void radix4_odd_levels_agree(long m) {
+  for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(4 * m * L + 2);
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 1000 + L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 3; ++j) tw.push_back(data<R>(static_cast<std::size_t>(m), static_cast<unsigned>(200 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> want(len, static_cast<R>(7));
+      if (forward)
+        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 4, m, L, in.data(), want.data(), w);
+      else
+        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 4, m, L, in.data(), want.data(), w);
+      for (long k = 0; k < L; ++k) {
+        if (forward) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 4*m*k
+          auto a = [&](int j) { return in[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          R *b = &want[static_cast<std::size_t>(4 * m * k)];
+          const R tr1 = a(2) + a(4);
+          const R tr2 = a(1) + a(3);
+          b[0] = tr1 + tr2;
+          b[4 * m - 1] = tr2 - tr1;
+          b[2 * m - 1] = a(1) - a(3);
+          b[2 * m] = a(4) - a(2);
+        } else {  // A(i, j, k) at (i - 1) + m*(j - 1) + 4*m*k; B(1, k, j) at m*k + m*L*(j - 1)
+          const R *a = &in[static_cast<std::size_t>(4 * m * k)];
+          auto b = [&](int j) -> R & { return want[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          const R tr1 = a[0] - a[4 * m - 1];
+          const R tr2 = a[0] + a[4 * m - 1];
+          const R tr3 = a[2 * m - 1] + a[2 * m - 1];
+          const R tr4 = a[2 * m] + a[2 * m];
+          b(1) = tr2 + tr3;
+          b(2) = tr1 - tr4;
+          b(3) = tr2 - tr3;
+          b(4) = tr1 + tr4;
+        }
+      }
+      for (Level isa : simd_levels::levels(Level::scalar)) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward4_odd_at<R>(isa, m, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward4_odd_at<R>(isa, m, L, in.data(), out.data(), w);
+        ASSERT_TRUE(taken) << "m = " << m;
+        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+            << "m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
+            << (forward ? ", forward" : ", backward");
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
+  for (long m : {7L, 11L, 13L}) {
+    radix4_odd_levels_agree<float>(m);
+    radix4_odd_levels_agree<double>(m);
+  }
+}
+
 }  // namespace
