@@ -28,6 +28,7 @@
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkNoteList.h"
 #include "tests/support/fuzz_scene.hpp"
+#include "tests/support/scene_text.hpp"
 
 // Coin's, Xt's, Motif's and fontconfig's process-lifetime data is never
 // freed.
@@ -82,14 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     m->deselect();
     m->deactivate();
   }
-  SoOutput out;
-  out.setBuffer(std::malloc(512), 512, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(scene);
-  void *buf;
-  size_t len;
-  out.getBuffer(buf, len);
-  std::free(buf);
+  (void)suite_test::writtenScene(scene);
 
   root->unref();
   scene->unref();

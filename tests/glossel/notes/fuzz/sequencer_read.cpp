@@ -26,6 +26,7 @@
 #include "glossel/notes/NkMarkerSequencer.h"
 #include "glossel/notes/NkNoteList.h"
 #include "tests/support/fuzz_scene.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -82,14 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const SoPathList &paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); ++i)
     drive(static_cast<NkMarkerSequencer *>(paths[i]->getTail()), static_cast<unsigned>(size + i));
-  SoOutput out;
-  out.setBuffer(std::malloc(512), 512, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(scene);
-  void *buf;
-  size_t len;
-  out.getBuffer(buf, len);
-  std::free(buf);
+  (void)suite_test::writtenScene(scene);
   scene->unref();
   return 0;
 }
