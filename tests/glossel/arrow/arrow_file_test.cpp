@@ -14,6 +14,7 @@
 
 #include "arrow_scene.hpp"
 #include "glossel/notes/NkArrow.h"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -28,19 +29,7 @@ protected:
   void TearDown() override { SoReadError::setHandlerCallback(nullptr, nullptr); }
 
   // The bytes SoWriteAction writes for node, header included.
-  static std::string written(SoNode *node, bool binary) {
-    SoOutput out;
-    out.setBinary(binary);
-    out.setBuffer(std::malloc(1024), 1024, std::realloc);
-    SoWriteAction wa(&out);
-    wa.apply(node);
-    void *buf;
-    size_t size;
-    out.getBuffer(buf, size);
-    std::string s(static_cast<char *>(buf), size);
-    std::free(buf);
-    return s;
-  }
+  static std::string written(SoNode *node, bool binary) { return suite_test::writtenScene(node, binary); }
 
   // Reads every top-level node of text; null when the read fails.
   static SoSeparator *readAll(const std::string &text) {

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "glossel/notes/NkSystemNote.h"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -197,15 +198,7 @@ TEST_F(SystemNote, ConstructorSettings) {
 
 TEST_F(SystemNote, SceneFileKeepsTheCommandAndNoMedium) {
   note_->command.setValue("echo \"hi there\"");
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction write(&out);
-  write.apply(note_);
-  void *buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string text(static_cast<const char *>(buffer), size);
-  std::free(buffer);
+  const std::string text = suite_test::writtenScene(note_);
   EXPECT_NE(text.find("NkSystemNote"), std::string::npos) << text;
   // Only the command has a value line: the kind's defaults and the empty
   // medium are not written.

@@ -28,6 +28,7 @@
 #include "glossel/notes/NkBulletMarker.h"
 #include "glossel/notes/NkCommon.h"
 #include "glossel/notes/NkNoteList.h"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -51,18 +52,7 @@ SoSeparator *readScene(const std::string &text) {
   return root;
 }
 
-std::string written(SoNode *node) {
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(node);
-  void *buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char *>(buffer), size);
-  std::free(buffer);
-  return text;
-}
+std::string written(SoNode *node) { return suite_test::writtenScene(node); }
 
 class Bullets : public ::testing::Test {
 protected:

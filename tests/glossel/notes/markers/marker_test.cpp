@@ -35,6 +35,7 @@
 #include "glossel/notes/NkMarker.h"
 #include "glossel/notes/NkNoteList.h"
 #include "support/instrumented_note.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace marker_test {
 
@@ -453,15 +454,7 @@ TEST_F(Markers, AWrittenMarkerReadsBackWithItsLabelAndHiddenNotes) {
   m->setLabel("lighthouse");
   static_cast<SoMaterial *>(m->getPart("material", TRUE))->diffuseColor.setValue(1, 0, 0);
   m->showNotes();
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(m);
-  void *buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string text(static_cast<char *>(buffer), size);
-  std::free(buffer);
+  const std::string text = suite_test::writtenScene(m);
   m->unref();
   EXPECT_EQ(text.find("Text2"), std::string::npos) << text;
   SoInput in;
@@ -576,15 +569,7 @@ TEST_F(OldFiles, FieldsAFileDescribesStayWithTheirRead) {
   auto *fresh = new NkCountMarker;
   fresh->ref();
   fresh->setLabel("fresh");
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(fresh);
-  void *buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  const std::string text(static_cast<char *>(buffer), size);
-  std::free(buffer);
+  const std::string text = suite_test::writtenScene(fresh);
   fresh->unref();
   EXPECT_EQ(text.find("extra"), std::string::npos) << text;
   EXPECT_NE(text.find("fresh"), std::string::npos) << text;

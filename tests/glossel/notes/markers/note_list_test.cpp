@@ -35,6 +35,7 @@
 #include "glossel/notes/NkNoteList.h"
 #include "glossel/notes/NkSystemNote.h"
 #include "support/instrumented_note.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace {
 
@@ -564,18 +565,7 @@ TEST_F(NoteListTest, ExternalNamesBecomeFullPaths) {
 
 // ------------------------------------------------------------ scene file
 
-std::string written(SoNode *node) {
-  SoOutput out;
-  out.setBuffer(std::malloc(1024), 1024, std::realloc);
-  SoWriteAction wa(&out);
-  wa.apply(node);
-  void *buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text(static_cast<char *>(buffer), size);
-  std::free(buffer);
-  return text;
-}
+std::string written(SoNode *node) { return suite_test::writtenScene(node); }
 
 SoNode *readBack(const std::string &text) {
   SoInput in;
