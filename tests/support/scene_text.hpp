@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
 
 namespace suite_test {
@@ -38,6 +39,21 @@ inline SoSeparator *readSceneText(const std::string &text) {
   SoInput in;
   in.setBuffer(text.data(), text.size());
   return SoDB::readAll(&in);
+}
+
+// Coin's binary encoding written by hand, for files a test builds: a
+// big-endian 32-bit word, and a string as its length in a word and its
+// characters padded with zero bytes to a multiple of 4.
+inline std::string binaryWord(uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                     static_cast<char>(v)};
+  return std::string(b, 4);
+}
+
+inline std::string binaryString(const std::string &t) {
+  std::string s = binaryWord(static_cast<uint32_t>(t.size())) + t;
+  while (s.size() % 4 != 0) s += '\0';
+  return s;
 }
 
 }  // namespace suite_test

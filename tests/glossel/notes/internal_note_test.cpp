@@ -28,6 +28,7 @@
 #include "glossel/notes/SoSFDelayedData.h"
 #include "glossel/notes/error_report.hpp"
 #include "tests/glossel/notes/support/scratch_files.hpp"
+#include "tests/support/scene_text.hpp"
 
 namespace note_test {
 
@@ -481,20 +482,9 @@ TEST_F(Notes, ShortSourcesAreReportedNotMapped) {
 }  // namespace
 namespace {
 
-// Coin's binary encoding, written out by hand: a big-endian 32-bit word,
-// and a string as its length in a word and its characters padded with
-// zero bytes to a multiple of 4.
-std::string word(uint32_t v) {
-  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 8), static_cast<char>(v)};
-  return std::string(b, 4);
-}
-
-std::string text(const std::string &t) {
-  std::string s = word(static_cast<uint32_t>(t.size())) + t;
-  while (s.size() % 4 != 0) s += '\0';
-  return s;
-}
+// Coin's binary encoding written by hand (tests/support/scene_text.hpp).
+std::string word(uint32_t v) { return suite_test::binaryWord(v); }
+std::string text(const std::string &t) { return suite_test::binaryString(t); }
 
 // A binary scene of version "2.0" or "2.1": two notes (author, 10 bytes of
 // medium with two pad bytes, padByteCount 2), each followed by `extra`

@@ -381,19 +381,9 @@ TEST_F(Markers, HoverWithoutWindowInformationRecordsNothing) {
 
 // ------------------------------------------------------- scene files
 
-// Coin's binary encoding written by hand: a big-endian 32-bit word, a
-// string as its length and its characters padded to a multiple of 4.
-std::string word(uint32_t v) {
-  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 8), static_cast<char>(v)};
-  return std::string(b, 4);
-}
-
-std::string text(const std::string &t) {
-  std::string s = word(static_cast<uint32_t>(t.size())) + t;
-  while (s.size() % 4 != 0) s += '\0';
-  return s;
-}
+// Coin's binary encoding written by hand (tests/support/scene_text.hpp).
+std::string word(uint32_t v) { return suite_test::binaryWord(v); }
+std::string text(const std::string &t) { return suite_test::binaryString(t); }
 
 // A marker without fields followed by `extra` words, then an Info node
 // "after".  In 2.1 every node name is followed by a flags word.
