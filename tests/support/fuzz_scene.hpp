@@ -48,12 +48,16 @@ inline bool binaryHeader(const uint8_t *data, size_t size) {
 // the built-in class's shared field list, and a later read of that class
 // crashes), paths ("Path": the path reader crashes on an index outside its
 // node's children) and references ("USE": a USE of a node kit whose read
-// failed, in a file cut short after it, crashes in the kit reader).  The
-// readers of our own classes are covered on those forms by their file
-// tests (our classes keep their own field lists over a read).
+// failed, in a file cut short after it, crashes in the kit reader) and a
+// kit's two root parts ("topSeparator", "geomSeparator": any kit, a
+// built-in dragger too, whose root part is read as a node of another type,
+// a cube say, crashes when the kit connects its fields).  The readers of
+// our own classes are covered on those forms by their file tests (our
+// classes keep their own field lists over a read).
 inline bool coinReaderCrashes(const uint8_t *data, size_t size) {
   return binaryHeader(data, size) || mentions(data, size, "fields") || mentions(data, size, "Path") ||
-         mentions(data, size, "USE");
+         mentions(data, size, "USE") || mentions(data, size, "topSeparator") ||
+         mentions(data, size, "geomSeparator");
 }
 
 // Everything the bytes hold under one new separator (unreferenced), or
