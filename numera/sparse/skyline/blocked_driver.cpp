@@ -52,10 +52,14 @@ struct alignas(128) ProcessWord {
 // Every helper gets one job for the whole call: it waits for a block to be
 // published, takes band tasks until none is left, waits until all of them
 // are done, then takes update tasks, and waits for the next block.  The
-// caller takes tasks too.  The update tasks of the columns of the next
-// diagonal block come first; once they are done the caller factors that
-// diagonal block while the others go on with the rest of the update, so the
-// serial block overlaps the update work instead of following it.
+// caller takes tasks too.  Each process has a queue of the tasks of the
+// columns it owns (runs of 8 columns dealt in turn, so a column stays in
+// one processor's cache from block to block) and takes from the others'
+// queues once its own is empty.  The update of the columns of the next
+// diagonal block (the lead tasks) is the caller's alone: it runs them,
+// factors that diagonal block while the others go on with the rest of the
+// update, and then joins in; so the serial block overlaps the update work
+// instead of following it, and finds its entries in its own cache.
 //
 // A task is a set of whole columns, and an entry's band value or update is
 // computed by one kernel call in its fixed order, so the factor is the same
@@ -67,10 +71,17 @@ struct alignas(128) Counter {
   std::atomic<int> v{0};
 };
 
+// The tasks of one process in one step of a block: begin .. begin+count-1
+// of the step's task table, next the first one not taken yet.
+struct alignas(64) Queue {
+  std::atomic<int> next{0};
+  int begin = 0, count = 0;
+};
+
 // Counters of one block; never reused within a call, so a thread that
 // looks at a finished block only finds nothing left to take.
 struct BlockCounters {
-  Counter band_next, band_done, update_next, update_done, lead_done;
+  Counter band_done, update_done, lead_done;
   int bands = 0, updates = 0, leads = 0;  // written before the block is published
 };
 
@@ -82,6 +93,7 @@ struct BandTask {
 
 struct UpdateTask {
   int first, count;  // list positions first .. first+count-1
+  int lead;          // 1: a column of the next diagonal block
 };
 
 // Lists and tasks of a block.  Two sets, used by alternate blocks: the
@@ -90,11 +102,12 @@ struct BlockTables {
   int jb = 0, jend = 0;
   int *list = nullptr;  // listed columns, list[c-1] (positive)
   BandTask *band = nullptr;
-  UpdateTask *update = nullptr;
+  UpdateTask *update = nullptr;  // the lead tasks first, then by process
 };
 
 struct TaskState {
   bool reversed = false;
+  int nproc = 1;
   double *a = nullptr;
   const int *idiag = nullptr;
   double *dinv = nullptr;
@@ -103,6 +116,8 @@ struct TaskState {
   const double *w = nullptr;
   double *w2 = nullptr, *wbpos = nullptr;
   BlockCounters *counters = nullptr;  // block b at counters[b-1]
+  Queue *band_queues = nullptr;       // block b, process p at [(b-1)*nproc + p-1]
+  Queue *update_queues = nullptr;
   BlockTables tables[2];
   alignas(128) std::atomic<int> epoch{0};  // the block published last; -1: stop
 };
@@ -110,6 +125,18 @@ struct TaskState {
 inline void wait_count(const Counter &c, int want) {
   unsigned rounds = 0;
   while (c.v.load(std::memory_order_acquire) < want) spin_pause(rounds);
+}
+
+// Takes a task from process me's queue, else from the others' in turn;
+// returns its index in the step's table, or -1 when none is left.
+int take(Queue *queues, int nproc, int me) {
+  for (int k = 0; k < nproc; ++k) {
+    Queue &q = queues[(me - 1 + k) % nproc];
+    if (q.next.load(std::memory_order_relaxed) >= q.count) continue;
+    const int i = q.next.fetch_add(1, std::memory_order_relaxed);
+    if (i < q.count) return q.begin + i;
+  }
+  return -1;
 }
 
 void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) {
@@ -126,38 +153,57 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
   }
 }
 
-// Takes and runs band tasks of block b until none is left, then waits for
-// the others' band tasks.
-void band_phase(const TaskState &s, int b) {
+void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
+  update_task(s.reversed, s.idiag, s.w2, s.wbpos, s.a, t.list, s.nb, u.first, u.count);
+}
+
+// Band step of block b for process me: takes tasks until none is left,
+// then waits for the others'.
+void band_phase(const TaskState &s, int b, int me) {
   BlockCounters &k = s.counters[b - 1];
   const BlockTables &t = s.tables[b & 1];
-  for (;;) {
-    const int i = k.band_next.v.fetch_add(1, std::memory_order_relaxed);
-    if (i >= k.bands) break;
+  Queue *queues = s.band_queues + static_cast<std::ptrdiff_t>(b - 1) * s.nproc;
+  for (int i; (i = take(queues, s.nproc, me)) >= 0;) {
     run_band_task(s, t, t.band[i]);
     k.band_done.v.fetch_add(1, std::memory_order_release);
   }
   wait_count(k.band_done, k.bands);
 }
 
-// Takes and runs one update task of block b; false when none is left.
-bool update_one(const TaskState &s, int b) {
-  BlockCounters &k = s.counters[b - 1];
-  const int i = k.update_next.v.fetch_add(1, std::memory_order_relaxed);
-  if (i >= k.updates) return false;
-  const BlockTables &t = s.tables[b & 1];
-  const UpdateTask &u = t.update[i];
-  update_task(s.reversed, s.idiag, s.w2, s.wbpos, s.a, t.list, s.nb, u.first, u.count);
-  if (i < k.leads) k.lead_done.v.fetch_add(1, std::memory_order_release);
+void run_update(const TaskState &s, BlockCounters &k, const BlockTables &t, const UpdateTask &u) {
+  run_update_task(s, t, u);
+  if (u.lead) k.lead_done.v.fetch_add(1, std::memory_order_release);
   k.update_done.v.fetch_add(1, std::memory_order_release);
-  return true;
 }
 
-// The job of every helper for the whole call.
-void task_helper(void *state, void *, void *, void *, void *, void *, void *, void *, void *,
+// The caller's lead tasks of block b (the first ones of its queue).
+void lead_phase(const TaskState &s, int b) {
+  BlockCounters &k = s.counters[b - 1];
+  const BlockTables &t = s.tables[b & 1];
+  Queue &q = s.update_queues[static_cast<std::ptrdiff_t>(b - 1) * s.nproc];
+  for (;;) {
+    if (q.next.load(std::memory_order_relaxed) >= q.count) break;
+    if (!t.update[q.begin + q.next.load(std::memory_order_relaxed)].lead) break;
+    const int i = q.next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= q.count) break;
+    run_update(s, k, t, t.update[q.begin + i]);
+  }
+}
+
+// Update step of block b for process me: takes tasks until none is left.
+void update_phase(const TaskState &s, int b, int me) {
+  BlockCounters &k = s.counters[b - 1];
+  const BlockTables &t = s.tables[b & 1];
+  Queue *queues = s.update_queues + static_cast<std::ptrdiff_t>(b - 1) * s.nproc;
+  for (int i; (i = take(queues, s.nproc, me)) >= 0;) run_update(s, k, t, t.update[i]);
+}
+
+// The job of every helper for the whole call; me is its process number.
+void task_helper(void *state, void *me, void *, void *, void *, void *, void *, void *, void *,
                  void *, void *, void *, void *, void *, void *, void *, void *, void *, void *,
                  void *) {
   const TaskState &s = *static_cast<const TaskState *>(state);
+  const int process = *static_cast<const int *>(me);
   int last = 0;
   for (;;) {
     int e;
@@ -165,9 +211,8 @@ void task_helper(void *state, void *, void *, void *, void *, void *, void *, vo
     while ((e = s.epoch.load(std::memory_order_acquire)) == last) spin_pause(rounds);
     if (e < 0) return;
     last = e;
-    band_phase(s, e);
-    while (update_one(s, e)) {
-    }
+    band_phase(s, e, process);
+    update_phase(s, e, process);
   }
 }
 
@@ -175,13 +220,16 @@ void task_helper(void *state, void *, void *, void *, void *, void *, void *, vo
 // block to the helpers and takes tasks with them (see above).
 template <class Form, class Diagonal>
 void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, int jstart,
-                 const int *ifirst, const int *bfirst, int maxh, const double *w, double *w2,
-                 Diagonal &diagonal, ProcessWord *words) {
+                 const int *ifirst, const int *bfirst, const int *owner, int maxh,
+                 double *w, const double *own_w, double *w2, Diagonal &diagonal,
+                 ProcessWord *words) {
   const int nb = kBlock;
   const int nblocks = (n + nb - 1) / nb;
   const std::size_t slots = static_cast<std::size_t>(maxh) + 1;
+  const std::size_t queues = static_cast<std::size_t>(nblocks) * nproc;
   TaskState s;
   s.reversed = Form::reversed;
+  s.nproc = nproc;
   s.a = a;
   s.idiag = idiag;
   s.dinv = dinv;
@@ -191,13 +239,31 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   s.w2 = w2;
   s.wbpos = checked_alloc<double>(slots * nb);
   s.counters = new (std::nothrow) BlockCounters[static_cast<std::size_t>(nblocks)];
-  if (!s.counters) refuse_allocation();
+  s.band_queues = new (std::nothrow) Queue[queues];
+  s.update_queues = new (std::nothrow) Queue[queues];
+  if (!s.counters || !s.band_queues || !s.update_queues) refuse_allocation();
   for (BlockTables &t : s.tables) {
     t.list = checked_alloc<int>(slots);
     t.band = checked_alloc<BandTask>(slots);
     t.update = checked_alloc<UpdateTask>(slots);
   }
+  // Tasks as made, with their process, before they are sorted by process.
+  BandTask *band_made = checked_alloc<BandTask>(slots);
+  UpdateTask *update_made = checked_alloc<UpdateTask>(slots);
+  int *band_by = checked_alloc<int>(slots);
+  int *update_by = checked_alloc<int>(slots);
   const int width = update_task_width();
+
+  // Sorts made tasks by process into table (stable), filling the queues.
+  auto distribute = [&](auto *made, const int *by, int count, auto *table, Queue *q) {
+    int at = 0;
+    for (int p = 1; p <= nproc; ++p) {
+      q[p - 1].begin = at;
+      for (int i = 0; i < count; ++i)
+        if (by[i] == p) table[at++] = made[i];
+      q[p - 1].count = at - q[p - 1].begin;
+    }
+  };
 
   // Lists and tasks of block b; returns its number of listed columns.
   auto build = [&](int b) {
@@ -206,8 +272,7 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
     const int jb = 1 + (b - 1) * nb, jend = std::min(jb + nb - 1, n);
     t.jb = jb;
     t.jend = jend;
-    int m = 0, pos = 1, full[4], nfull = 0, nband = 0;
-    auto single = [&](int c, int flag) { t.band[nband++] = BandTask{1, flag, {c, c, c, c}}; };
+    int m = 0, pos = 1;
     for (int kb = b + 1; kb <= nblocks; ++kb) {
       const int first = jb + (kb - b) * nb, last = std::min(first + nb - 1, n);
       if (bfirst[kb - 1] > jend) continue;
@@ -217,61 +282,107 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
         if (j < jstart) ++pos;
       }
     }
-    // Band tasks: full-height columns by four (of one flag), the others one
-    // by one; the fours first, as they take longest.
+    auto owner_of = [&](int c) { return owner[t.list[c - 1] - 1]; };
+    auto full_height = [&](int c) { return ifirst[t.list[c - 1] - 1] <= jb; };
+    // Band tasks: each process's full-height columns by four (of one flag),
+    // its other columns one by one.
+    int made = 0;
     for (int flag = 0; flag < 2; ++flag) {
       const int from = flag == 0 ? 1 : pos, to = flag == 0 ? pos - 1 : m;
-      nfull = 0;
+      int full[kMaxProcs][4], nfull[kMaxProcs] = {};
       for (int c = from; c <= to; ++c) {
-        if (ifirst[t.list[c - 1] - 1] > jb) continue;
-        full[nfull++] = c;
-        if (nfull == 4) {
-          t.band[nband++] = BandTask{4, flag, {full[0], full[1], full[2], full[3]}};
-          nfull = 0;
+        const int p = owner_of(c);
+        if (!full_height(c)) {
+          band_by[made] = p;
+          band_made[made++] = BandTask{1, flag, {c, c, c, c}};
+          continue;
+        }
+        full[p - 1][nfull[p - 1]++] = c;
+        if (nfull[p - 1] == 4) {
+          const int *f = full[p - 1];
+          band_by[made] = p;
+          band_made[made++] = BandTask{4, flag, {f[0], f[1], f[2], f[3]}};
+          nfull[p - 1] = 0;
         }
       }
-    }
-    for (int flag = 0; flag < 2; ++flag) {
-      const int from = flag == 0 ? 1 : pos, to = flag == 0 ? pos - 1 : m;
-      // The full-height columns left over from the fours of this flag.
-      int left = 0;
-      for (int c = from; c <= to; ++c)
-        if (ifirst[t.list[c - 1] - 1] <= jb) ++left;
-      left %= 4;
-      for (int c = to; c >= from && left > 0; --c)
-        if (ifirst[t.list[c - 1] - 1] <= jb) {
-          single(c, flag);
-          --left;
+      for (int p = 1; p <= nproc; ++p)
+        for (int q = 0; q < nfull[p - 1]; ++q) {
+          const int c = full[p - 1][q];
+          band_by[made] = p;
+          band_made[made++] = BandTask{1, flag, {c, c, c, c}};
         }
-      for (int c = from; c <= to; ++c)
-        if (ifirst[t.list[c - 1] - 1] > jb) single(c, flag);
     }
-    // Update tasks: the columns of the next diagonal block first (in list
-    // order), then the others by decreasing position: the later a column
-    // stands in the list, the more entries it updates.
+    distribute(band_made, band_by, made, t.band,
+               s.band_queues + static_cast<std::ptrdiff_t>(b - 1) * nproc);
+    k.bands = made;
+    // Update tasks: each process's runs of consecutive positions in
+    // groups; in every queue first the lead tasks (columns of the next
+    // diagonal block, in list order), then the others, the later positions
+    // (more entries) first.
     const int next_end = std::min(jend + nb, n);
     int lead_end = pos;  // first position past the next block's columns
     while (lead_end <= m && t.list[lead_end - 1] <= next_end) ++lead_end;
-    int nupdate = 0;
-    for (int c = pos; c < lead_end; c += width)
-      t.update[nupdate++] = UpdateTask{c, std::min(width, lead_end - c)};
-    const int leads = nupdate;
-    for (int c = lead_end; c <= m; c += width)
-      t.update[nupdate++] = UpdateTask{c, std::min(width, m + 1 - c)};
-    std::reverse(t.update + leads, t.update + nupdate);
-    k.bands = nband;
-    k.updates = nupdate;
+    made = 0;
+    auto runs = [&](int from, int to, bool forward) {
+      for (int c = forward ? from : to; forward ? c <= to : c >= from;) {
+        const int p = owner_of(c);
+        int first = c, last = c;
+        if (forward)
+          while (last < to && owner_of(last + 1) == p) ++last;
+        else
+          while (first > from && owner_of(first - 1) == p) --first;
+        if (forward) {
+          for (int g = first; g <= last; g += width) {
+            update_by[made] = p;
+            update_made[made++] = UpdateTask{g, std::min(width, last + 1 - g), forward ? 1 : 0};
+          }
+          c = last + 1;
+        } else {
+          for (int g = first + (last - first) / width * width; g >= first; g -= width) {
+            update_by[made] = p;
+            update_made[made++] = UpdateTask{g, std::min(width, last + 1 - g), forward ? 1 : 0};
+          }
+          c = first - 1;
+        }
+      }
+    };
+    runs(pos, lead_end - 1, true);
+    const int leads = made;
+    runs(lead_end, m, false);
+    // Lead tasks of every process before the others in its queue.
+    Queue *q = s.update_queues + static_cast<std::ptrdiff_t>(b - 1) * nproc;
+    int at = 0;
+    for (int p = 1; p <= nproc; ++p) {
+      q[p - 1].begin = at;
+      for (int i = 0; i < made; ++i)
+        if (update_by[i] == p && i < leads) t.update[at++] = update_made[i];
+      for (int i = 0; i < made; ++i)
+        if (update_by[i] == p && i >= leads) t.update[at++] = update_made[i];
+      q[p - 1].count = at - q[p - 1].begin;
+    }
+    k.updates = made;
     k.leads = leads;
     return m;
   };
 
+  // The caller factors each diagonal block into a copy of its own and then
+  // hands it to the band step: written in place, every store of the
+  // factorisation would first have to take the line back from the caches
+  // of the processes that read the last block's copy.
+  auto publish_w = [&](int cols) {
+    for (int c = 1; c < cols; ++c)
+      std::memcpy(w + static_cast<std::ptrdiff_t>(c) * nb, own_w + static_cast<std::ptrdiff_t>(c) * nb,
+                  static_cast<std::size_t>(c) * sizeof(double));
+  };
   bool posted = false;
   diagonal(1, std::min(nb, n));
+  publish_w(std::min(nb, n));
   for (int b = 1; b < nblocks; ++b) {
     const int jend = std::min(b * nb, n);
     const int m = build(b);
     if (m == 0) {
       diagonal(jend + 1, std::min(jend + nb, n));
+      publish_w(std::min(jend + nb, n) - jend);
       continue;
     }
     if (!posted) {
@@ -283,21 +394,13 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
       posted = true;
     }
     s.epoch.store(b, std::memory_order_release);
-    band_phase(s, b);
-    BlockCounters &k = s.counters[b - 1];
-    bool factored = false;
-    for (;;) {
-      if (!factored && k.update_next.v.load(std::memory_order_relaxed) >= k.leads) {
-        wait_count(k.lead_done, k.leads);
-        diagonal(jend + 1, std::min(jend + nb, n));
-        factored = true;
-      }
-      if (!update_one(s, b)) break;
-    }
-    if (!factored) {
-      wait_count(k.lead_done, k.leads);
-      diagonal(jend + 1, std::min(jend + nb, n));
-    }
+    band_phase(s, b, 1);
+    const BlockCounters &k = s.counters[b - 1];
+    lead_phase(s, b);
+    wait_count(k.lead_done, k.leads);
+    diagonal(jend + 1, std::min(jend + nb, n));
+    publish_w(std::min(jend + nb, n) - jend);
+    update_phase(s, b, 1);
     wait_count(k.update_done, k.updates);
   }
   if (posted) {
@@ -309,7 +412,13 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
     std::free(t.band);
     std::free(t.update);
   }
+  std::free(band_made);
+  std::free(update_made);
+  std::free(band_by);
+  std::free(update_by);
   delete[] s.counters;
+  delete[] s.band_queues;
+  delete[] s.update_queues;
   std::free(s.wbpos);
 }
 
@@ -324,6 +433,7 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
   int *bfirst = checked_alloc<int>(static_cast<std::size_t>(n / nb + 1));
   int *owner = checked_alloc<int>(static_cast<std::size_t>(n) + 1);
   double *w = checked_alloc<double>(static_cast<std::size_t>(nb) * nb);
+  double *own_w = nproc >= 2 ? checked_alloc<double>(static_cast<std::size_t>(nb) * nb) : w;
 
   int counter = 0, current = 1, maxh = 0;
   for (int b = 1; b <= nblocks; ++b) {
@@ -355,9 +465,9 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
   int unused = 0;
   auto diagonal = [&](int jb, int jend) {
     if (Form::reversed)
-      blkrj_(w, &nb, a, idiag, &jb, &jend, dinv, &unused, &eps, &jstart);
+      blkrj_(own_w, &nb, a, idiag, &jb, &jend, dinv, &unused, &eps, &jstart);
     else
-      blkj_(w, &nb, a, idiag, &jb, &jend, dinv, &unused, &eps, &jstart);
+      blkj_(own_w, &nb, a, idiag, &jb, &jend, dinv, &unused, &eps, &jstart);
   };
   const numera_skyline_job band = reinterpret_cast<numera_skyline_job>(
       reinterpret_cast<void (*)()>(Form::reversed ? bandrj_ : bandj_));
@@ -365,7 +475,8 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
       reinterpret_cast<void (*)()>(Form::reversed ? factrj_ : factj_));
 
   if (nproc >= 2) {
-    task_driver<Form>(idiag, n, dinv, a, nproc, jstart, ifirst, bfirst, maxh, w, w2, diagonal,
+    task_driver<Form>(idiag, n, dinv, a, nproc, jstart, ifirst, bfirst, owner, maxh, w, own_w, w2,
+                      diagonal,
                       words);
   }
   for (int b = 1; nproc == 1 && b <= nblocks; ++b) {
@@ -412,6 +523,7 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
   std::free(list);
   std::free(wbig);
   std::free(w2);
+  if (own_w != w) std::free(own_w);
   std::free(w);
   std::free(owner);
 }
