@@ -101,6 +101,10 @@ struct UpdateTask {
 struct BlockTables {
   int jb = 0, jend = 0;
   int *list = nullptr;  // listed columns, list[c-1] (positive)
+  // Band vectors by list position.  Alternate blocks write different
+  // ones: a line the others have just read for the last update would
+  // first have to be taken back from all their caches.
+  double *w2 = nullptr, *wbpos = nullptr;
   BandTask *band = nullptr;
   UpdateTask *update = nullptr;  // the lead tasks first, then by process
 };
@@ -114,7 +118,6 @@ struct TaskState {
   const int *ifirst = nullptr;
   int nb = kBlock;
   const double *w = nullptr;
-  double *w2 = nullptr, *wbpos = nullptr;
   BlockCounters *counters = nullptr;  // block b at counters[b-1]
   Queue *band_queues = nullptr;       // block b, process p at [(b-1)*nproc + p-1]
   Queue *update_queues = nullptr;
@@ -144,17 +147,17 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
   if (k.count == 4) {
     int cols[4];
     for (int q = 0; q < 4; ++q) cols[q] = t.list[k.pos[q] - 1];
-    band_task_four(s.reversed, s.a, s.idiag, s.wbpos, s.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
+    band_task_four(s.reversed, s.a, s.idiag, t.wbpos, t.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
                    k.pos, k.pos, k.flag);
   } else {
     const std::ptrdiff_t off = static_cast<std::ptrdiff_t>(k.pos[0] - 1) * nb;
-    band_task_one(s.reversed, s.a, s.idiag, s.wbpos + off, s.w2 + off, t.jb, t.jend,
+    band_task_one(s.reversed, s.a, s.idiag, t.wbpos + off, t.w2 + off, t.jb, t.jend,
                   t.list[k.pos[0] - 1], s.ifirst, nb, s.dinv, s.w, k.flag);
   }
 }
 
 void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
-  update_task(s.reversed, s.idiag, s.w2, s.wbpos, s.a, t.list, s.nb, u.first, u.count);
+  update_task(s.reversed, s.idiag, t.w2, t.wbpos, s.a, t.list, s.nb, u.first, u.count);
 }
 
 // Band step of block b for process me: takes tasks until none is left,
@@ -221,7 +224,7 @@ void task_helper(void *state, void *me, void *, void *, void *, void *, void *, 
 template <class Form, class Diagonal>
 void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, int jstart,
                  const int *ifirst, const int *bfirst, const int *owner, int maxh,
-                 double *w, const double *own_w, double *w2, Diagonal &diagonal,
+                 double *w, const double *own_w, Diagonal &diagonal,
                  ProcessWord *words) {
   const int nb = kBlock;
   const int nblocks = (n + nb - 1) / nb;
@@ -236,14 +239,14 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   s.ifirst = ifirst;
   s.nb = nb;
   s.w = w;
-  s.w2 = w2;
-  s.wbpos = checked_alloc<double>(slots * nb);
   s.counters = new (std::nothrow) BlockCounters[static_cast<std::size_t>(nblocks)];
   s.band_queues = new (std::nothrow) Queue[queues];
   s.update_queues = new (std::nothrow) Queue[queues];
   if (!s.counters || !s.band_queues || !s.update_queues) refuse_allocation();
   for (BlockTables &t : s.tables) {
     t.list = checked_alloc<int>(slots);
+    t.w2 = checked_alloc<double>(slots * nb);
+    t.wbpos = checked_alloc<double>(slots * nb);
     t.band = checked_alloc<BandTask>(slots);
     t.update = checked_alloc<UpdateTask>(slots);
   }
@@ -409,6 +412,8 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   }
   for (BlockTables &t : s.tables) {
     std::free(t.list);
+    std::free(t.w2);
+    std::free(t.wbpos);
     std::free(t.band);
     std::free(t.update);
   }
@@ -419,7 +424,6 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   delete[] s.counters;
   delete[] s.band_queues;
   delete[] s.update_queues;
-  std::free(s.wbpos);
 }
 
 template <class Form>
@@ -454,8 +458,9 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
   if (!Form::reversed) ifirst[0] = 1;
 
   const std::size_t slice = static_cast<std::size_t>(maxh) * nb;
-  double *wbig = checked_alloc<double>(static_cast<std::size_t>(nproc) * slice);
-  double *w2 = checked_alloc<double>(slice);
+  // The band vectors of the shared tasks are the task driver's own.
+  double *wbig = checked_alloc<double>(nproc == 1 ? slice : 0);
+  double *w2 = checked_alloc<double>(nproc == 1 ? slice : 0);
   int *list = checked_alloc<int>(static_cast<std::size_t>(maxh) + 1);
 
   ProcessWord words[kMaxProcs - 1];
@@ -475,7 +480,7 @@ void blocked_driver(const int *idiag, int n, double *dinv, double *a, int nproc,
       reinterpret_cast<void (*)()>(Form::reversed ? factrj_ : factj_));
 
   if (nproc >= 2) {
-    task_driver<Form>(idiag, n, dinv, a, nproc, jstart, ifirst, bfirst, owner, maxh, w, own_w, w2,
+    task_driver<Form>(idiag, n, dinv, a, nproc, jstart, ifirst, bfirst, owner, maxh, w, own_w,
                       diagonal,
                       words);
   }
