@@ -3,6 +3,7 @@
 #include <numera/sparse/skyline/skyline.h>
 
 #include "numera/sparse/skyline/profile_form.hpp"
+#include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -191,6 +192,22 @@ void diagonal_block(double *w, int nb, double *a, const int *idiag, int jb, int 
 }
 
 }  // namespace
+
+void diagonal_block_variant(bool wide, bool reversed, double *w, int nb, double *a,
+                            const int *idiag, int jb, int jend, double *dinv, int jstart) {
+  if (reversed) {
+    if (wide && has_avx2())
+      diagonal_block_avx2<ReversedForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+    else
+      diagonal_block_plain<ReversedForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+  } else {
+    if (wide && has_avx2())
+      diagonal_block_avx2<PlainForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+    else
+      diagonal_block_plain<PlainForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+  }
+}
+
 }  // namespace numera_skyline
 
 extern "C" {

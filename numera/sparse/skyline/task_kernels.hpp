@@ -32,6 +32,11 @@ int update_task_width();
 void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
                  double *a, const int *list, int nb, int first, int count);
 
+// The diagonal block (blkj_ / blkrj_) in the processor's widest vectors
+// (wide) or in the portable ones; both give the same bits.  For tests.
+void diagonal_block_variant(bool wide, bool reversed, double *w, int nb, double *a,
+                            const int *idiag, int jb, int jend, double *dinv, int jstart);
+
 }  // namespace numera_skyline
 
 #endif
