@@ -55,11 +55,12 @@ struct alignas(128) ProcessWord {
 // caller takes tasks too.  Each process has a queue of the tasks of the
 // columns it owns (runs of 8 columns dealt in turn, so a column stays in
 // one processor's cache from block to block) and takes from the others'
-// queues once its own is empty.  The update of the columns of the next
-// diagonal block (the lead tasks) is the caller's alone: it runs them,
-// factors that diagonal block while the others go on with the rest of the
-// update, and then joins in; so the serial block overlaps the update work
-// instead of following it, and finds its entries in its own cache.
+// queues once its own is empty.  Every queue holds first the update of the
+// columns of the next diagonal block (the lead tasks, cheap: those columns
+// come first in the list).  Once all lead tasks are done the caller
+// factors that diagonal block, while the others go on with the rest of the
+// update and take the caller's share of it too; so the serial block
+// overlaps the update work instead of following it.
 //
 // A task is a set of whole columns, and an entry's band value or update is
 // computed by one kernel call in its fixed order, so the factor is the same
