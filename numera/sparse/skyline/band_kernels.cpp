@@ -10,6 +10,7 @@
 #include <numera/sparse/skyline/skyline.h>
 
 #include "numera/sparse/skyline/profile_form.hpp"
+#include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -266,6 +267,25 @@ void band_step(int me, double *a, const int *idiag, double *wbig, double *w2, in
 }
 
 }  // namespace
+
+void band_task_one(bool reversed, double *a, const int *idiag, double *wb, double *w2v, int jb,
+                   int jend, int j, const int *ifirst, int nb, const double *dinv,
+                   const double *w, int flag) {
+  if (reversed)
+    band_column<ReversedForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+  else
+    band_column<PlainForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+}
+
+void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, double *w2, int jb,
+                    int jend, int nb, const double *dinv, const double *w, const int *cols,
+                    const int *lpos, const int *lcnt, int flag) {
+  if (reversed)
+    band_four<ReversedForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+  else
+    band_four<PlainForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+}
+
 }  // namespace numera_skyline
 
 extern "C" {

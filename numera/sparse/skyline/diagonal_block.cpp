@@ -3,102 +3,93 @@
 #include <numera/sparse/skyline/skyline.h>
 
 #include "numera/sparse/skyline/profile_form.hpp"
+#include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace numera_skyline {
 namespace {
 
-// Step 1 of row i for up to four columns cols[0 .. g-1] of the block at
-// once: a(i, j) -= the dot product of the entries of column i just above
-// its diagonal with those of column j just above row i, for every column j
-// that reaches row i.  Each dot product is summed in storage order, one
-// term after the other, exactly as dotblk_ sums it; only the chains of
-// different columns are interleaved.
+typedef double v4d __attribute__((vector_size(32)));
+typedef long long v4l __attribute__((vector_size(32)));
+
+// Eight lanes as two halves, so that each half stays in a register.
+struct Lanes8 {
+  v4d lo, hi;
+};
+struct Marks8 {
+  v4l lo, hi;
+};
+
+// Step 1 of row i for the lanes of a group held in y (y[k - jb] = rows k of
+// the group's columns, one lane per column): lane q subtracts the dot
+// product of column i's entries in rows start[q] .. i-1 with its own,
+// summed in the form's storage order, when start[q] < i.  Lanes that have
+// not reached their first term keep an exact zero (masked, never added),
+// so every lane's sum is the one row_step forms for its column alone.
 template <class Form>
-void row_step(double *a, const int *idiag, int jb, int i, const int *cols, const int *r0s,
-              int g) {
-  const int above_i = Form::height(idiag, i) - 1;  // column i's entries above its diagonal
-  int l[4], lmin = 1 << 30;
-  const double *x[4];
-  const double *y[4];
-  int live = 0, lane[4];
-  for (int q = 0; q < g; ++q) {
-    const int len = std::min(i - r0s[q], above_i);  // column j's entries in rows r0 .. i-1
-    if (len <= 0) continue;
-    const int j = cols[q];
-    l[live] = len;
-    lane[live] = q;
-    // x, y: the first terms in storage order (plain: row i-len; reversed: row i-1).
-    const int from = Form::reversed ? i - 1 : i - len;
-    x[live] = &entry<Form>(a, idiag, from, i);
-    y[live] = &entry<Form>(a, idiag, from, j);
-    lmin = std::min(lmin, len);
-    ++live;
-  }
-  (void)jb;
-  if (live == 0) return;
-  double s[4] = {0.0, 0.0, 0.0, 0.0};
+__attribute__((always_inline)) inline void lanes_row_step(Lanes8 *y, const double *a,
+                                                         const int *idiag, int jb, int i,
+                                                         const Marks8 &start, int kmin,
+                                                         int kmax) {
+  // x(k): entry (k, i); plain form increasing with k, reversed decreasing.
+  const double *xi = &entry<Form>(const_cast<double *>(a), idiag, i, i);
+  v4d s0 = {0, 0, 0, 0}, s1 = {0, 0, 0, 0};
+  auto masked = [&](int k) {
+    const double xk = Form::reversed ? xi[i - k] : xi[k - i];
+    const Lanes8 &v = y[k - jb];
+    const v4d t0 = s0 + xk * v.lo, t1 = s1 + xk * v.hi;
+    const v4l kk = {k, k, k, k};
+    s0 = kk >= start.lo ? t0 : s0;
+    s1 = kk >= start.hi ? t1 : s1;
+  };
   if (!Form::reversed) {
-    // Plain form: each sum runs towards row i-1; the lanes' own first
-    // terms, then the common last lmin terms side by side.
-    for (int p = 0; p < live; ++p)
-      for (int k = 0; k < l[p] - lmin; ++k) s[p] = s[p] + x[p][k] * y[p][k];
-    const double *xs[4], *ys[4];
-    for (int p = 0; p < live; ++p) {
-      xs[p] = x[p] + (l[p] - lmin);
-      ys[p] = y[p] + (l[p] - lmin);
-    }
-    if (live == 4) {
-      double s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
-      for (int k = 0; k < lmin; ++k) {
-        s0 = s0 + xs[0][k] * ys[0][k];
-        s1 = s1 + xs[1][k] * ys[1][k];
-        s2 = s2 + xs[2][k] * ys[2][k];
-        s3 = s3 + xs[3][k] * ys[3][k];
-      }
-      s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
-    } else {
-      for (int k = 0; k < lmin; ++k)
-        for (int p = 0; p < live; ++p) s[p] = s[p] + xs[p][k] * ys[p][k];
+    // Rows kmin .. kmax-1: only some lanes have begun; kmax .. i-1: all.
+    for (int k = kmin; k < kmax; ++k) masked(k);
+    const double *x = xi - i;
+    for (int k = kmax; k < i; ++k) {
+      const Lanes8 &v = y[k - jb];
+      s0 = s0 + x[k] * v.lo;
+      s1 = s1 + x[k] * v.hi;
     }
   } else {
-    // Reversed form: each sum starts at row i-1; the common first lmin
-    // terms side by side, then the lanes' own last terms.
-    if (live == 4) {
-      double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-      for (int k = 0; k < lmin; ++k) {
-        s0 = s0 + x[0][k] * y[0][k];
-        s1 = s1 + x[1][k] * y[1][k];
-        s2 = s2 + x[2][k] * y[2][k];
-        s3 = s3 + x[3][k] * y[3][k];
-      }
-      s[0] = s0, s[1] = s1, s[2] = s2, s[3] = s3;
-    } else {
-      for (int k = 0; k < lmin; ++k)
-        for (int p = 0; p < live; ++p) s[p] = s[p] + x[p][k] * y[p][k];
+    const double *x = xi + i;
+    for (int k = i - 1; k >= kmax; --k) {
+      const Lanes8 &v = y[k - jb];
+      s0 = s0 + x[-k] * v.lo;
+      s1 = s1 + x[-k] * v.hi;
     }
-    for (int p = 0; p < live; ++p)
-      for (int k = lmin; k < l[p]; ++k) s[p] = s[p] + x[p][k] * y[p][k];
+    for (int k = kmax - 1; k >= kmin; --k) masked(k);
   }
-  for (int p = 0; p < live; ++p) entry<Form>(a, idiag, i, cols[lane[p]]) -= s[p];
+  const v4l ii = {i, i, i, i};
+  Lanes8 &r = y[i - jb];
+  const v4d r0 = r.lo - s0, r1 = r.hi - s1;
+  r.lo = start.lo < ii ? r0 : r.lo;
+  r.hi = start.hi < ii ? r1 : r.hi;
 }
 
 // Factors (columns >= jstart) or copies (columns < jstart) the columns
 // jb .. jend of one diagonal block, filling the dense copy w (nb x nb,
 // column-major) of the block's U entries above the diagonal.  Columns are
-// taken four at a time: their row steps interleave (a column's rows run in
-// increasing order, each needing the columns before it finished), which
-// leaves every entry's sequence of operations as in one column at a time.
+// taken eight at a time, one vector lane each: their row steps run side by
+// side (a column's rows in increasing order, each needing the columns
+// before it finished), which leaves every entry's sequence of operations
+// as in one column at a time.
 template <class Form>
-void diagonal_block(double *w, int nb, double *a, const int *idiag, int jb, int jend,
-                    double *dinv, int jstart) {
+__attribute__((always_inline)) inline void diagonal_block_body(double *w, int nb, double *a,
+                                                              const int *idiag, int jb,
+                                                              int jend, double *dinv,
+                                                              int jstart) {
+  constexpr int G = 8;
   int first = jb;
   if (!Form::reversed && jb == 1) {
     dinv[0] = 1.0 / entry<Form>(a, idiag, 1, 1);
     first = 2;
   }
   auto r0_of = [&](int j) { return std::max(j - Form::height(idiag, j) + 1, jb); };
+  // First row of column i (its entries above the diagonal start there).
+  auto f_of = [&](int i) { return i - Form::height(idiag, i) + 1; };
   // w column of j: the entry of row i at wc[i-jb] (plain form) or at
   // wc[j-i-1] (reversed form); zeros for the rows above r0.
   auto wslot = [&](int j, int i) -> double & {
@@ -121,6 +112,7 @@ void diagonal_block(double *w, int nb, double *a, const int *idiag, int jb, int 
     dinv[j - 1] = 1.0 / ajj;
     for (int i = jb; i < r0; ++i) wslot(j, i) = 0.0;
   };
+  alignas(64) Lanes8 y[kBlock];
   int j = first;
   while (j <= jend) {
     if (j < jstart) {
@@ -130,22 +122,92 @@ void diagonal_block(double *w, int nb, double *a, const int *idiag, int jb, int 
       ++j;
       continue;
     }
-    const int g = std::min(4, jend - j + 1);
-    int cols[4], r0s[4];
-    for (int q = 0; q < g; ++q) {
-      cols[q] = j + q;
-      r0s[q] = r0_of(j + q);
+    const int g = std::min(G, jend - j + 1);
+    int r0s[G];
+    for (int q = 0; q < G; ++q) r0s[q] = q < g ? r0_of(j + q) : jend + 1;
+    // The group's columns in lanes; rows outside a column's part are 0.
+    const int top = j + g - 1;  // rows jb .. top-1 take part
+    for (int k = jb; k < top; ++k) {
+      alignas(32) double v[G] = {0, 0, 0, 0, 0, 0, 0, 0};
+      for (int q = 0; q < g; ++q)
+        if (k >= r0s[q] && k < j + q) v[q] = entry<Form>(a, idiag, k, j + q);
+      std::memcpy(&y[k - jb], v, sizeof v);
     }
-    for (int i = std::max(jb, 2); i < j; ++i) row_step<Form>(a, idiag, jb, i, cols, r0s, g);
+    // Row i for lanes from `low` on: lane q starts at max(r0, f(i)).
+    auto step = [&](int i, int low) {
+      const int fi = f_of(i);
+      alignas(32) long long st[G];
+      int kmin = i, kmax = 0;
+      bool any = false;
+      for (int q = 0; q < G; ++q) {
+        int v = q < g && q >= low ? std::max(r0s[q], fi) : i;
+        if (v >= i) v = i;  // inactive lane
+        st[q] = v;
+        if (v < i) {
+          any = true;
+          kmin = std::min(kmin, v);
+          kmax = std::max(kmax, v);
+        }
+      }
+      if (!any) return;
+      Marks8 start;
+      std::memcpy(&start, st, sizeof st);
+      lanes_row_step<Form>(y, a, idiag, jb, i, start, kmin, kmax);
+    };
+    for (int i = std::max(jb, 2); i < j; ++i) step(i, 0);
     for (int q = 0; q < g; ++q) {
-      finish(j + q);
-      if (q + 1 < g) row_step<Form>(a, idiag, jb, j + q, cols + q + 1, r0s + q + 1, g - q - 1);
+      const int c = j + q;
+      for (int k = std::max(r0s[q], jb); k < c; ++k) {
+        const Lanes8 &v = y[k - jb];
+        entry<Form>(a, idiag, k, c) = q < 4 ? v.lo[q] : v.hi[q - 4];
+      }
+      finish(c);
+      if (q + 1 < g) step(c, q + 1);
     }
     j += g;
   }
 }
 
+template <class Form>
+__attribute__((target("avx2"))) void diagonal_block_avx2(double *w, int nb, double *a,
+                                                         const int *idiag, int jb, int jend,
+                                                         double *dinv, int jstart) {
+  diagonal_block_body<Form>(w, nb, a, idiag, jb, jend, dinv, jstart);
+}
+
+template <class Form>
+void diagonal_block_plain(double *w, int nb, double *a, const int *idiag, int jb, int jend,
+                          double *dinv, int jstart) {
+  diagonal_block_body<Form>(w, nb, a, idiag, jb, jend, dinv, jstart);
+}
+
+// The widest variant the processor runs; the results are the same.
+template <class Form>
+void diagonal_block(double *w, int nb, double *a, const int *idiag, int jb, int jend,
+                    double *dinv, int jstart) {
+  if (has_avx2())
+    diagonal_block_avx2<Form>(w, nb, a, idiag, jb, jend, dinv, jstart);
+  else
+    diagonal_block_plain<Form>(w, nb, a, idiag, jb, jend, dinv, jstart);
+}
+
 }  // namespace
+
+void diagonal_block_variant(bool wide, bool reversed, double *w, int nb, double *a,
+                            const int *idiag, int jb, int jend, double *dinv, int jstart) {
+  if (reversed) {
+    if (wide && has_avx2())
+      diagonal_block_avx2<ReversedForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+    else
+      diagonal_block_plain<ReversedForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+  } else {
+    if (wide && has_avx2())
+      diagonal_block_avx2<PlainForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+    else
+      diagonal_block_plain<PlainForm>(w, nb, a, idiag, jb, jend, dinv, jstart);
+  }
+}
+
 }  // namespace numera_skyline
 
 extern "C" {

@@ -11,6 +11,7 @@
 #include <numera/sparse/skyline/skyline.h>
 
 #include "numera/sparse/skyline/profile_form.hpp"
+#include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
 
@@ -150,6 +151,34 @@ void update_step(int me, const int *idiag, const double *w2, const double *wbig,
 }
 
 }  // namespace
+
+int update_task_width() {
+  static const UpdateKernel kernel = update_kernel();
+  return kernel.width;
+}
+
+void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
+                 double *a, const int *list, int nb, int first, int count) {
+  if (nb > kBlock) nb = kBlock;
+  static const UpdateKernel kernel = update_kernel();
+  const int width = kernel.width;
+  if (count < 1) return;
+  if (count > width) count = width;
+  alignas(64) double wt[8 * kBlock];
+  int cols[8], cpos[8];
+  for (int t = 0; t < width; ++t) {
+    if (t >= count) {
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+    } else {
+      const double *src = wbpos + static_cast<std::ptrdiff_t>(first + t - 1) * nb;
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
+      cols[t] = list[first + t - 1];
+      cpos[t] = first + t;
+    }
+  }
+  kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count);
+}
+
 }  // namespace numera_skyline
 
 extern "C" {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "numera/sparse/skyline/runtime_state.hpp"
 #include "numera/sparse/skyline/sync_primitives.hpp"
+#include "numera/sparse/skyline/task_kernels.hpp"
 #include "skyline/skyline_support.hpp"
 
 namespace {
@@ -292,5 +295,55 @@ TEST(SkylineKernels, FourColumnsOnOneRowStop) {
   EXPECT_EQ(r.out, " SOLVER ERROR, rank cannot be 1\n");
   EXPECT_EQ(r.err, "");
 }
+
+}  // namespace
+
+// ---- the diagonal block's two vector widths ----
+
+namespace {
+
+struct DiagonalCase {
+  int n, maxh;
+  unsigned seed;
+  int jstart;
+};
+
+class DiagonalWidths : public ::testing::TestWithParam<DiagonalCase> {};
+
+// The processor's widest vectors and the portable ones factor every block
+// of a profile to the same bits (blocks in turn on one array, as the driver
+// leaves them between steps), including short last blocks and restarts.
+TEST_P(DiagonalWidths, SameBits) {
+  const DiagonalCase c = GetParam();
+  const skyline_test::Matrix m = skyline_test::random_profile(c.n, c.maxh, c.seed);
+  for (bool reversed : {false, true}) {
+    const skyline_test::Profile p =
+        reversed ? skyline_test::reversed_form(m) : skyline_test::plain_form(m);
+    std::vector<double> a[2] = {p.a, p.a};
+    std::vector<double> dinv[2] = {std::vector<double>(m.n, 0.5), std::vector<double>(m.n, 0.5)};
+    std::vector<double> w[2] = {std::vector<double>(96 * 96), std::vector<double>(96 * 96)};
+    for (int jb = 1; jb <= m.n; jb += 96) {
+      const int jend = std::min(jb + 95, m.n);
+      for (int v = 0; v < 2; ++v)
+        numera_skyline::diagonal_block_variant(v == 0, reversed, w[v].data(), 96, a[v].data(),
+                                               p.idiag.data(), jb, jend, dinv[v].data(),
+                                               c.jstart);
+      // The dense copies after each block (their upper triangles are written).
+      for (int col = 0; col <= jend - jb; ++col)
+        ASSERT_EQ(0, std::memcmp(&w[0][96 * col], &w[1][96 * col], col * sizeof(double)))
+            << "w column " << col << " block " << jb << " reversed " << reversed;
+    }
+    EXPECT_EQ(0, std::memcmp(a[0].data(), a[1].data(), a[0].size() * sizeof(double)))
+        << "reversed " << reversed;
+    EXPECT_EQ(0, std::memcmp(dinv[0].data(), dinv[1].data(), m.n * sizeof(double)))
+        << "reversed " << reversed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, DiagonalWidths,
+                         ::testing::Values(DiagonalCase{95, 40, 1u, 1}, DiagonalCase{250, 120, 2u, 1},
+                                           DiagonalCase{301, 300, 3u, 1},
+                                           DiagonalCase{203, 7, 4u, 1},
+                                           DiagonalCase{250, 200, 5u, 131}));
 
 }  // namespace

@@ -1,0 +1,42 @@
+// Kernel entry points of the shared-task factorisation (internal).  The
+// parallel driver hands out the band and update work of a block as tasks
+// that any process may take; these run one task.  They compute exactly what
+// trsj_, trs4j_ and factj_ compute for the same columns: a task never changes
+// an entry's sequence of operations, only which thread carries it out.
+#ifndef NUMERA_SPARSE_SKYLINE_TASK_KERNELS_HPP
+#define NUMERA_SPARSE_SKYLINE_TASK_KERNELS_HPP
+
+namespace numera_skyline {
+
+// Band values of listed column j into the band vectors wb (scaled) and w2v
+// (unscaled), as trsj_ / trsrj_.
+void band_task_one(bool reversed, double *a, const int *idiag, double *wb, double *w2v, int jb,
+                   int jend, int j, const int *ifirst, int nb, const double *dinv,
+                   const double *w, int flag);
+
+// Band values of four full-height listed columns cols[0 .. 3] into the
+// band vectors w2 + (lpos[q]-1)*nb and wbig + (lcnt[q]-1)*nb, as trs4j_ /
+// trs4rj_.
+void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, double *w2, int jb,
+                    int jend, int nb, const double *dinv, const double *w, const int *cols,
+                    const int *lpos, const int *lcnt, int flag);
+
+// Columns the update kernel takes at once on this processor (4 or 8).
+int update_task_width();
+
+// Update of the listed columns at positions first .. first+count-1
+// (count <= update_task_width()): entry (list[c'-1], list[c-1]) for every
+// c' <= c loses its products w2 column c' times the column's scaled band
+// vector wbpos + (c-1)*nb, in the order factj_ subtracts them.  list holds
+// the columns (positive), w2 the unscaled band vectors by list position.
+void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
+                 double *a, const int *list, int nb, int first, int count);
+
+// The diagonal block (blkj_ / blkrj_) in the processor's widest vectors
+// (wide) or in the portable ones; both give the same bits.  For tests.
+void diagonal_block_variant(bool wide, bool reversed, double *w, int nb, double *a,
+                            const int *idiag, int jb, int jend, double *dinv, int jstart);
+
+}  // namespace numera_skyline
+
+#endif
