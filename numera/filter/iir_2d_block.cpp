@@ -223,71 +223,80 @@ template <typename Ops> struct BlockKernel {
 
 // A whole 4 x 4 block away from the region's first rows and lines
 // (ib > NA, jb >= MA: every output's reach spans all NA rows and MA lines),
-// real data, the coefficient sizes known at compile time.  The block and
-// its reach, (NA + 3) x (MA + 3) elements, are loaded once into a window
-// that the fully unrolled code keeps in registers (or in the stack, whose
-// loads forward from the stores); each output is then the running sum of
-// the formula, term for term in the same order, and the 16 sums are
+// the coefficient sizes known at compile time.  The block and its reach,
+// (NA + 3) x (MA + 3) elements, are loaded at once into a window that the
+// fully unrolled code keeps in registers (or in the stack, whose loads
+// forward from the stores); each output is then the running sum of the
+// formula, term for term in the same order, and the 16 sums are
 // independent except through the outputs they read, so the processor
-// overlaps them instead of waiting on one chain of additions at a time.
-template <typename T, int NA, int MA>
-void interior_block(T *yb, std::ptrdiff_t ys, std::ptrdiff_t yl, const T *a, std::ptrdiff_t as, std::ptrdiff_t al,
-                    T r) {
+// overlaps them, and the window's loads, instead of waiting on one chain of
+// additions at a time.
+template <typename Ops, int NA, int MA>
+void interior_block(typename Ops::scalar *yb, std::ptrdiff_t ys, std::ptrdiff_t yl, const typename Ops::scalar *a,
+                    std::ptrdiff_t as, std::ptrdiff_t al, typename Ops::value r) {
+  typedef typename Ops::scalar T;
+  typedef typename Ops::value V;
   constexpr int B = 4, H = NA + B - 1, W = MA + B - 1;
-  T g[NA][MA];
+  V g[NA][MA];
 #pragma GCC unroll 8
   for (int k = 0; k < MA; ++k)
 #pragma GCC unroll 8
-    for (int l = 0; l < NA; ++l) g[l][k] = a[l * as + k * al];
+    for (int l = 0; l < NA; ++l) g[l][k] = Ops::load(a + l * as + k * al);
   // w[NA - 1 + t][MA - 1 + c] is block element (t, c), t and c from
   // 1 - NA and 1 - MA up to 3.
-  T w[H][W];
+  V w[H][W];
   const T *corner = yb - (NA - 1) * ys - (MA - 1) * yl;
 #pragma GCC unroll 8
   for (int c = 0; c < W; ++c)
 #pragma GCC unroll 8
-    for (int t = 0; t < H; ++t) w[t][c] = corner[t * ys + c * yl];
+    for (int t = 0; t < H; ++t) w[t][c] = Ops::load(corner + t * ys + c * yl);
 #pragma GCC unroll 4
   for (int c = MA - 1; c < W; ++c)
 #pragma GCC unroll 4
     for (int t = NA - 1; t < H; ++t) {
-      T s = T(0);
+      V s = Ops::zero();
 #pragma GCC unroll 8
       for (int k = MA - 1; k >= 0; --k)
 #pragma GCC unroll 8
-        for (int l = NA - 1; l >= (k > 0 ? 0 : 1); --l) s = s + g[l][k] * w[t - l][c - k];
-      w[t][c] = (w[t][c] - s) * r;
-      yb[(t - NA + 1) * ys + (c - MA + 1) * yl] = w[t][c];
+        for (int l = NA - 1; l >= (k > 0 ? 0 : 1); --l) Ops::madd(s, g[l][k], w[t - l][c - k]);
+      w[t][c] = Ops::finish(w[t][c], s, r);
+      Ops::store(yb + (t - NA + 1) * ys + (c - MA + 1) * yl, w[t][c]);
     }
 }
 
-template <typename T, int NA>
-bool interior_block_ma(int ma, T *yb, std::ptrdiff_t ys, std::ptrdiff_t yl, const T *a, std::ptrdiff_t as,
-                       std::ptrdiff_t al, T r) {
-  switch (ma) {
-    case 2: interior_block<T, NA, 2>(yb, ys, yl, a, as, al, r); return true;
-    case 3: interior_block<T, NA, 3>(yb, ys, yl, a, as, al, r); return true;
-    case 4: interior_block<T, NA, 4>(yb, ys, yl, a, as, al, r); return true;
-    case 5: interior_block<T, NA, 5>(yb, ys, yl, a, as, al, r); return true;
+// Complex windows of more than 36 elements spill so much that the general
+// kernel's row groups are faster (5 x 5: twice as fast in one thread).
+template <typename Ops, int NA, int MA> bool interior_run([[maybe_unused]] const BlockKernel<Ops> &k) {
+  if constexpr (Ops::S == 2 && (NA + 3) * (MA + 3) > 36) {
+    return false;
+  } else {
+    interior_block<Ops, NA, MA>(k.yb, k.ys, k.yl, k.a, k.as, k.al, k.r);
+    return true;
+  }
+}
+
+template <typename Ops, int NA> bool interior_block_ma(const BlockKernel<Ops> &k) {
+  switch (k.ma) {
+    case 2: return interior_run<Ops, NA, 2>(k);
+    case 3: return interior_run<Ops, NA, 3>(k);
+    case 4: return interior_run<Ops, NA, 4>(k);
+    case 5: return interior_run<Ops, NA, 5>(k);
   }
   return false;
 }
 
 // The interior form when the block and the coefficient sizes allow it;
 // false when the general kernel must run.
-template <typename T>
-bool interior(const BlockKernel<RealOps<T>> &kern, index_t nb, index_t mb) {
+template <typename Ops> bool interior(const BlockKernel<Ops> &kern, index_t nb, index_t mb) {
   if (nb != 4 || mb != 4 || kern.ib <= kern.na || kern.jb < kern.ma) return false;
   switch (kern.na) {
-    case 2: return interior_block_ma<T, 2>(int(kern.ma), kern.yb, kern.ys, kern.yl, kern.a, kern.as, kern.al, kern.r);
-    case 3: return interior_block_ma<T, 3>(int(kern.ma), kern.yb, kern.ys, kern.yl, kern.a, kern.as, kern.al, kern.r);
-    case 4: return interior_block_ma<T, 4>(int(kern.ma), kern.yb, kern.ys, kern.yl, kern.a, kern.as, kern.al, kern.r);
-    case 5: return interior_block_ma<T, 5>(int(kern.ma), kern.yb, kern.ys, kern.yl, kern.a, kern.as, kern.al, kern.r);
+    case 2: return interior_block_ma<Ops, 2>(kern);
+    case 3: return interior_block_ma<Ops, 3>(kern);
+    case 4: return interior_block_ma<Ops, 4>(kern);
+    case 5: return interior_block_ma<Ops, 5>(kern);
   }
   return false;
 }
-
-template <typename Ops> bool interior(const BlockKernel<Ops> &, index_t, index_t) { return false; }
 
 template <typename Ops>
 void block(const typename Ops::scalar *yr, int incy, int ldy, const typename Ops::scalar *a, int inca, int lda,
