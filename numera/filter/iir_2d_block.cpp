@@ -23,6 +23,13 @@
 // element to every sum whose reach holds it; each sum still receives its
 // terms in the order above, so every output has the bits of the formula
 // whichever path computes it.
+//
+// Whole 4 x 4 blocks past the first na rows and ma - 1 lines, with na and
+// ma from 2 to 5, take an unrolled form instead (interior_block): the block
+// and its reach are loaded at once and the 16 sums run side by side.  The
+// wavefront spends almost all its blocks there; with several threads its
+// loads of lines that another core has just written then overlap, where the
+// row groups above waited on them one chain at a time.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
 
