@@ -26,10 +26,10 @@
 //
 // Whole 4 x 4 blocks past the first na rows and ma - 1 lines, with na and
 // ma from 2 to 5, take an unrolled form instead (interior_block): the block
-// and its reach are loaded at once and the 16 sums run side by side.  The
-// wavefront spends almost all its blocks there; with several threads its
-// loads of lines that another core has just written then overlap, where the
-// row groups above waited on them one chain at a time.
+// and its reach are loaded at once and the 16 sums run side by side.
+// Almost all of the wavefront's blocks are of this kind; with several
+// threads their loads of lines that another core has just written then
+// overlap, where the row groups above waited on them one chain at a time.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
 
