@@ -23,6 +23,13 @@
 // element to every sum whose reach holds it; each sum still receives its
 // terms in the order above, so every output has the bits of the formula
 // whichever path computes it.
+//
+// Whole 4 x 4 blocks past the first na rows and ma - 1 lines, with na and
+// ma from 2 to 5, take an unrolled form instead (interior_block): the block
+// and its reach are loaded at once and the 16 sums run side by side.
+// Almost all of the wavefront's blocks are of this kind; with several
+// threads their loads of lines that another core has just written then
+// overlap, where the row groups above waited on them one chain at a time.
 #include "numera/filter/filter.h"
 #include "numera/filter/filter_sequence.hpp"
 
@@ -221,13 +228,90 @@ template <typename Ops> struct BlockKernel {
   }
 };
 
+// A whole 4 x 4 block away from the region's first rows and lines
+// (ib > NA, jb >= MA: every output's reach spans all NA rows and MA lines),
+// the coefficient sizes known at compile time.  The block and its reach,
+// (NA + 3) x (MA + 3) elements, are loaded at once into a window that the
+// fully unrolled code keeps in registers (or in the stack, whose loads
+// forward from the stores); each output is then the running sum of the
+// formula, term for term in the same order, and the 16 sums are
+// independent except through the outputs they read, so the processor
+// overlaps them, and the window's loads, instead of waiting on one chain of
+// additions at a time.
+template <typename Ops, int NA, int MA>
+void interior_block(typename Ops::scalar *yb, std::ptrdiff_t ys, std::ptrdiff_t yl, const typename Ops::scalar *a,
+                    std::ptrdiff_t as, std::ptrdiff_t al, typename Ops::value r) {
+  typedef typename Ops::scalar T;
+  typedef typename Ops::value V;
+  constexpr int B = 4, H = NA + B - 1, W = MA + B - 1;
+  V g[NA][MA];
+#pragma GCC unroll 8
+  for (int k = 0; k < MA; ++k)
+#pragma GCC unroll 8
+    for (int l = 0; l < NA; ++l) g[l][k] = Ops::load(a + l * as + k * al);
+  // w[NA - 1 + t][MA - 1 + c] is block element (t, c), t and c from
+  // 1 - NA and 1 - MA up to 3.
+  V w[H][W];
+  const T *corner = yb - (NA - 1) * ys - (MA - 1) * yl;
+#pragma GCC unroll 8
+  for (int c = 0; c < W; ++c)
+#pragma GCC unroll 8
+    for (int t = 0; t < H; ++t) w[t][c] = Ops::load(corner + t * ys + c * yl);
+#pragma GCC unroll 4
+  for (int c = MA - 1; c < W; ++c)
+#pragma GCC unroll 4
+    for (int t = NA - 1; t < H; ++t) {
+      V s = Ops::zero();
+#pragma GCC unroll 8
+      for (int k = MA - 1; k >= 0; --k)
+#pragma GCC unroll 8
+        for (int l = NA - 1; l >= (k > 0 ? 0 : 1); --l) Ops::madd(s, g[l][k], w[t - l][c - k]);
+      w[t][c] = Ops::finish(w[t][c], s, r);
+      Ops::store(yb + (t - NA + 1) * ys + (c - MA + 1) * yl, w[t][c]);
+    }
+}
+
+// Complex windows of more than 36 elements spill so much that the general
+// kernel's row groups are faster (5 x 5: twice as fast in one thread).
+template <typename Ops, int NA, int MA> bool interior_run([[maybe_unused]] const BlockKernel<Ops> &k) {
+  if constexpr (Ops::S == 2 && (NA + 3) * (MA + 3) > 36) {
+    return false;
+  } else {
+    interior_block<Ops, NA, MA>(k.yb, k.ys, k.yl, k.a, k.as, k.al, k.r);
+    return true;
+  }
+}
+
+template <typename Ops, int NA> bool interior_block_ma(const BlockKernel<Ops> &k) {
+  switch (k.ma) {
+    case 2: return interior_run<Ops, NA, 2>(k);
+    case 3: return interior_run<Ops, NA, 3>(k);
+    case 4: return interior_run<Ops, NA, 4>(k);
+    case 5: return interior_run<Ops, NA, 5>(k);
+  }
+  return false;
+}
+
+// The interior form when the block and the coefficient sizes allow it;
+// false when the general kernel must run.
+template <typename Ops> bool interior(const BlockKernel<Ops> &kern, index_t nb, index_t mb) {
+  if (nb != 4 || mb != 4 || kern.ib <= kern.na || kern.jb < kern.ma) return false;
+  switch (kern.na) {
+    case 2: return interior_block_ma<Ops, 2>(kern);
+    case 3: return interior_block_ma<Ops, 3>(kern);
+    case 4: return interior_block_ma<Ops, 4>(kern);
+    case 5: return interior_block_ma<Ops, 5>(kern);
+  }
+  return false;
+}
+
 template <typename Ops>
 void block(const typename Ops::scalar *yr, int incy, int ldy, const typename Ops::scalar *a, int inca, int lda,
            int na, int ma, typename Ops::scalar *yb, int ib, int nb, int jb, int mb, typename Ops::value r) {
   constexpr int S = Ops::S;
   const BlockKernel<Ops> kern{yr, std::ptrdiff_t(incy) * S, std::ptrdiff_t(ldy) * S, a, std::ptrdiff_t(inca) * S,
                               std::ptrdiff_t(lda) * S, na, ma, yb, ib, jb, r};
-  kern.run(nb, mb);
+  if (!interior(kern, nb, mb)) kern.run(nb, mb);
 }
 
 }  // namespace

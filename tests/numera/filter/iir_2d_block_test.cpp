@@ -71,6 +71,35 @@ TYPED_TEST(IirBlock, EveryTilingGivesTheFormulaBitForBit) {
         }
 }
 
+// Regions wide and tall enough for many whole blocks away from the first
+// rows and lines (the kernel's unrolled form for 2 ... 5 coefficient rows
+// and lines), with 1 and 6 on either side of that range, odd edge blocks,
+// strided and reversed y, and strided coefficients: the formula's bits.
+TYPED_TEST(IirBlock, InteriorBlocksOfEveryCoefficientSize) {
+  typedef TypeParam E;
+  const Tiling tilings[] = {{4, 4, false}, {4, 4, true}};
+  const int strides[] = {1, 3, -2};
+  unsigned seed = 500;
+  for (int na = 1; na <= 6; ++na)
+    for (int ma = 1; ma <= 6; ++ma)
+      for (int inc : strides)
+        for (int ainc : {1, -2}) {
+          const int np = 19 + na % 2, mq = 17 + ma % 3;
+          const int ld = (inc > 0 ? 1 : -1) * std::abs(inc) * np;
+          Array2<E> a(ainc, ainc > 0 ? -(na + 2) : 2 * na + 1, 0, na, 0, ma, seed++, -0.15, 0.15);
+          a.at(0, 0) = El<E>::make(0.875, El<E>::complex ? -0.25 : 0);
+          Array2<E> u(inc, ld, 1, np, 1, mq, seed++);
+          Array2<E> want = u;
+          reference_iir2d_wavefront(u, a, want);
+          for (const Tiling &t : tilings) {
+            Array2<E> y = u;
+            run_tiled(y, a, t);
+            EXPECT_TRUE(same_bits(y.buf, want.buf)) << "na " << na << " ma " << ma << " region " << np << "x" << mq
+                                                    << " inc " << inc << " inca " << ainc;
+          }
+        }
+}
+
 // A 1 x 1 block at (1, 1) is u * r; empty blocks touch nothing.
 TYPED_TEST(IirBlock, SingleElementAndEmptyBlocks) {
   typedef TypeParam E;

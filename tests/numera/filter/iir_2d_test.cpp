@@ -164,6 +164,35 @@ TYPED_TEST(Iir2d, FormsFollowTheirOrderAndTheWavefrontIgnoresThreads) {
   }
 }
 
+// Regions of many blocks, odd in both sizes, for the coefficient sizes the
+// block kernel unrolls and their neighbours, through 1 ... 8 threads and
+// the chosen form at 2 and 8: the wavefront order's bits every time.
+TYPED_TEST(Iir2d, WavefrontOnManyBlocksForEveryThreadCount) {
+  typedef TypeParam E;
+  const int sizes[][2] = {{2, 2}, {3, 3}, {5, 5}, {2, 5}, {5, 3}, {4, 2}, {1, 4}, {6, 2}, {3, 6}};
+  unsigned seed = 300;
+  for (const auto &sz : sizes) {
+    const int na = sz[0], ma = sz[1];
+    const int xd[6] = {1, 41, 0, 41, 0, 35}, ad[6] = {1, na, 0, na, 0, ma}, yd[6] = {1, 43, -1, 43, 0, 37};
+    const Array2<E> x = make<E>(xd, seed++), a = stable<E>(ad, seed++);
+    Array2<E> y0 = make<E>(yd, seed++);
+    for (auto &e : y0.buf) e = quiet_nan<E>();
+    Array2<E> want = y0;
+    reference_iir2d_wavefront(x, a, want);
+    for (int t = 1; t <= 8; ++t) {
+      omp_set_num_threads(t);
+      Array2<E> wave = y0;
+      run(kWavefront, x, a, wave);
+      EXPECT_TRUE(same_bits(wave.buf, want.buf)) << "na " << na << " ma " << ma << " threads " << t;
+      if (t == 2 || t == 8) {
+        Array2<E> chosen = y0;
+        run(kChosen, x, a, chosen);
+        EXPECT_TRUE(same_bits(chosen.buf, want.buf)) << "chosen, na " << na << " ma " << ma << " threads " << t;
+      }
+    }
+  }
+}
+
 // A zero g(0, 0): the entry point takes the single-thread form whatever the
 // thread count, whose lines are left undivided and stay finite.
 TYPED_TEST(Iir2d, ZeroLeadingCoefficientTakesTheSingleThreadForm) {
