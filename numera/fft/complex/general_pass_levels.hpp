@@ -26,6 +26,8 @@ namespace numera_fft {
 // general_combination in real_passes.hpp), x and y viewed as (mL, p).
 // real_place_m1, real_gather_m1: the moves of the real general passes with
 // m = 1 into and out of the rows of p values (see real_passes.hpp).
+// real_forward_general_m1, real_backward_general_m1: the whole real general
+// passes with m = 1 for p = 7 ... 13 in one sweep (false for other p).
 #define NUMERA_DECLARE_GENERAL(NS)                                                                     \
   namespace NS {                                                                                       \
   template <typename R, bool Fwd>                                                                      \
@@ -42,6 +44,10 @@ namespace numera_fft {
   void real_place_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                            \
   template <typename R>                                                                                \
   void real_gather_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                           \
+  template <typename R>                                                                                \
+  bool real_forward_general_m1(std::ptrdiff_t p, std::ptrdiff_t L, R dcp, R dsp, const R *x, R *y);    \
+  template <typename R>                                                                                \
+  bool real_backward_general_m1(std::ptrdiff_t p, std::ptrdiff_t L, R dcp, R dsp, const R *x, R *y);   \
   }
 NUMERA_DECLARE_GENERAL(isa_sse2)
 NUMERA_DECLARE_GENERAL(isa_avx2)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <cstring>
@@ -192,6 +193,41 @@ template <typename R> void real_moves_agree(Level isa) {
 TEST_P(SimdLevels, RealGeneralMovesAgreeBitForBit) {
   real_moves_agree<float>(GetParam());
   real_moves_agree<double>(GetParam());
+}
+
+// The whole real general passes with m = 1 (the vector levels run factors
+// 7 ... 13 in one sweep, the scalar level step after step): the result of
+// each level against the scalar one, for group counts on both sides of
+// the four-group blocks, and factors on both sides of the one-sweep form.
+template <typename R> void real_general_m1_agrees(Level isa) {
+  for (long p : {7L, 9L, 11L, 13L, 17L, 31L})
+    for (long L : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 33L, 231L, 256L}) {
+      const std::size_t len = static_cast<std::size_t>(p * L);
+      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L));
+      const R arg = numera_fft::RealConst<R>::angle(static_cast<int>(p));
+      const R dcp = numera_fft::RealConst<R>::cos_of(arg), dsp = numera_fft::RealConst<R>::sin_of(arg);
+      for (bool forward : {true, false}) {
+        auto run = [&](Level level) {
+          std::vector<R> x = in, y(len + 2, static_cast<R>(7));  // two reals past the result
+          if (forward) {
+            numera_fft::radfg_m1_at<R>(level, p, L, dcp, dsp, x.data(), y.data());
+            return y;
+          }
+          std::vector<R> rows(len + 2, static_cast<R>(7));
+          std::copy(in.begin(), in.end(), rows.begin());
+          numera_fft::radbg_m1_at<R>(level, p, L, dcp, dsp, rows.data(), y.data());
+          return y;
+        };
+        const std::vector<R> want = run(Level::scalar);
+        EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * (len + 2)), 0)
+            << "p = " << p << ", L = " << L << (forward ? ", forward" : ", backward");
+      }
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralPassesWithOnePositionAgreeBitForBit) {
+  real_general_m1_agrees<float>(GetParam());
+  real_general_m1_agrees<double>(GetParam());
 }
 
 TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
