@@ -123,7 +123,31 @@ template <typename R, bool Fwd> void general_pass_agrees(Level isa) {
       }
 }
 
+// With one position per group (the one-sweep form of factors 7, 11 and 13
+// at the vector levels): group counts on both sides of the vector widths.
+template <typename R, bool Fwd> void general_pass_m1_agrees(Level isa) {
+  for (int p : {7, 11, 13, 17})
+    for (long L : {4L, 5L, 6L, 8L, 9L, 16L, 33L, 231L, 256L}) {
+      const std::size_t count = 2 * static_cast<std::size_t>(p * L);
+      const std::vector<R> in = data<R>(count, static_cast<unsigned>(p * 1000 + L));
+      const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>(p - 1), static_cast<unsigned>(p));
+      auto run = [&](Level level) {
+        std::vector<R> a = in, b(count + 2, static_cast<R>(7));  // two reals past the result
+        const int where = numera_fft::pass_general_at<R, Fwd>(level, 1, p, L, a.data(), b.data(), tw.data());
+        EXPECT_EQ(where, 1);
+        return b;
+      };
+      const std::vector<R> want = run(Level::scalar);
+      EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * (count + 2)), 0)
+          << "p = " << p << ", L = " << L << (Fwd ? ", forward" : ", backward");
+    }
+}
+
 TEST_P(SimdLevels, GeneralPassAgreesBitForBit) {
+  general_pass_m1_agrees<float, true>(GetParam());
+  general_pass_m1_agrees<float, false>(GetParam());
+  general_pass_m1_agrees<double, true>(GetParam());
+  general_pass_m1_agrees<double, false>(GetParam());
   general_pass_agrees<float, true>(GetParam());
   general_pass_agrees<float, false>(GetParam());
   general_pass_agrees<double, true>(GetParam());
