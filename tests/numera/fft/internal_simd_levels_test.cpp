@@ -254,6 +254,46 @@ TEST_P(SimdLevels, RealGeneralPassesWithOnePositionAgreeBitForBit) {
   real_general_m1_agrees<double>(GetParam());
 }
 
+// The general pass with m = 1 and the radix-4 pass with m = p next to it,
+// run as one at the vector levels: against the two scalar passes one
+// after the other, for radix-4 group counts on both sides of the lane
+// counts (with a last block overlapping the one before) and arbitrary
+// twiddles.
+template <typename R> void real_general4_agrees(Level isa) {
+  for (long p : {7L, 11L, 13L})
+    for (long L4 : {4L, 5L, 7L, 8L, 9L, 16L, 33L, 64L}) {
+      const std::size_t len = static_cast<std::size_t>(4 * p * L4);
+      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L4));
+      const std::vector<R> tw = data<R>(static_cast<std::size_t>(3 * p), static_cast<unsigned>(p + 3));
+      const R *w[] = {tw.data(), tw.data() + p, tw.data() + 2 * p};
+      const R arg = numera_fft::RealConst<R>::angle(static_cast<int>(p));
+      const R dcp = numera_fft::RealConst<R>::cos_of(arg), dsp = numera_fft::RealConst<R>::sin_of(arg);
+      for (bool forward : {true, false}) {
+        std::vector<R> want(len + 2, static_cast<R>(7)), mid(len), x = in;
+        if (forward) {
+          numera_fft::radfg_m1_at<R>(Level::scalar, p, 4 * L4, dcp, dsp, x.data(), mid.data());
+          ASSERT_TRUE(numera_fft::real_forward4_odd_at<R>(Level::scalar, p, L4, mid.data(), want.data(), w));
+        } else {
+          ASSERT_TRUE(numera_fft::real_backward4_odd_at<R>(Level::scalar, p, L4, in.data(), mid.data(), w));
+          numera_fft::radbg_m1_at<R>(Level::scalar, p, 4 * L4, dcp, dsp, mid.data(), want.data());
+        }
+        std::vector<R> got(len + 2, static_cast<R>(7));  // two reals past the result
+        const bool ran = forward ? numera_fft::real_forward_general4_at<R>(isa, p, L4, dcp, dsp, in.data(),
+                                                                           got.data(), w)
+                                 : numera_fft::real_backward_general4_at<R>(isa, p, L4, dcp, dsp, in.data(),
+                                                                            got.data(), w);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * (len + 2)), 0)
+            << "p = " << p << ", L4 = " << L4 << (forward ? ", forward" : ", backward");
+      }
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralAndRadix4PassesAgreeBitForBit) {
+  real_general4_agrees<float>(GetParam());
+  real_general4_agrees<double>(GetParam());
+}
+
 TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
   radix_passes_agree<float, true>(GetParam());
   radix_passes_agree<float, false>(GetParam());
