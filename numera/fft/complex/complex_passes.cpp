@@ -88,6 +88,22 @@ int pass_general_at(Level isa, long m, int p, long L, R *first, R *second, const
   auto in = [&](long j, long k) { return cc + mr * j + mr * p * k; };
   auto out = [&](R *base, long k, long j) { return base + mr * k + idl * j; };
 
+  // With m = 1 the vector levels run factors 7, 11 and 13 in one sweep.
+  if (m == 1) {
+    switch (isa) {
+      case Level::avx512:
+        if (isa_avx512::general_pass_m1<R, Fwd>(p, L, cc, ch, w)) return 1;
+        break;
+      case Level::avx2:
+        if (isa_avx2::general_pass_m1<R, Fwd>(p, L, cc, ch, w)) return 1;
+        break;
+      case Level::sse2:
+        if (isa_sse2::general_pass_m1<R, Fwd>(p, L, cc, ch, w)) return 1;
+        break;
+      default: break;
+    }
+  }
+
   // Step 1: sums and differences of partners into second (out view); with
   // m = 1 at a vector level along the groups.
   if (m == 1 && isa != Level::scalar) {

@@ -22,10 +22,14 @@ namespace numera_fft {
 // general_partners_m1: step 1 of the complex pass with m = 1 (partner sums
 // and differences, and input 0, from cc into the slices of ch).
 // general_combine: step 4 (cosine and sine parts combined into ch).
+// general_pass_m1: steps 1 to 4 with m = 1 for p = 7, 11, 13 in one sweep
+// (false for other p).
 // real_combination: the combination step of the real general passes (see
 // general_combination in real_passes.hpp), x and y viewed as (mL, p).
 // real_place_m1, real_gather_m1: the moves of the real general passes with
 // m = 1 into and out of the rows of p values (see real_passes.hpp).
+// real_forward_general_m1, real_backward_general_m1: the whole real general
+// passes with m = 1 for p = 7 ... 13 in one sweep (false for other p).
 #define NUMERA_DECLARE_GENERAL(NS)                                                                     \
   namespace NS {                                                                                       \
   template <typename R, bool Fwd>                                                                      \
@@ -42,6 +46,12 @@ namespace numera_fft {
   void real_place_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                            \
   template <typename R>                                                                                \
   void real_gather_m1(std::ptrdiff_t p, std::ptrdiff_t L, const R *x, R *y);                           \
+  template <typename R, bool Fwd>                                                                      \
+  bool general_pass_m1(int p, long L, const R *cc, R *ch, const R *w);                                 \
+  template <typename R>                                                                                \
+  bool real_forward_general_m1(std::ptrdiff_t p, std::ptrdiff_t L, R dcp, R dsp, const R *x, R *y);    \
+  template <typename R>                                                                                \
+  bool real_backward_general_m1(std::ptrdiff_t p, std::ptrdiff_t L, R dcp, R dsp, const R *x, R *y);   \
   }
 NUMERA_DECLARE_GENERAL(isa_sse2)
 NUMERA_DECLARE_GENERAL(isa_avx2)

@@ -312,6 +312,45 @@ template <typename R> void real_gather_m1_at(Level isa, idx p, idx L, const R *x
   }
 }
 
+// The forward general pass with m = 1 at a given instruction-set level:
+// the input x (second) viewed as (L, p), the rows of the result into y
+// (first); y is the scratch of the steps, and x keeps its first column.
+// The vector levels run factors 7 ... 13 in one sweep over the groups
+// (the same operations per value in the same order); the scalar level and
+// other factors run the steps one after the other.
+template <typename R> void radfg_m1_at(Level isa, idx p, idx L, R dcp, R dsp, R *x, R *y) {
+  switch (isa) {
+    case Level::avx512:
+      if (isa_avx512::real_forward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    case Level::avx2:
+      if (isa_avx2::real_forward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    case Level::sse2:
+      if (isa_sse2::real_forward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    default: break;
+  }
+  const idx ph = (p + 1) / 2;
+  // 1. (the first column; no twiddles with m = 1)
+  for (idx k = 0; k < L; ++k) y[k] = x[k];
+  // 2. Partner sums and differences.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 0; k < L; ++k) {
+      y[k + L * (j - 1)] = x[k + L * (j - 1)] + x[k + L * (jc - 1)];
+      y[k + L * (jc - 1)] = x[k + L * (jc - 1)] - x[k + L * (j - 1)];
+    }
+  }
+  // 3. Combination, x <- y.
+  general_combination_at<R>(isa, p, L, dcp, dsp, y, x);
+  // 4.
+  general_column_sums_at<R>(isa, L, ph - 1, x, y + L);
+  // 5 and 6 as one sweep over the rows of the result, each written once
+  // from front to back.
+  real_place_m1_at<R>(isa, p, L, x, y);
+}
+
 // Forward general pass for an odd factor p >= 7.  With m > 1 the input is
 // in first and second is scratch; with m = 1 the input is in second.  The
 // result is always in first, viewed as F(i, j, k) with extents (m, p, L).
@@ -329,8 +368,12 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
   auto S1 = [=](idx i, idx k, idx j) -> R & { return second[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
   auto S2 = [=](idx q, idx j) -> R & { return second[(q - 1) + mL * (j - 1)]; };
 
+  if (m == 1) {
+    radfg_m1_at<R>(detected_level(), p, L, dcp, dsp, second, first);
+    return;
+  }
   // 1. Twiddle step.
-  if (m > 1) {
+  {
     for (idx q = 1; q <= mL; ++q) S2(q, 1) = F2(q, 1);
     for (idx j = 2; j <= p; ++j)
       for (idx k = 1; k <= L; ++k) S1(1, k, j) = F1(1, k, j);
@@ -351,8 +394,6 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
         F1(i, k, jc) = S1(i - 1, k, jc) - S1(i - 1, k, j);
       });
     }
-  } else {
-    for (idx q = 1; q <= mL; ++q) F2(q, 1) = S2(q, 1);
   }
   // 2.
   for (idx j = 2; j <= ph; ++j) {
@@ -366,12 +407,6 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
   general_combination_at<R>(detected_level(), p, mL, dcp, dsp, first, second);
   // 4.
   general_column_sums_at<R>(detected_level(), mL, ph - 1, &S2(1, 1), &F2(1, 2));
-  if (m == 1) {
-    // 5 and 6 (7 has nothing to do) as one sweep over the rows of the
-    // result, each written once from front to back.
-    real_place_m1_at<R>(detected_level(), p, L, second, first);
-    return;
-  }
   // 5.
   if (m >= L) {
     for (idx k = 1; k <= L; ++k)
@@ -389,7 +424,6 @@ void radfg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
     }
   }
   // 7.
-  if (m == 1) return;
   for (idx j = 2; j <= ph; ++j) {
     const idx jc = p + 2 - j;
     over_k_i(nbd >= L, L, m, [&](idx k, idx i) {
@@ -536,6 +570,40 @@ void radb5(idx m, idx L, const R *in, R *out, const R *w1, const R *w2, const R 
 }
 #undef NUMERA_RB_VIEWS
 
+// The backward general pass with m = 1 at a given level: the rows x
+// (first) into the columns y (second, viewed as (L, p)); x is the scratch
+// of the steps.  As radfg_m1_at, the vector levels run factors 7 ... 13
+// in one sweep.
+template <typename R> void radbg_m1_at(Level isa, idx p, idx L, R dcp, R dsp, R *x, R *y) {
+  switch (isa) {
+    case Level::avx512:
+      if (isa_avx512::real_backward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    case Level::avx2:
+      if (isa_avx2::real_backward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    case Level::sse2:
+      if (isa_sse2::real_backward_general_m1<R>(p, L, dcp, dsp, x, y)) return;
+      break;
+    default: break;
+  }
+  const idx ph = (p + 1) / 2;
+  // 1 and 2 as one sweep over the rows of the input, each read once.
+  real_gather_m1_at<R>(isa, p, L, x, y);
+  // 4. Combination, x <- y.
+  general_combination_at<R>(isa, p, L, dcp, dsp, y, x);
+  // 5.
+  general_column_sums_at<R>(isa, L, ph - 1, y, y + L);
+  // 6.
+  for (idx j = 2; j <= ph; ++j) {
+    const idx jc = p + 2 - j;
+    for (idx k = 0; k < L; ++k) {
+      y[k + L * (j - 1)] = x[k + L * (j - 1)] - x[k + L * (jc - 1)];
+      y[k + L * (jc - 1)] = x[k + L * (j - 1)] + x[k + L * (jc - 1)];
+    }
+  }
+}
+
 // Backward general pass for an odd factor p >= 7; the input is in first.
 // With m = 1 the result is in second (extents (1, L, p)), otherwise in
 // first, viewed as F1(i, k, j) with extents (m, L, p).
@@ -553,11 +621,12 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
   auto S1 = [=](idx i, idx k, idx j) -> R & { return second[(i - 1) + m * ((k - 1) + L * (j - 1))]; };
   auto S2 = [=](idx q, idx j) -> R & { return second[(q - 1) + mL * (j - 1)]; };
 
-  // 1.
   if (m == 1) {
-    // 1 and 2 as one sweep over the rows of the input, each read once.
-    real_gather_m1_at<R>(detected_level(), p, L, first, second);
-  } else if (m >= L) {
+    radbg_m1_at<R>(detected_level(), p, L, dcp, dsp, first, second);
+    return;
+  }
+  // 1.
+  if (m >= L) {
     for (idx k = 1; k <= L; ++k)
       for (idx i = 1; i <= m; ++i) S1(i, k, 1) = F(i, 1, k);
   } else {
@@ -565,7 +634,7 @@ void radbg(idx m, idx p, idx L, idx mL, R *first, R *second, const R *w) {
       for (idx k = 1; k <= L; ++k) S1(i, k, 1) = F(i, 1, k);
   }
   // 2.
-  for (idx j = 2; j <= ph && m > 1; ++j) {
+  for (idx j = 2; j <= ph; ++j) {
     const idx jc = p + 2 - j;
     for (idx k = 1; k <= L; ++k) {
       S1(1, k, j) = F(m, 2 * j - 2, k) + F(m, 2 * j - 2, k);

@@ -36,6 +36,12 @@ namespace numera_fft {
   bool real_forward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);       \
   template <typename R>                                                                                     \
   bool real_backward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
+  template <typename R>                                                                                     \
+  bool real_forward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,        \
+                             const R *const *w);                                                            \
+  template <typename R>                                                                                     \
+  bool real_backward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,       \
+                              const R *const *w);                                                           \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -125,6 +131,34 @@ bool real_backward4_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const 
     case Level::avx2: return isa_avx2::real_backward4_odd<R>(m, L, in, out, w);
     case Level::sse2: return isa_sse2::real_backward4_odd<R>(m, L, in, out, w);
     default: return isa_scalar::real_backward4_odd<R>(m, L, in, out, w);
+  }
+}
+
+// The forward general pass of p = 7, 11 or 13 with m = 1 over 4*L4 groups
+// and the radix-4 pass with m = p after it, as one (in: the general pass's
+// input, out: the radix-4 pass's result, w[j] its twiddle sub-blocks),
+// and backward the radix-4 pass with m = p over L4 groups and the general
+// pass after it (in: the radix-4 pass's input, out: the general pass's
+// result).  L4 >= 4.  Only the vector levels run them (false at the
+// scalar level and for other p: nothing done).
+template <typename R>
+bool real_forward_general4_at(Level isa, std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,
+                              const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    default: return false;
+  }
+}
+template <typename R>
+bool real_backward_general4_at(Level isa, std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,
+                               const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward_general4<R>(p, L4, dcp, dsp, in, out, w);
+    default: return false;
   }
 }
 

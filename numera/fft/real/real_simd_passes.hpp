@@ -12,6 +12,7 @@
 #error "include numera/fft/isa/level_<level>.hpp before real_simd_passes.hpp"
 #endif
 
+#include <cstring>
 #include <type_traits>
 
 #include "numera/fft/pass_constants.hpp"
@@ -686,11 +687,11 @@ template <class G, int M, typename R> inline void put_runs(R *p, sidx s, const t
 
 // Forward: in A(i, k, j) (M, L, 4), out B(i, j, k) (M, 4, L); the groups
 // k0 ... k0 + lanes - 1 (0-based).
+// forward4_odd_values: the butterflies of the groups in the lanes of x,
+// their results put at out.
 template <class G, int M, typename R>
-inline void forward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void forward4_odd_values(sidx k0, const typename G::V (&x)[5][M], R *out, const R *const *w) {
   using V = typename G::V;
-  V x[5][M];  // x[j][i - 1] = A(i, k, j)
-  for (int j = 1; j <= 4; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
   V y[5][M];  // y[j][i - 1] = B(i, j, k)
   {
     const V tr1 = x[2][0] + x[4][0];
@@ -728,13 +729,22 @@ inline void forward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w
   for (int j = 1; j <= 4; ++j) put_runs<G, M>(out + 4 * M * k0 + M * (j - 1), 4 * M, y[j]);
 }
 
-// Backward: in A(i, j, k) (M, 4, L), out B(i, k, j) (M, L, 4).
 template <class G, int M, typename R>
-inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void forward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V x[5][M];  // x[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
+  forward4_odd_values<G, M>(k0, x, out, w);
+}
+
+// Backward: in A(i, j, k) (M, 4, L), out B(i, k, j) (M, L, 4).
+// backward4_odd_values: the groups k0 ... read from in, their results
+// left in the lanes of b.
+template <class G, int M, typename R>
+inline void backward4_odd_values(sidx k0, const R *in, typename G::V (&b)[5][M], const R *const *w) {
   using V = typename G::V;
   V a[5][M];  // a[j][i - 1] = A(i, j, k)
   for (int j = 1; j <= 4; ++j) get_runs<G, M>(in + 4 * M * k0 + M * (j - 1), 4 * M, a[j]);
-  V b[5][M];  // b[j][i - 1] = B(i, k, j)
+  // b[j][i - 1] = B(i, k, j)
   {
     const V tr1 = a[1][0] - a[4][M - 1];
     const V tr2 = a[1][0] + a[4][M - 1];
@@ -767,6 +777,12 @@ inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *
       b[j][e + 1] = c * di[j] + s * dr[j];
     }
   }
+}
+
+template <class G, int M, typename R>
+inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V b[5][M];
+  backward4_odd_values<G, M>(k0, in, b, w);
   for (int j = 1; j <= 4; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
 }
 
@@ -792,6 +808,164 @@ bool radix4_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
     case 7: radix4_odd<G, G2, 7, Forward>(L, in, out, w); return true;
     case 11: radix4_odd<G, G2, 11, Forward>(L, in, out, w); return true;
     case 13: radix4_odd<G, G2, 13, Forward>(L, in, out, w); return true;
+    default: return false;
+  }
+}
+
+// ---- the general pass with m = 1 next to the radix-4 pass of m = p -----
+//
+// Forward, the general pass of an odd factor p = M (7, 11, 13) with m = 1
+// is followed by the radix-4 pass with m = M; backward, that radix-4 pass
+// comes just before the general one.  The radix-4 kernel above holds one
+// view position of G::lanes consecutive groups per vector, which is the
+// general pass's result for those groups before it is moved into rows.
+// So the two run together, block by block: the general pass's results go
+// straight from registers into the radix-4 butterflies (and back), with
+// no rows written and read again in between.  Every value gets the
+// operations of the two passes (radfg/radbg with m = 1, then or before
+// the radix-4 kernel), in their order.
+
+// The angles of the real combination step for l = 2 + i and j = 2 ...
+// (p + 1)/2, from the recurrences of general_combination.
+template <class G, int NL, typename R> struct CombinationAngles {
+  using V = typename G::V;
+  V c[NL][NL + 2], s[NL][NL + 2];
+  CombinationAngles(R dcp, R dsp) {
+    R ar1 = 1, ai1 = 0;
+    for (int i = 0; i < NL; ++i) {
+      const R ar1h = dcp * ar1 - dsp * ai1;
+      ai1 = dcp * ai1 + dsp * ar1;
+      ar1 = ar1h;
+      c[i][2] = G::set1(ar1);
+      s[i][2] = G::set1(ai1);
+      const R dc2 = ar1, ds2 = ai1;
+      R ar2 = ar1, ai2 = ai1;
+      for (int j = 3; j <= NL + 1; ++j) {
+        const R ar2h = dc2 * ar2 - ds2 * ai2;
+        ai2 = dc2 * ai2 + ds2 * ar2;
+        ar2 = ar2h;
+        c[i][j] = G::set1(ar2);
+        s[i][j] = G::set1(ai2);
+      }
+    }
+  }
+};
+
+template <class G, typename R> inline typename G::V lanes_load(const R *p) {
+  typename G::V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class G, typename R> inline void lanes_store(R *p, typename G::V v) { std::memcpy(p, &v, sizeof v); }
+
+// The forward general pass (m = 1, p = 2 NL + 1) of the groups in the
+// lanes: input column j at x + ld*(j - 1), the p results at v[0 .. p-1]
+// in the order of a row of its result.
+template <class G, int NL, typename R>
+inline void general_forward_lanes(const R *x, sidx ld, const CombinationAngles<G, NL, R> &w, typename G::V *v) {
+  using V = typename G::V;
+  constexpr int p = 2 * NL + 1;
+  const V x1 = lanes_load<G>(x);
+  V cs = x1, al[NL], ac[NL];
+  {
+    const V a = lanes_load<G>(x + ld), b = lanes_load<G>(x + ld * (p - 1));
+    const V t = a + b, d = b - a;
+    cs = cs + t;
+    for (int i = 0; i < NL; ++i) {
+      al[i] = x1 + w.c[i][2] * t;
+      ac[i] = w.s[i][2] * d;
+    }
+  }
+  for (int j = 3; j <= NL + 1; ++j) {
+    const V a = lanes_load<G>(x + ld * (j - 1)), b = lanes_load<G>(x + ld * (p + 1 - j));
+    const V t = a + b, d = b - a;
+    cs = cs + t;
+    for (int i = 0; i < NL; ++i) {
+      al[i] = al[i] + w.c[i][j] * t;
+      ac[i] = ac[i] + w.s[i][j] * d;
+    }
+  }
+  v[0] = cs;
+  for (int i = 0; i < NL; ++i) {
+    v[2 * i + 1] = al[i];
+    v[2 * i + 2] = ac[i];
+  }
+}
+
+// The backward general pass of the groups in the lanes: v[0 .. p-1] the
+// values of their rows, the results into the columns y + ld*(j - 1).
+template <class G, int NL, typename R>
+inline void general_backward_lanes(const typename G::V *v, R *y, sidx ld, const CombinationAngles<G, NL, R> &w) {
+  using V = typename G::V;
+  constexpr int p = 2 * NL + 1;
+  const V x1 = v[0];
+  V cs = x1, al[NL], ac[NL];
+  {
+    const V a = v[1] + v[1], b = v[2] + v[2];
+    cs = cs + a;
+    for (int i = 0; i < NL; ++i) {
+      al[i] = x1 + w.c[i][2] * a;
+      ac[i] = w.s[i][2] * b;
+    }
+  }
+  for (int j = 3; j <= NL + 1; ++j) {
+    const V a = v[2 * j - 3] + v[2 * j - 3], b = v[2 * j - 2] + v[2 * j - 2];
+    cs = cs + a;
+    for (int i = 0; i < NL; ++i) {
+      al[i] = al[i] + w.c[i][j] * a;
+      ac[i] = ac[i] + w.s[i][j] * b;
+    }
+  }
+  lanes_store<G>(y, cs);
+  for (int i = 0; i < NL; ++i) {
+    lanes_store<G>(y + ld * (i + 1), al[i] - ac[i]);
+    lanes_store<G>(y + ld * (p - 1 - i), al[i] + ac[i]);
+  }
+}
+
+// Forward: x the general pass's input (L4*4 groups, viewed as (4*L4, p)),
+// out the radix-4 pass's result; L4 >= G2::lanes radix-4 groups.
+template <class G, int NL, typename R>
+void forward_general4_blocks(sidx L4, R dcp, R dsp, const R *x, R *out, const R *const *w) {
+  constexpr int M = 2 * NL + 1;
+  const CombinationAngles<G, NL, R> a(dcp, dsp);
+  const sidx L = 4 * L4;
+  overlapped(L4, G::lanes, [&](sidx k0) {
+    typename G::V v[5][M];
+    for (int j = 1; j <= 4; ++j) general_forward_lanes<G, NL>(x + k0 + L4 * (j - 1), L, a, v[j]);
+    forward4_odd_values<G, M>(k0, v, out, w);
+  });
+}
+
+template <class G, int NL, typename R>
+void backward_general4_blocks(sidx L4, R dcp, R dsp, const R *in, R *y, const R *const *w) {
+  constexpr int M = 2 * NL + 1;
+  const CombinationAngles<G, NL, R> a(dcp, dsp);
+  const sidx L = 4 * L4;
+  overlapped(L4, G::lanes, [&](sidx k0) {
+    typename G::V v[5][M];
+    backward4_odd_values<G, M>(k0, in, v, w);
+    for (int j = 1; j <= 4; ++j) general_backward_lanes<G, NL>(v[j], y + k0 + L4 * (j - 1), L, a);
+  });
+}
+
+// Both passes over L4 >= 4 radix-4 groups (false for other p, nothing
+// done).
+template <bool Forward, class G, class G2, typename R>
+bool general4(sidx p, sidx L4, R dcp, R dsp, const R *in, R *out, const R *const *w) {
+  auto run = [&](auto nl) {
+    constexpr int NL = decltype(nl)::value;
+    if (L4 >= G::lanes)
+      Forward ? forward_general4_blocks<G, NL>(L4, dcp, dsp, in, out, w)
+              : backward_general4_blocks<G, NL>(L4, dcp, dsp, in, out, w);
+    else
+      Forward ? forward_general4_blocks<G2, NL>(L4, dcp, dsp, in, out, w)
+              : backward_general4_blocks<G2, NL>(L4, dcp, dsp, in, out, w);
+  };
+  switch (p) {
+    case 7: run(std::integral_constant<int, 3>()); return true;
+    case 11: run(std::integral_constant<int, 5>()); return true;
+    case 13: run(std::integral_constant<int, 6>()); return true;
     default: return false;
   }
 }

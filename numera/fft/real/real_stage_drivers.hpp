@@ -47,6 +47,24 @@ void special_backward(idx p, idx m, idx l1, const R *cur, R *oth, const R *w) {
   }
 }
 
+// A general factor p of 7, 11 or 13 whose pass with m = 1 sits next to a
+// radix-4 pass of m = p over L4 >= 4 groups runs with it as one pass (see
+// real_forward_general4_at): one move instead of two.
+inline bool joins_radix4(idx p, idx L4) { return (p == 7 || p == 11 || p == 13) && L4 >= 4; }
+
+template <typename R> bool forward_general4(idx p, idx L4, const R *cur, R *oth, const R *w4, idx m4) {
+  using C = RealConst<R>;
+  const R arg = C::angle(static_cast<int>(p));
+  const R *w[] = {w4, w4 + m4, w4 + 2 * m4};
+  return real_forward_general4_at<R>(detected_level(), p, L4, C::cos_of(arg), C::sin_of(arg), cur, oth, w);
+}
+template <typename R> bool backward_general4(idx p, idx L4, const R *cur, R *oth, const R *w4, idx m4) {
+  using C = RealConst<R>;
+  const R arg = C::angle(static_cast<int>(p));
+  const R *w[] = {w4, w4 + m4, w4 + 2 * m4};
+  return real_backward_general4_at<R>(detected_level(), p, L4, C::cos_of(arg), C::sin_of(arg), cur, oth, w);
+}
+
 template <typename R, bool Unpacked>
 void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   const idx n = n_;
@@ -68,6 +86,17 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         special_forward<R, false>(p, m, l1, cur, oth, w);
       in_c = !in_c;
     } else {
+      if (m == 1 && s >= 2 && ifac[s] == 4 && joins_radix4(p, l1 / 4)) {
+        // This stage and the radix-4 one after it (m = p, l1/4 groups).
+        const idx iw4 = iw - 3 * p;
+        if (forward_general4<R>(p, l1 / 4, cur, oth, wa + (iw4 - 1), p)) {
+          in_c = !in_c;
+          iw = iw4;
+          l2 = l1 / 4;
+          --s;
+          continue;
+        }
+      }
       if (m > 1) {
         radfg<R>(m, p, l1, m * l1, cur, oth, w);
       } else {
@@ -104,6 +133,16 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
     R *cur = in_c ? c : ch;
     R *oth = in_c ? ch : c;
     const R *w = wa + (iw - 1);
+    if (p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) {
+      // This stage and the general one after it (m = 1, 4*l1 groups).
+      if (backward_general4<R>(m, l1, cur, oth, w, m)) {
+        in_c = !in_c;
+        iw += 3 * m + (m - 1);
+        l1 = n;
+        ++s;
+        continue;
+      }
+    }
     if (is_special_factor(p)) {
       if (Unpacked && l1 < 2)
         special_backward<R, true>(p, m, l1, cur, oth, w);

@@ -27,12 +27,15 @@ using namespace fft_corpus;
 
 // 1-D lengths: every radix alone (2, 3, 4, 5, general 7, 11, 13, 97), all
 // short lengths, and mixed ones including a general stage with L > 2m
-// (3136) and lengths whose stages leave short inner runs.
+// (3136), lengths whose stages leave short inner runs, and one factor 7,
+// 11 or 13 next to radix-4 stages (112 ... 7168) or with three others
+// (3003).
 std::vector<int> lengths_1d() {
   std::vector<int> n;
   for (int i = 1; i <= 40; ++i) n.push_back(i);
   for (int v : {48, 49, 60, 64, 77, 97, 120, 121, 128, 143, 169, 243, 250, 256, 360, 512, 625, 720, 1000, 1024,
-                2048, 2310, 3125, 3136, 4096, 6561, 8192, 1009, 32768, 65536, 100000})
+                2048, 2310, 3125, 3136, 4096, 6561, 8192, 1009, 32768, 65536, 100000, 112, 208, 3003, 3328, 5632,
+                7168})
     n.push_back(v);
   return n;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <cstring>
@@ -122,7 +123,31 @@ template <typename R, bool Fwd> void general_pass_agrees(Level isa) {
       }
 }
 
+// With one position per group (the one-sweep form of factors 7, 11 and 13
+// at the vector levels): group counts on both sides of the vector widths.
+template <typename R, bool Fwd> void general_pass_m1_agrees(Level isa) {
+  for (int p : {7, 11, 13, 17})
+    for (long L : {4L, 5L, 6L, 8L, 9L, 16L, 33L, 231L, 256L}) {
+      const std::size_t count = 2 * static_cast<std::size_t>(p * L);
+      const std::vector<R> in = data<R>(count, static_cast<unsigned>(p * 1000 + L));
+      const std::vector<R> tw = data<R>(2 * static_cast<std::size_t>(p - 1), static_cast<unsigned>(p));
+      auto run = [&](Level level) {
+        std::vector<R> a = in, b(count + 2, static_cast<R>(7));  // two reals past the result
+        const int where = numera_fft::pass_general_at<R, Fwd>(level, 1, p, L, a.data(), b.data(), tw.data());
+        EXPECT_EQ(where, 1);
+        return b;
+      };
+      const std::vector<R> want = run(Level::scalar);
+      EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * (count + 2)), 0)
+          << "p = " << p << ", L = " << L << (Fwd ? ", forward" : ", backward");
+    }
+}
+
 TEST_P(SimdLevels, GeneralPassAgreesBitForBit) {
+  general_pass_m1_agrees<float, true>(GetParam());
+  general_pass_m1_agrees<float, false>(GetParam());
+  general_pass_m1_agrees<double, true>(GetParam());
+  general_pass_m1_agrees<double, false>(GetParam());
   general_pass_agrees<float, true>(GetParam());
   general_pass_agrees<float, false>(GetParam());
   general_pass_agrees<double, true>(GetParam());
@@ -192,6 +217,81 @@ template <typename R> void real_moves_agree(Level isa) {
 TEST_P(SimdLevels, RealGeneralMovesAgreeBitForBit) {
   real_moves_agree<float>(GetParam());
   real_moves_agree<double>(GetParam());
+}
+
+// The whole real general passes with m = 1 (the vector levels run factors
+// 7 ... 13 in one sweep, the scalar level step after step): the result of
+// each level against the scalar one, for group counts on both sides of
+// the four-group blocks, and factors on both sides of the one-sweep form.
+template <typename R> void real_general_m1_agrees(Level isa) {
+  for (long p : {7L, 9L, 11L, 13L, 17L, 31L})
+    for (long L : {1L, 2L, 3L, 4L, 5L, 7L, 8L, 9L, 16L, 33L, 231L, 256L}) {
+      const std::size_t len = static_cast<std::size_t>(p * L);
+      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L));
+      const R arg = numera_fft::RealConst<R>::angle(static_cast<int>(p));
+      const R dcp = numera_fft::RealConst<R>::cos_of(arg), dsp = numera_fft::RealConst<R>::sin_of(arg);
+      for (bool forward : {true, false}) {
+        auto run = [&](Level level) {
+          std::vector<R> x = in, y(len + 2, static_cast<R>(7));  // two reals past the result
+          if (forward) {
+            numera_fft::radfg_m1_at<R>(level, p, L, dcp, dsp, x.data(), y.data());
+            return y;
+          }
+          std::vector<R> rows(len + 2, static_cast<R>(7));
+          std::copy(in.begin(), in.end(), rows.begin());
+          numera_fft::radbg_m1_at<R>(level, p, L, dcp, dsp, rows.data(), y.data());
+          return y;
+        };
+        const std::vector<R> want = run(Level::scalar);
+        EXPECT_EQ(std::memcmp(run(isa).data(), want.data(), sizeof(R) * (len + 2)), 0)
+            << "p = " << p << ", L = " << L << (forward ? ", forward" : ", backward");
+      }
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralPassesWithOnePositionAgreeBitForBit) {
+  real_general_m1_agrees<float>(GetParam());
+  real_general_m1_agrees<double>(GetParam());
+}
+
+// The general pass with m = 1 and the radix-4 pass with m = p next to it,
+// run as one at the vector levels: against the two scalar passes one
+// after the other, for radix-4 group counts on both sides of the lane
+// counts (with a last block overlapping the one before) and arbitrary
+// twiddles.
+template <typename R> void real_general4_agrees(Level isa) {
+  for (long p : {7L, 11L, 13L})
+    for (long L4 : {4L, 5L, 7L, 8L, 9L, 16L, 33L, 64L}) {
+      const std::size_t len = static_cast<std::size_t>(4 * p * L4);
+      const std::vector<R> in = data<R>(len, static_cast<unsigned>(p * 1000 + L4));
+      const std::vector<R> tw = data<R>(static_cast<std::size_t>(3 * p), static_cast<unsigned>(p + 3));
+      const R *w[] = {tw.data(), tw.data() + p, tw.data() + 2 * p};
+      const R arg = numera_fft::RealConst<R>::angle(static_cast<int>(p));
+      const R dcp = numera_fft::RealConst<R>::cos_of(arg), dsp = numera_fft::RealConst<R>::sin_of(arg);
+      for (bool forward : {true, false}) {
+        std::vector<R> want(len + 2, static_cast<R>(7)), mid(len), x = in;
+        if (forward) {
+          numera_fft::radfg_m1_at<R>(Level::scalar, p, 4 * L4, dcp, dsp, x.data(), mid.data());
+          ASSERT_TRUE(numera_fft::real_forward4_odd_at<R>(Level::scalar, p, L4, mid.data(), want.data(), w));
+        } else {
+          ASSERT_TRUE(numera_fft::real_backward4_odd_at<R>(Level::scalar, p, L4, in.data(), mid.data(), w));
+          numera_fft::radbg_m1_at<R>(Level::scalar, p, 4 * L4, dcp, dsp, mid.data(), want.data());
+        }
+        std::vector<R> got(len + 2, static_cast<R>(7));  // two reals past the result
+        const bool ran = forward ? numera_fft::real_forward_general4_at<R>(isa, p, L4, dcp, dsp, in.data(),
+                                                                           got.data(), w)
+                                 : numera_fft::real_backward_general4_at<R>(isa, p, L4, dcp, dsp, in.data(),
+                                                                            got.data(), w);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * (len + 2)), 0)
+            << "p = " << p << ", L4 = " << L4 << (forward ? ", forward" : ", backward");
+      }
+    }
+}
+
+TEST_P(SimdLevels, RealGeneralAndRadix4PassesAgreeBitForBit) {
+  real_general4_agrees<float>(GetParam());
+  real_general4_agrees<double>(GetParam());
 }
 
 TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
