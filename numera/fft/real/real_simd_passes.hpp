@@ -402,6 +402,8 @@ template <typename R> struct Group1 {
   using V = R;
   static constexpr int lanes = 1;
   static V set1(R x) { return x; }
+  static V load(const R *p) { return *p; }
+  static void store(R *p, V v) { *p = v; }
   static void get(const R *p, sidx, V *x) {
     for (int i = 0; i < 4; ++i) x[i] = p[i];
   }
@@ -413,6 +415,8 @@ struct Group4Float {
   using V = __m128;
   static constexpr int lanes = 4;
   static V set1(float x) { return _mm_set1_ps(x); }
+  static V load(const float *p) { return _mm_loadu_ps(p); }
+  static void store(float *p, V v) { _mm_storeu_ps(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const V t0 = _mm_unpacklo_ps(a, b), t1 = _mm_unpacklo_ps(c, d);
     const V t2 = _mm_unpackhi_ps(a, b), t3 = _mm_unpackhi_ps(c, d);
@@ -441,6 +445,8 @@ struct Group2Double {
   using V = __m128d;
   static constexpr int lanes = 2;
   static V set1(double x) { return _mm_set1_pd(x); }
+  static V load(const double *p) { return _mm_loadu_pd(p); }
+  static void store(double *p, V v) { _mm_storeu_pd(p, v); }
   static void get(const double *p, sidx s, V *x) {
     const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2), c = _mm_loadu_pd(p + s), d = _mm_loadu_pd(p + s + 2);
     x[0] = _mm_unpacklo_pd(a, c);
@@ -462,6 +468,8 @@ struct Group8Float {
   using V = __m256;
   static constexpr int lanes = 8;
   static V set1(float x) { return _mm256_set1_ps(x); }
+  static V load(const float *p) { return _mm256_loadu_ps(p); }
+  static void store(float *p, V v) { _mm256_storeu_ps(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b)), t1 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));
     const __m256d t2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));
@@ -496,6 +504,8 @@ struct Group4Double {
   using V = __m256d;
   static constexpr int lanes = 4;
   static V set1(double x) { return _mm256_set1_pd(x); }
+  static V load(const double *p) { return _mm256_loadu_pd(p); }
+  static void store(double *p, V v) { _mm256_storeu_pd(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
     const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
@@ -543,13 +553,12 @@ template <> struct Group4Of<double> {
 
 // Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
 // k0 ... k0 + lanes - 1 (0-based).
+// forward4_m4_from: the butterflies and stores from a[j][i - 1] = A(i, k, j).
 template <class G, typename R>
-inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void forward4_m4_from(const typename G::V (&a)[5][4], sidx k0, R *out, const R *const *w) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
-  V a[5][4];  // a[j][i - 1] = A(i, k, j)
-  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
   V y[5][4];  // y[j][i - 1] = B(i, j, k)
   {
     const V tr1 = a[2][0] + a[4][0];
@@ -593,16 +602,22 @@ inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w)
   }
   for (int j = 1; j <= 4; ++j) G::put(out + 16 * k0 + 4 * (j - 1), 16, y[j]);
 }
+template <class G, typename R>
+inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V a[5][4];  // a[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
+  forward4_m4_from<G>(a, k0, out, w);
+}
 
 // Backward: in A(i, j, k) (4, 4, L), out B(i, k, j) (4, L, 4).
+// backward4_m4_to: the loads and butterflies into b[j][i - 1] = B(i, k, j).
 template <class G, typename R>
-inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void backward4_m4_to(sidx k0, const R *in, const R *const *w, typename G::V (&b)[5][4]) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
   V a[5][4];  // a[j][i - 1] = A(i, j, k)
   for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
-  V b[5][4];  // b[j][i - 1] = B(i, k, j)
   {
     const V tr1 = a[1][0] - a[4][3];
     const V tr2 = a[1][0] + a[4][3];
@@ -644,6 +659,11 @@ inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w
     b[3][3] = ti2 + ti2;
     b[4][3] = msqrt2 * (tr1 + ti1);
   }
+}
+template <class G, typename R>
+inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V b[5][4];  // b[j][i - 1] = B(i, k, j)
+  backward4_m4_to<G>(k0, in, w, b);
   for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
 }
 
@@ -660,6 +680,86 @@ void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
     overlapped(L, G2::lanes, [&](sidx k0) {
       Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
     });
+}
+
+// ---- two radix-4 stages in one sweep: m = 1 and m = 4 -------------------
+//
+// A transform whose last two factors are 4 runs, forward, a stage with
+// m = 1 (L1 = 4*L2 groups) and then one with m = 4 (L2 groups); backward
+// the same two in the other order.  Position i of column j of the m = 4
+// stage's group k (0-based) is value i - 1 of the m = 1 stage's group
+// k + L2*(j - 1).  With G::lanes consecutive groups of the m = 4 stage in
+// the lanes, those m = 1 groups are consecutive too: the m = 1 stage is
+// computed from contiguous loads in the same lanes and its results feed
+// the m = 4 butterflies in registers, with no transpose and no store and
+// load between the stages.  Backward, the m = 4 stage's results b[j] are
+// the inputs of the m = 1 stage's groups k + L3*(j - 1), stored
+// contiguously.  Every value gets the operations of both stages' passes
+// in their order; only where they are kept in between changes.
+
+// Forward: in (1, L1, 4) of the m = 1 stage, out B(i, j, k) (4, 4, L2) of
+// the m = 4 stage; the m = 4 groups k0 ... k0 + lanes - 1.
+template <class G, typename R>
+inline void forward44(sidx L2, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L1 = 4 * L2;
+  V a[5][4];  // a[j][i - 1]: input i of column j of the m = 4 stage
+  for (int j = 1; j <= 4; ++j) {
+    const R *p = in + k0 + L2 * (j - 1);  // the m = 1 groups k0 + L2*(j - 1) ...
+    const V x1 = G::load(p), x2 = G::load(p + L1), x3 = G::load(p + 2 * L1), x4 = G::load(p + 3 * L1);
+    const V tr1 = x2 + x4;
+    const V tr2 = x1 + x3;
+    a[j][0] = tr1 + tr2;
+    a[j][3] = tr2 - tr1;
+    a[j][1] = x1 - x3;
+    a[j][2] = x4 - x2;
+  }
+  forward4_m4_from<G>(a, k0, out, w);
+}
+
+// Backward: in A(i, j, k) (4, 4, L3) of the m = 4 stage, out (1, L4, 4)
+// of the m = 1 stage.
+template <class G, typename R>
+inline void backward44(sidx L3, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L4 = 4 * L3;
+  V b[5][4];
+  backward4_m4_to<G>(k0, in, w, b);
+  for (int j = 1; j <= 4; ++j) {
+    const V x1 = b[j][0], x2 = b[j][1], x3 = b[j][2], x4 = b[j][3];
+    const V tr1 = x1 - x4;
+    const V tr2 = x1 + x4;
+    const V tr3 = x2 + x2;
+    const V tr4 = x3 + x3;
+    R *p = out + k0 + L3 * (j - 1);  // the m = 1 groups k0 + L3*(j - 1) ...
+    G::store(p, tr2 + tr3);
+    G::store(p + L4, tr1 - tr4);
+    G::store(p + 2 * L4, tr2 - tr3);
+    G::store(p + 3 * L4, tr1 + tr4);
+  }
+}
+
+// Both stages over all L groups of the m = 4 stage in blocks of G, or of
+// G2 when L < G::lanes, the last block overlapping the one before (see
+// overlapped); false (nothing done) when even G2 does not fit or G2 has
+// one lane (the scalar level keeps the two sweeps, the reference).
+template <class G, class G2, bool Forward, typename R>
+[[gnu::noinline]] bool radix44(sidx L, const R *in, R *out, const R *const *w) {
+  if constexpr (G2::lanes == 1) {
+    return false;
+  } else {
+    if (L >= G::lanes)
+      overlapped(L, G::lanes, [&](sidx k0) {
+        Forward ? forward44<G>(L, k0, in, out, w) : backward44<G>(L, k0, in, out, w);
+      });
+    else if (L >= G2::lanes)
+      overlapped(L, G2::lanes, [&](sidx k0) {
+        Forward ? forward44<G2>(L, k0, in, out, w) : backward44<G2>(L, k0, in, out, w);
+      });
+    else
+      return false;
+    return true;
+  }
 }
 
 // ---- radix 4 with a short odd m: whole groups in the lanes -------------
