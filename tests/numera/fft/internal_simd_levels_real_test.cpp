@@ -117,4 +117,47 @@ TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
   }
 }
 
+// The forward m = 1 and m = 4 radix-4 stages in one sweep (backward m = 4
+// and m = 1) against the two stages one after the other at the scalar
+// level, through a buffer, on group counts that take whole blocks, an
+// overlapping last block and the narrower vectors; the scalar level keeps
+// the two sweeps.
+template <typename R> void radix44_levels_agree() {
+  for (long L = 2; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(16 * L + 2);  // two reals the stages must not touch
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(300 + L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 3; ++j) tw.push_back(data<R>(4, static_cast<unsigned>(400 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> mid(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+      if (forward) {
+        numera_fft::real_forward_m1_at<R>(Level::scalar, 4, 4 * L, in.data(), mid.data());
+        numera_fft::real_forward4_m4_at<R>(Level::scalar, L, mid.data(), want.data(), w);
+      } else {
+        numera_fft::real_backward4_m4_at<R>(Level::scalar, L, in.data(), mid.data(), w);
+        numera_fft::real_backward_m1_at<R>(Level::scalar, 4, 4 * L, mid.data(), want.data());
+      }
+      EXPECT_FALSE(forward ? numera_fft::real_forward44_at<R>(Level::scalar, L, in.data(), mid.data(), w)
+                           : numera_fft::real_backward44_at<R>(Level::scalar, L, in.data(), mid.data(), w));
+      const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' groups
+      for (Level isa : levels()) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward44_at<R>(isa, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward44_at<R>(isa, L, in.data(), out.data(), w);
+        EXPECT_EQ(taken, L >= narrowest) << "L = " << L << ", level " << static_cast<int>(isa);
+        if (taken) {
+          EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+              << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+        }
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, TwoRadix4StagesInOneSweepAgreeBitForBit) {
+  radix44_levels_agree<float>();
+  radix44_levels_agree<double>();
+}
+
 }  // namespace
