@@ -40,6 +40,10 @@ namespace numera_fft {
   bool real_forward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
   template <typename R>                                                                                     \
   bool real_backward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
+  template <typename R>                                                                                     \
+  bool real_forward53(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
+  template <typename R>                                                                                     \
+  bool real_backward35(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -155,6 +159,30 @@ bool real_backward44_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const 
     case Level::avx2: return isa_avx2::real_backward44<R>(L, in, out, w);
     case Level::sse2: return isa_sse2::real_backward44<R>(L, in, out, w);
     default: return isa_scalar::real_backward44<R>(L, in, out, w);
+  }
+}
+
+// The same for the last two factors 3 and 5: forward the radix-5 stage
+// with m = 1 (3*L groups) and the radix-3 stage with m = 5 (L groups),
+// backward the radix-3 stage with m = 5 (L groups) and the radix-5 stage
+// with m = 1 (3*L groups).  w[j]: twiddle sub-block j + 1 of the radix-3
+// stage.
+template <typename R>
+bool real_forward53_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward53<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward53<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward53<R>(L, in, out, w);
+    default: return isa_scalar::real_forward53<R>(L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward35_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward35<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward35<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward35<R>(L, in, out, w);
+    default: return isa_scalar::real_backward35<R>(L, in, out, w);
   }
 }
 
