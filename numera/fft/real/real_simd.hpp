@@ -42,6 +42,13 @@ namespace numera_fft {
   template <typename R>                                                                                     \
   bool real_backward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,       \
                               const R *const *w);                                                           \
+  bool real_forward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
+  template <typename R>                                                                                     \
+  bool real_backward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
+  template <typename R>                                                                                     \
+  bool real_forward53(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
+  template <typename R>                                                                                     \
+  bool real_backward35(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -159,6 +166,56 @@ bool real_backward_general4_at(Level isa, std::ptrdiff_t p, std::ptrdiff_t L4, R
     case Level::avx2: return isa_avx2::real_backward_general4<R>(p, L4, dcp, dsp, in, out, w);
     case Level::sse2: return isa_sse2::real_backward_general4<R>(p, L4, dcp, dsp, in, out, w);
     default: return false;
+  }
+}
+
+// The first two forward stages (m = 1 with 4*L groups, then m = 4 with L
+// groups), or the last two backward ones (m = 4 with L groups, then m = 1),
+// of a transform whose last two factors are 4, in one sweep from in to
+// out: what the two passes give through a buffer between them, bit for
+// bit.  w[j]: twiddle sub-block j + 1 of the m = 4 stage.  False (nothing
+// done) where the level keeps the two sweeps (the scalar level, or too
+// few groups for its vectors).
+template <typename R>
+bool real_forward44_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward44<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward44<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward44<R>(L, in, out, w);
+    default: return isa_scalar::real_forward44<R>(L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward44_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward44<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward44<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward44<R>(L, in, out, w);
+    default: return isa_scalar::real_backward44<R>(L, in, out, w);
+  }
+}
+
+// The same for the last two factors 3 and 5: forward the radix-5 stage
+// with m = 1 (3*L groups) and the radix-3 stage with m = 5 (L groups),
+// backward the radix-3 stage with m = 5 (L groups) and the radix-5 stage
+// with m = 1 (3*L groups).  w[j]: twiddle sub-block j + 1 of the radix-3
+// stage.
+template <typename R>
+bool real_forward53_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward53<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward53<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward53<R>(L, in, out, w);
+    default: return isa_scalar::real_forward53<R>(L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward35_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward35<R>(L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward35<R>(L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward35<R>(L, in, out, w);
+    default: return isa_scalar::real_backward35<R>(L, in, out, w);
   }
 }
 

@@ -403,6 +403,8 @@ template <typename R> struct Group1 {
   using V = R;
   static constexpr int lanes = 1;
   static V set1(R x) { return x; }
+  static V load(const R *p) { return *p; }
+  static void store(R *p, V v) { *p = v; }
   static void get(const R *p, sidx, V *x) {
     for (int i = 0; i < 4; ++i) x[i] = p[i];
   }
@@ -414,6 +416,8 @@ struct Group4Float {
   using V = __m128;
   static constexpr int lanes = 4;
   static V set1(float x) { return _mm_set1_ps(x); }
+  static V load(const float *p) { return _mm_loadu_ps(p); }
+  static void store(float *p, V v) { _mm_storeu_ps(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const V t0 = _mm_unpacklo_ps(a, b), t1 = _mm_unpacklo_ps(c, d);
     const V t2 = _mm_unpackhi_ps(a, b), t3 = _mm_unpackhi_ps(c, d);
@@ -442,6 +446,8 @@ struct Group2Double {
   using V = __m128d;
   static constexpr int lanes = 2;
   static V set1(double x) { return _mm_set1_pd(x); }
+  static V load(const double *p) { return _mm_loadu_pd(p); }
+  static void store(double *p, V v) { _mm_storeu_pd(p, v); }
   static void get(const double *p, sidx s, V *x) {
     const V a = _mm_loadu_pd(p), b = _mm_loadu_pd(p + 2), c = _mm_loadu_pd(p + s), d = _mm_loadu_pd(p + s + 2);
     x[0] = _mm_unpacklo_pd(a, c);
@@ -463,6 +469,8 @@ struct Group8Float {
   using V = __m256;
   static constexpr int lanes = 8;
   static V set1(float x) { return _mm256_set1_ps(x); }
+  static V load(const float *p) { return _mm256_loadu_ps(p); }
+  static void store(float *p, V v) { _mm256_storeu_ps(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const __m256d t0 = _mm256_castps_pd(_mm256_unpacklo_ps(a, b)), t1 = _mm256_castps_pd(_mm256_unpacklo_ps(c, d));
     const __m256d t2 = _mm256_castps_pd(_mm256_unpackhi_ps(a, b)), t3 = _mm256_castps_pd(_mm256_unpackhi_ps(c, d));
@@ -497,6 +505,8 @@ struct Group4Double {
   using V = __m256d;
   static constexpr int lanes = 4;
   static V set1(double x) { return _mm256_set1_pd(x); }
+  static V load(const double *p) { return _mm256_loadu_pd(p); }
+  static void store(double *p, V v) { _mm256_storeu_pd(p, v); }
   static void transpose(V &a, V &b, V &c, V &d) {
     const V t0 = _mm256_unpacklo_pd(a, b), t1 = _mm256_unpackhi_pd(a, b);
     const V t2 = _mm256_unpacklo_pd(c, d), t3 = _mm256_unpackhi_pd(c, d);
@@ -544,13 +554,12 @@ template <> struct Group4Of<double> {
 
 // Forward: in A(i, k, j) (4, L, 4), out B(i, j, k) (4, 4, L); the groups
 // k0 ... k0 + lanes - 1 (0-based).
+// forward4_m4_from: the butterflies and stores from a[j][i - 1] = A(i, k, j).
 template <class G, typename R>
-inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void forward4_m4_from(const typename G::V (&a)[5][4], sidx k0, R *out, const R *const *w) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V hsqt2 = G::set1(C::hsqt2), mhsqt2 = G::set1(-C::hsqt2);
-  V a[5][4];  // a[j][i - 1] = A(i, k, j)
-  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
   V y[5][4];  // y[j][i - 1] = B(i, j, k)
   {
     const V tr1 = a[2][0] + a[4][0];
@@ -594,16 +603,22 @@ inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w)
   }
   for (int j = 1; j <= 4; ++j) G::put(out + 16 * k0 + 4 * (j - 1), 16, y[j]);
 }
+template <class G, typename R>
+inline void forward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V a[5][4];  // a[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 4; ++j) G::get(in + 4 * k0 + 4 * L * (j - 1), 4, a[j]);
+  forward4_m4_from<G>(a, k0, out, w);
+}
 
 // Backward: in A(i, j, k) (4, 4, L), out B(i, k, j) (4, L, 4).
+// backward4_m4_to: the loads and butterflies into b[j][i - 1] = B(i, k, j).
 template <class G, typename R>
-inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void backward4_m4_to(sidx k0, const R *in, const R *const *w, typename G::V (&b)[5][4]) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V sqrt2 = G::set1(C::sqrt2), msqrt2 = G::set1(-C::sqrt2);
   V a[5][4];  // a[j][i - 1] = A(i, j, k)
   for (int j = 1; j <= 4; ++j) G::get(in + 16 * k0 + 4 * (j - 1), 16, a[j]);
-  V b[5][4];  // b[j][i - 1] = B(i, k, j)
   {
     const V tr1 = a[1][0] - a[4][3];
     const V tr2 = a[1][0] + a[4][3];
@@ -645,6 +660,11 @@ inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w
     b[3][3] = ti2 + ti2;
     b[4][3] = msqrt2 * (tr1 + ti1);
   }
+}
+template <class G, typename R>
+inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  typename G::V b[5][4];  // b[j][i - 1] = B(i, k, j)
+  backward4_m4_to<G>(k0, in, w, b);
   for (int j = 1; j <= 4; ++j) G::put(out + 4 * k0 + 4 * L * (j - 1), 4, b[j]);
 }
 
@@ -661,6 +681,86 @@ void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
     overlapped(L, G2::lanes, [&](sidx k0) {
       Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
     });
+}
+
+// ---- two radix-4 stages in one sweep: m = 1 and m = 4 -------------------
+//
+// A transform whose last two factors are 4 runs, forward, a stage with
+// m = 1 (L1 = 4*L2 groups) and then one with m = 4 (L2 groups); backward
+// the same two in the other order.  Position i of column j of the m = 4
+// stage's group k (0-based) is value i - 1 of the m = 1 stage's group
+// k + L2*(j - 1).  With G::lanes consecutive groups of the m = 4 stage in
+// the lanes, those m = 1 groups are consecutive too: the m = 1 stage is
+// computed from contiguous loads in the same lanes and its results feed
+// the m = 4 butterflies in registers, with no transpose and no store and
+// load between the stages.  Backward, the m = 4 stage's results b[j] are
+// the inputs of the m = 1 stage's groups k + L3*(j - 1), stored
+// contiguously.  Every value gets the operations of both stages' passes
+// in their order; only where they are kept in between changes.
+
+// Forward: in (1, L1, 4) of the m = 1 stage, out B(i, j, k) (4, 4, L2) of
+// the m = 4 stage; the m = 4 groups k0 ... k0 + lanes - 1.
+template <class G, typename R>
+inline void forward44(sidx L2, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L1 = 4 * L2;
+  V a[5][4];  // a[j][i - 1]: input i of column j of the m = 4 stage
+  for (int j = 1; j <= 4; ++j) {
+    const R *p = in + k0 + L2 * (j - 1);  // the m = 1 groups k0 + L2*(j - 1) ...
+    const V x1 = G::load(p), x2 = G::load(p + L1), x3 = G::load(p + 2 * L1), x4 = G::load(p + 3 * L1);
+    const V tr1 = x2 + x4;
+    const V tr2 = x1 + x3;
+    a[j][0] = tr1 + tr2;
+    a[j][3] = tr2 - tr1;
+    a[j][1] = x1 - x3;
+    a[j][2] = x4 - x2;
+  }
+  forward4_m4_from<G>(a, k0, out, w);
+}
+
+// Backward: in A(i, j, k) (4, 4, L3) of the m = 4 stage, out (1, L4, 4)
+// of the m = 1 stage.
+template <class G, typename R>
+inline void backward44(sidx L3, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L4 = 4 * L3;
+  V b[5][4];
+  backward4_m4_to<G>(k0, in, w, b);
+  for (int j = 1; j <= 4; ++j) {
+    const V x1 = b[j][0], x2 = b[j][1], x3 = b[j][2], x4 = b[j][3];
+    const V tr1 = x1 - x4;
+    const V tr2 = x1 + x4;
+    const V tr3 = x2 + x2;
+    const V tr4 = x3 + x3;
+    R *p = out + k0 + L3 * (j - 1);  // the m = 1 groups k0 + L3*(j - 1) ...
+    G::store(p, tr2 + tr3);
+    G::store(p + L4, tr1 - tr4);
+    G::store(p + 2 * L4, tr2 - tr3);
+    G::store(p + 3 * L4, tr1 + tr4);
+  }
+}
+
+// Both stages over all L groups of the m = 4 stage in blocks of G, or of
+// G2 when L < G::lanes, the last block overlapping the one before (see
+// overlapped); false (nothing done) when even G2 does not fit or G2 has
+// one lane (the scalar level keeps the two sweeps, the reference).
+template <class G, class G2, bool Forward, typename R>
+[[gnu::noinline]] bool radix44(sidx L, const R *in, R *out, const R *const *w) {
+  if constexpr (G2::lanes == 1) {
+    return false;
+  } else {
+    if (L >= G::lanes)
+      overlapped(L, G::lanes, [&](sidx k0) {
+        Forward ? forward44<G>(L, k0, in, out, w) : backward44<G>(L, k0, in, out, w);
+      });
+    else if (L >= G2::lanes)
+      overlapped(L, G2::lanes, [&](sidx k0) {
+        Forward ? forward44<G2>(L, k0, in, out, w) : backward44<G2>(L, k0, in, out, w);
+      });
+    else
+      return false;
+    return true;
+  }
 }
 
 // ---- radix 4 with a short odd m: whole groups in the lanes -------------
@@ -1266,13 +1366,11 @@ template <class T, int P> inline void load_interleaved(const typename T::Real *p
   }
 }
 
-template <class T, int P>
-inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+// The butterfly of a forward pass with m = 1 on one vector of groups:
+// a[j] = A(1, k, j) for j = 1 ... P, y[j - 1] = B(1, j, k); T gives set1.
+template <class T, int P, typename R> inline void m1_forward(const typename T::V *a, typename T::V *y) {
   using V = typename T::V;
-  using R = typename T::Real;
   using C = PassConstants<R>;
-  V a[P + 1], y[P];
-  for (int j = 1; j <= P; ++j) a[j] = T::loadr(in + k0 + L * (j - 1));
   if (P == 2) {
     y[0] = a[1] + a[2];
     y[1] = a[1] - a[2];
@@ -1300,16 +1398,13 @@ inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename
     y[3] = a[1] + tr12 * cr2 + tr11 * cr3;
     y[4] = ti12 * ci5 - ti11 * ci4;
   }
-  store_interleaved<T, P>(out + P * k0, y);
 }
 
-template <class T, int P>
-inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+// The butterfly of a backward pass with m = 1 on one vector of groups:
+// x[j] = A(1, j, k) for j = 1 ... P, b[j - 1] = B(1, k, j).
+template <class T, int P, typename R> inline void m1_backward(const typename T::V *x, typename T::V *b) {
   using V = typename T::V;
-  using R = typename T::Real;
   using C = PassConstants<R>;
-  V x[P + 1], b[P];  // x[j] = A(1, j, k), j = 1 ... P
-  load_interleaved<T, P>(in + P * k0, x + 1);
   if (P == 2) {
     b[0] = x[1] + x[2];
     b[1] = x[1] - x[2];
@@ -1345,7 +1440,165 @@ inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typenam
     b[3] = cr3 + ci4;
     b[4] = cr2 + ci5;
   }
+}
+
+template <class T, int P>
+inline void forward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  V a[P + 1], y[P];
+  for (int j = 1; j <= P; ++j) a[j] = T::loadr(in + k0 + L * (j - 1));
+  m1_forward<T, P, typename T::Real>(a, y);
+  store_interleaved<T, P>(out + P * k0, y);
+}
+
+template <class T, int P>
+inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typename T::Real *out) {
+  using V = typename T::V;
+  V x[P + 1], b[P];  // x[j] = A(1, j, k), j = 1 ... P
+  load_interleaved<T, P>(in + P * k0, x + 1);
+  m1_backward<T, P, typename T::Real>(x, b);
   for (int j = 0; j < P; ++j) T::storer(out + k0 + L * j, b[j]);
+}
+
+// ---- a radix-5 stage with m = 1 and a radix-3 stage with m = 5 in one sweep
+//
+// As the two radix-4 stages above (radix44): a transform whose last two
+// factors are 3 and 5 runs, forward, a radix-5 stage with m = 1 (L1 =
+// 3*L2 groups) and a radix-3 stage with m = 5 (L2 groups), and backward the
+// same two in the other order.  Position i of column j of the radix-3
+// stage's group k is value i - 1 of the radix-5 stage's group k + L2*(j -
+// 1), consecutive groups in the lanes of both.  Each group of the radix-3
+// stage reads or writes fifteen contiguous reals, moved as overlapping runs
+// of four through G's transposes (get_runs, put_runs).
+
+// The radix-3 forward butterflies with odd M on one block of groups:
+// x[j][i - 1] = A(i, k, j), y[(i - 1) + M*(j - 1)] = B(i, j, k), the
+// position-1 step and the pairs in the operations of the pass.
+template <class G, int M, typename R>
+inline void forward3_odd_regs(const typename G::V (&x)[4][M], typename G::V (&y)[3 * M], const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
+  {
+    const V cr2 = x[2][0] + x[3][0];
+    y[0] = x[1][0] + cr2;
+    y[2 * M] = taui * (x[3][0] - x[2][0]);
+    y[2 * M - 1] = x[1][0] + taur * cr2;
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;  // the pair and its mirror
+    V dr2, di2, dr3, di3;
+    fwd_twiddle(G::set1(w[0][2 * t]), G::set1(w[0][2 * t + 1]), x[2][e], x[2][e + 1], dr2, di2);
+    fwd_twiddle(G::set1(w[1][2 * t]), G::set1(w[1][2 * t + 1]), x[3][e], x[3][e + 1], dr3, di3);
+    const V cr2 = dr2 + dr3;
+    const V ci2 = di2 + di3;
+    y[e] = x[1][e] + cr2;
+    y[e + 1] = x[1][e + 1] + ci2;
+    const V tr2 = x[1][e] + taur * cr2;
+    const V ti2 = x[1][e + 1] + taur * ci2;
+    const V tr3 = taui * (di2 - di3);
+    const V ti3 = taui * (dr3 - dr2);
+    y[2 * M + e] = tr2 + tr3;
+    y[2 * M + e + 1] = ti2 + ti3;
+    y[M + f] = tr2 - tr3;
+    y[M + f + 1] = ti3 - ti2;
+  }
+}
+
+// The radix-3 backward butterflies with odd M on one block of groups:
+// a[(i - 1) + M*(j - 1)] = A(i, j, k), b[j][i - 1] = B(i, k, j).
+template <class G, int M, typename R>
+inline void backward3_odd_regs(const typename G::V (&a)[3 * M], typename G::V (&b)[4][M], const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
+  {
+    const V tr2 = a[2 * M - 1] + a[2 * M - 1];
+    const V cr2 = a[0] + taur * tr2;
+    b[1][0] = a[0] + tr2;
+    const V ci3 = taui * (a[2 * M] + a[2 * M]);
+    b[2][0] = cr2 - ci3;
+    b[3][0] = cr2 + ci3;
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;
+    const V ar = a[e], ai = a[e + 1], xr = a[2 * M + e], xi = a[2 * M + e + 1], yr = a[M + f], yi = a[M + f + 1];
+    const V tr2 = xr + yr;
+    const V cr2 = ar + taur * tr2;
+    const V ti2 = xi - yi;
+    const V ci2 = ai + taur * ti2;
+    b[1][e] = ar + tr2;
+    b[1][e + 1] = ai + ti2;
+    const V cr3 = taui * (xr - yr);
+    const V ci3 = taui * (xi + yi);
+    const V dr2 = cr2 - ci3;
+    const V dr3 = cr2 + ci3;
+    const V di2 = ci2 + cr3;
+    const V di3 = ci2 - cr3;
+    const V c2 = G::set1(w[0][2 * t]), s2 = G::set1(w[0][2 * t + 1]);
+    b[2][e] = c2 * dr2 - s2 * di2;
+    b[2][e + 1] = c2 * di2 + s2 * dr2;
+    const V c3 = G::set1(w[1][2 * t]), s3 = G::set1(w[1][2 * t + 1]);
+    b[3][e] = c3 * dr3 - s3 * di3;
+    b[3][e + 1] = c3 * di3 + s3 * dr3;
+  }
+}
+
+// Forward: in (1, L1, 5) of the radix-5 stage, out B(i, j, k) (5, 3, L2)
+// of the radix-3 stage; its groups k0 ... k0 + lanes - 1.
+template <class G, typename R>
+inline void forward53(sidx L2, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L1 = 3 * L2;
+  V a[4][5];
+  for (int j = 1; j <= 3; ++j) {
+    const R *p = in + k0 + L2 * (j - 1);
+    V x[6];
+    for (int q = 1; q <= 5; ++q) x[q] = G::load(p + L1 * (q - 1));
+    m1_forward<G, 5, R>(x, a[j]);
+  }
+  V y[15];
+  forward3_odd_regs<G, 5>(a, y, w);
+  put_runs<G, 15>(out + 15 * k0, 15, y);
+}
+
+// Backward: in A(i, j, k) (5, 3, L3) of the radix-3 stage, out (1, L4, 5)
+// of the radix-5 stage, L4 = 3*L3.
+template <class G, typename R>
+inline void backward35(sidx L3, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  const sidx L4 = 3 * L3;
+  V a[15];
+  get_runs<G, 15>(in + 15 * k0, 15, a);
+  V b[4][5];
+  backward3_odd_regs<G, 5>(a, b, w);
+  for (int j = 1; j <= 3; ++j) {
+    V x[6], y[5];
+    for (int q = 1; q <= 5; ++q) x[q] = b[j][q - 1];
+    m1_backward<G, 5, R>(x, y);
+    R *p = out + k0 + L3 * (j - 1);
+    for (int q = 0; q < 5; ++q) G::store(p + L4 * q, y[q]);
+  }
+}
+
+// Both stages over all L groups of the radix-3 stage, blocked as radix44.
+template <class G, class G2, bool Forward, typename R>
+[[gnu::noinline]] bool radix53(sidx L, const R *in, R *out, const R *const *w) {
+  if constexpr (G2::lanes == 1) {
+    return false;
+  } else {
+    if (L >= G::lanes)
+      overlapped(L, G::lanes, [&](sidx k0) {
+        Forward ? forward53<G>(L, k0, in, out, w) : backward35<G>(L, k0, in, out, w);
+      });
+    else if (L >= G2::lanes)
+      overlapped(L, G2::lanes, [&](sidx k0) {
+        Forward ? forward53<G2>(L, k0, in, out, w) : backward35<G2>(L, k0, in, out, w);
+      });
+    else
+      return false;
+    return true;
+  }
 }
 
 // All groups of a stage with m = 1 (0-based group k0 = k - 1) in vectors

@@ -3,7 +3,9 @@
 // Both run the stages ping-ponging between the caller's array c and the
 // work array ch; a special stage (radix 2, 3, 4, 5) always moves the data,
 // a general stage with m > 1 works in place and one with m = 1 moves them.
-// An odd number of moves ends with a copy back into c.
+// An odd number of moves ends with a copy back into c.  Where the last two
+// factors are 4 (or 3 and 5), the forward m = 1 and m = 4 (m = 5) stages
+// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move.
 //
 // Forward: the stages run over the factors in reverse order.  Unpacked, the
 // last stage (group count 1) writes the unpacked layout directly through
@@ -79,6 +81,30 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
     R *cur = in_c ? c : ch;
     R *oth = in_c ? ch : c;
     const R *w = wa + (iw - 1);
+    if (p == 4 && m == 1 && s >= 2 && ifac[s] == 4 && l1 >= 8) {
+      // This stage and the next (m = 4, l1/4 groups) in one sweep.
+      const R *w2 = w - 12;
+      const R *ws[] = {w2, w2 + 4, w2 + 8};
+      if (real_forward44_at<R>(detected_level(), l1 / 4, cur, oth, ws)) {
+        in_c = !in_c;
+        iw -= 12;
+        l2 = l1 / 4;
+        --s;
+        continue;
+      }
+    }
+    if (p == 5 && m == 1 && s >= 2 && ifac[s] == 3 && l1 >= 6) {
+      // This stage and the next (radix 3, m = 5, l1/3 groups) in one sweep.
+      const R *w2 = w - 10;
+      const R *ws[] = {w2, w2 + 5};
+      if (real_forward53_at<R>(detected_level(), l1 / 3, cur, oth, ws)) {
+        in_c = !in_c;
+        iw -= 10;
+        l2 = l1 / 3;
+        --s;
+        continue;
+      }
+    }
     if (is_special_factor(p)) {
       if (Unpacked && l1 < 2)
         special_forward<R, true>(p, m, l1, cur, oth, w);
@@ -141,6 +167,22 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         l1 = n;
         ++s;
         continue;
+      }
+    }
+    if (p == 4 && m == 4 && s + 1 == nf && ifac[s + 2] == 4 && l1 >= 2) {
+      // This stage and the last (m = 1, 4*l1 groups) in one sweep.
+      const R *ws[] = {w, w + 4, w + 8};
+      if (real_backward44_at<R>(detected_level(), l1, cur, oth, ws)) {
+        in_c = !in_c;
+        break;
+      }
+    }
+    if (p == 3 && m == 5 && s + 1 == nf && ifac[s + 2] == 5 && l1 >= 2) {
+      // This stage and the last (radix 5, m = 1, 3*l1 groups) in one sweep.
+      const R *ws[] = {w, w + 5};
+      if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
+        in_c = !in_c;
+        break;
       }
     }
     if (is_special_factor(p)) {

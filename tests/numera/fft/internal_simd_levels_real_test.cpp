@@ -117,4 +117,108 @@ TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
   }
 }
 
+// The forward m = 1 and m = 4 radix-4 stages in one sweep (backward m = 4
+// and m = 1) against the two stages one after the other at the scalar
+// level, through a buffer, on group counts that take whole blocks, an
+// overlapping last block and the narrower vectors; the scalar level keeps
+// the two sweeps.
+template <typename R> void radix44_levels_agree() {
+  for (long L = 2; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(16 * L + 2);  // two reals the stages must not touch
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(300 + L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 3; ++j) tw.push_back(data<R>(4, static_cast<unsigned>(400 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> mid(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+      if (forward) {
+        numera_fft::real_forward_m1_at<R>(Level::scalar, 4, 4 * L, in.data(), mid.data());
+        numera_fft::real_forward4_m4_at<R>(Level::scalar, L, mid.data(), want.data(), w);
+      } else {
+        numera_fft::real_backward4_m4_at<R>(Level::scalar, L, in.data(), mid.data(), w);
+        numera_fft::real_backward_m1_at<R>(Level::scalar, 4, 4 * L, mid.data(), want.data());
+      }
+      EXPECT_FALSE(forward ? numera_fft::real_forward44_at<R>(Level::scalar, L, in.data(), mid.data(), w)
+                           : numera_fft::real_backward44_at<R>(Level::scalar, L, in.data(), mid.data(), w));
+      const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' groups
+      for (Level isa : levels()) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward44_at<R>(isa, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward44_at<R>(isa, L, in.data(), out.data(), w);
+        EXPECT_EQ(taken, L >= narrowest) << "L = " << L << ", level " << static_cast<int>(isa);
+        if (taken) {
+          EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+              << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+        }
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, TwoRadix4StagesInOneSweepAgreeBitForBit) {
+  radix44_levels_agree<float>();
+  radix44_levels_agree<double>();
+}
+
+// The forward radix-5 stage with m = 1 and radix-3 stage with m = 5 in one
+// sweep (backward radix 3 with m = 5, then radix 5 with m = 1) against the
+// two stages at the scalar level through a buffer: the m = 1 pass, and the
+// radix-3 pair loop with the position-1 step written out.
+template <typename R> void radix53_levels_agree() {
+  for (long L = 2; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(15 * L + 2);
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(500 + L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 2; ++j) tw.push_back(data<R>(5, static_cast<unsigned>(600 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data()};
+    const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
+    for (bool forward : {true, false}) {
+      std::vector<R> mid(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+      if (forward) {
+        numera_fft::real_forward_m1_at<R>(Level::scalar, 5, 3 * L, in.data(), mid.data());
+        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, 5, L, mid.data(), want.data(), w);
+        for (long k = 0; k < L; ++k) {  // A(1, k, j) at 5*k + 5*L*(j - 1); B(i, j, k) at (i - 1) + 5*(j - 1) + 15*k
+          auto a = [&](int j) { return mid[static_cast<std::size_t>(5 * k + 5 * L * (j - 1))]; };
+          R *b = &want[static_cast<std::size_t>(15 * k)];
+          const R cr2 = a(2) + a(3);
+          b[0] = a(1) + cr2;
+          b[10] = taui * (a(3) - a(2));
+          b[9] = a(1) + taur * cr2;
+        }
+      } else {
+        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, 5, L, in.data(), mid.data(), w);
+        for (long k = 0; k < L; ++k) {  // A(i, j, k) at (i - 1) + 5*(j - 1) + 15*k; B(1, k, j) at 5*k + 5*L*(j - 1)
+          const R *a = &in[static_cast<std::size_t>(15 * k)];
+          auto b = [&](int j) -> R & { return mid[static_cast<std::size_t>(5 * k + 5 * L * (j - 1))]; };
+          const R tr2 = a[9] + a[9];
+          const R cr2 = a[0] + taur * tr2;
+          b(1) = a[0] + tr2;
+          const R ci3 = taui * (a[10] + a[10]);
+          b(2) = cr2 - ci3;
+          b(3) = cr2 + ci3;
+        }
+        numera_fft::real_backward_m1_at<R>(Level::scalar, 5, 3 * L, mid.data(), want.data());
+      }
+      EXPECT_FALSE(forward ? numera_fft::real_forward53_at<R>(Level::scalar, L, in.data(), mid.data(), w)
+                           : numera_fft::real_backward35_at<R>(Level::scalar, L, in.data(), mid.data(), w));
+      const long narrowest = sizeof(R) == 4 ? 4 : 2;
+      for (Level isa : levels()) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward53_at<R>(isa, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward35_at<R>(isa, L, in.data(), out.data(), w);
+        EXPECT_EQ(taken, L >= narrowest) << "L = " << L << ", level " << static_cast<int>(isa);
+        if (taken) {
+          EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+              << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+        }
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix5AndRadix3StagesInOneSweepAgreeBitForBit) {
+  radix53_levels_agree<float>();
+  radix53_levels_agree<double>();
+}
+
 }  // namespace
