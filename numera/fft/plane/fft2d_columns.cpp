@@ -10,6 +10,7 @@
 #include "numera/fft/precision.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -129,33 +130,44 @@ template <typename R> struct Loop {
   const ColumnPass<R> *c;
   long width;    // complex columns per sub-block
   long groups;   // sub-blocks
-  long workers;  // contiguous runs of sub-blocks, each with its own room
+  long workers;  // bodies, each with its own room and scratch slice
+  long depth;    // claims per range: the longest range's sub-blocks
   idx room;      // reals of room per worker
   idx ldw;       // reals from one gathered vector to the next
   bool aligned;  // rooms start on a cache line
+  std::atomic<long> next{0};
+  std::atomic<long> worker{0};
 };
 
-// Iterations are workers 1 .. workers.  Worker k takes sub-blocks
-// (k-1)*groups/workers .. k*groups/workers - 1 and uses sub-block room k-1
-// and scratch slice k-1, chosen by the worker number, never by the thread.
-// The real columns, each less work than one complex column, go with the
-// first and the last sub-block.
+// Iterations are the workers 1 .. workers; each takes room and scratch
+// slice by the order in which it started, never by the thread.  The
+// sub-blocks are cut into `workers` contiguous ranges, and claim q takes
+// sub-block q / workers of range q % workers: sub-blocks claimed at about
+// the same time lie far apart in the array (no two workers write the same
+// cache lines at their edges at once), and a worker that runs faster
+// simply claims more.  The real columns, each less work than one complex
+// column, go with the first and the last sub-block.
 template <typename R> void body(long first, long count, long, long, void *ctx) {
-  const auto &l = *static_cast<const Loop<R> *>(ctx);
+  auto &l = *static_cast<Loop<R> *>(ctx);
   const ColumnPass<R> &c = *l.c;
   const idx column = 2 * static_cast<idx>(c.ny);
   for (long k = first; k < first + count; ++k) {
-    const long lo = (k - 1) * l.groups / l.workers, hi = k * l.groups / l.workers;
-    R *region = c.block + (k - 1) * l.room;
+    const long me = l.worker.fetch_add(1);
+    R *region = c.block + me * l.room;
     if (l.aligned) region = to_line(region);
-    const idx room_reals = l.room - (region - (c.block + (k - 1) * l.room));
-    R *slice = c.scratch + (k - 1) * column;
-    if (lo == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
-    for (long g = lo; g < hi; ++g) {
+    const idx room_reals = l.room - (region - (c.block + me * l.room));
+    R *slice = c.scratch + me * column;
+    for (;;) {
+      const long q = l.next.fetch_add(1);
+      if (q >= l.depth * l.workers) break;
+      const long r = q % l.workers;
+      const long g = r * l.groups / l.workers + q / l.workers;
+      if (g >= (r + 1) * l.groups / l.workers) continue;
+      if (g == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
       const long s = g * l.width;
       sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice, room_reals);
+      if (g == l.groups - 1 && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
     }
-    if (hi == l.groups && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
   }
 }
 
@@ -179,6 +191,7 @@ template <typename R> void run(const ColumnPass<R> &c) {
   l.width = width;
   l.groups = (c.columns + width - 1) / width;
   l.workers = std::min(p, l.groups);
+  l.depth = (l.groups + l.workers - 1) / l.workers;
   // Each worker's room starts on a cache line, and its vectors lie one
   // line more than their length apart, so that the tile moves, which
   // write one element of many vectors at a time, do not map all of them

@@ -17,6 +17,7 @@
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/plane/fft2d_columns.hpp"
 #include "numera/fft/plane/fft2d_plans.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
 #include "numera/fft/precision.hpp"
@@ -31,9 +32,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-
-// The unit vector increment the many-vector drivers take by reference.
-const int one = 1;
 
 // Table: the 1-D table for nx (nx + 15 complex values), then the one for ny.
 template <typename R> R *initialise(int nx, int ny, R *save) {
@@ -95,16 +93,16 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
 
   switch (plan.strategy) {
     case ComplexStrategy::square_in_place:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
+      rows_pass(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows);
       square(job, nx, array, lda, ytab, work);
       break;
     case ComplexStrategy::transposed_copy:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work + 2 * plan.copy);
+      rows_pass(job, nx, ny, array, lda, xtab, work + 2 * plan.copy, RowKind::complex_rows);
       columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy);
       break;
     case ComplexStrategy::column_blocks:
     case ComplexStrategy::minimal_column_blocks:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
+      rows_pass(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows);
       columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
       break;
   }

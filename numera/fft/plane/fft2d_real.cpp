@@ -18,6 +18,7 @@
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/plane/fft2d_columns.hpp"
 #include "numera/fft/plane/fft2d_plans.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/tables/save_tables.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
@@ -34,9 +35,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-
-// The unit vector increment the many-vector drivers take by reference.
-const int one = 1;
 
 int complex_factor_count(int n) {
   int f[kMaxFactors];
@@ -140,9 +138,9 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
   const R *yreal = save + nx + 15;
   const R *ycomplex = save + static_cast<idx>(nx) + ny + 30;
 
-  if (job == -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  if (job == -1) rows_pass(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_rows);
   y_pass(job, ny, array, lda, 1, ycomplex, work, plan, array, nx % 2 == 0 ? array + nx - 1 : nullptr, column, yreal);
-  if (job != -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  if (job != -1) rows_pass(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_rows);
   std::free(column);
   std::free(work);
   return 0;
@@ -164,9 +162,9 @@ template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, c
   const R *xtab = save;
   const R *ycomplex = save + nx + 15;
 
-  if (job == -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  if (job == -1) rows_pass(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_unpacked_rows);
   y_pass<R>(job, ny, array, lda, 0, ycomplex, work, plan, nullptr, nullptr, nullptr, nullptr);
-  if (job != -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  if (job != -1) rows_pass(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_unpacked_rows);
   std::free(work);
   return 0;
 }

@@ -16,6 +16,8 @@
 #include "numera/fft/plane/batched_lines.hpp"
 #include "platform/mp/mp.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -100,7 +102,71 @@ void drive(int job, int n, int m, R *a, int inc, int lda, const R *save, R *work
   __mp_simple_sched_(1, p, 1, inc == 1 ? in_place_body<R, W> : strided_body<R, W>, &loop);
 }
 
+// Rows claimed in chunks (numera_fft::rows_pass).  Chunks of about a
+// quarter of an even share keep the claims few and still let the workers
+// that run faster take more of the rows.
+template <typename R> struct RowsLoop {
+  Loop<R> l;
+  long chunk, chunks;
+  std::atomic<long> next{0};
+  std::atomic<long> worker{0};
+};
+
+template <typename R> void rows_body(long first, long count, long, long, void *ctx) {
+  auto &r = *static_cast<RowsLoop<R> *>(ctx);
+  const Loop<R> &c = r.l;
+  for (long k = first; k < first + count; ++k) {
+    R *scratch = c.work + r.worker.fetch_add(1) * c.slice;
+    for (;;) {
+      const long q = r.next.fetch_add(1);
+      if (q >= r.chunks) break;
+      const long lo = q * r.chunk, cnt = std::min(r.chunk, c.m - lo);
+      R *v0 = c.a + lo * c.lda * 2;
+      if (c.batched && numera_fft::batched_lines_job<R>(c.batched, c.n, cnt, v0, c.lda * 2, 2, c.save, scratch, c.slice))
+        continue;
+      const idx w = c.batched ? 2 : 1;
+      for (long v = lo; v < lo + cnt; ++v) c.kernel(&c.n, c.a + v * c.lda * w, c.save, scratch);
+    }
+  }
+}
+
+template <typename R>
+void rows(int job, int n, int m, R *a, int lda, const R *save, R *work, numera_fft::RowKind kind,
+          void (*forward)(const int *, R *, const R *, R *), void (*backward)(const int *, R *, const R *, R *)) {
+  if (m < 1) return;
+  long p = mp_numthreads_();
+  if (p > m) p = m;
+  const bool unpacked = kind == numera_fft::RowKind::real_unpacked_rows;
+  const idx w = kind == numera_fft::RowKind::complex_rows ? 2 : 1;
+  const idx slot = unpacked ? 2 * ((idx{n} + 2) / 2) : idx{n};
+  const int batched = w == 2 ? (job == -1 ? -1 : 1) : 0;
+  RowsLoop<R> r;
+  r.l = Loop<R>{job == -1 ? forward : backward, batched, n, m, p, a, 1, lda, save, work, slot * w, slot};
+  r.chunk = std::max<long>(1, m / (4 * p));
+  r.chunks = (m + r.chunk - 1) / r.chunk;
+  __mp_simple_sched_(1, p, 1, rows_body<R>, &r);
+}
+
 }  // namespace
+
+namespace numera_fft {
+
+void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind) {
+  switch (kind) {
+    case RowKind::complex_rows: rows<float>(job, n, m, a, lda, save, work, kind, cfftf_, cfftb_); break;
+    case RowKind::real_rows: rows<float>(job, n, m, a, lda, save, work, kind, sfftf_, sfftb_); break;
+    case RowKind::real_unpacked_rows: rows<float>(job, n, m, a, lda, save, work, kind, sfftfu_, sfftbu_); break;
+  }
+}
+void rows_pass(int job, int n, int m, double *a, int lda, const double *save, double *work, RowKind kind) {
+  switch (kind) {
+    case RowKind::complex_rows: rows<double>(job, n, m, a, lda, save, work, kind, zfftf_, zfftb_); break;
+    case RowKind::real_rows: rows<double>(job, n, m, a, lda, save, work, kind, dfftf_, dfftb_); break;
+    case RowKind::real_unpacked_rows: rows<double>(job, n, m, a, lda, save, work, kind, dfftfu_, dfftbu_); break;
+  }
+}
+
+}  // namespace numera_fft
 
 extern "C" {
 
