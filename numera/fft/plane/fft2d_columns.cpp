@@ -6,6 +6,7 @@
 
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
 #include "numera/fft/precision.hpp"
 
@@ -131,21 +132,17 @@ template <typename R> struct Loop {
   long width;    // complex columns per sub-block
   long groups;   // sub-blocks
   long workers;  // bodies, each with its own room and scratch slice
-  long depth;    // claims per range: the longest range's sub-blocks
   idx room;      // reals of room per worker
   idx ldw;       // reals from one gathered vector to the next
   bool aligned;  // rooms start on a cache line
-  std::atomic<long> next{0};
+  Ranges claims;  // the sub-blocks
   std::atomic<long> worker{0};
 };
 
 // Iterations are the workers 1 .. workers; each takes room and scratch
-// slice by the order in which it started, never by the thread.  The
-// sub-blocks are cut into `workers` contiguous ranges, and claim q takes
-// sub-block q / workers of range q % workers: sub-blocks claimed at about
-// the same time lie far apart in the array (no two workers write the same
-// cache lines at their edges at once), and a worker that runs faster
-// simply claims more.  The real columns, each less work than one complex
+// slice by the order in which it started, never by the thread, and claims
+// sub-blocks by ranges (claimed_ranges.hpp): while all are busy, each
+// works in its own part of the array.  The real columns, each less work than one complex
 // column, go with the first and the last sub-block.
 template <typename R> void body(long first, long count, long, long, void *ctx) {
   auto &l = *static_cast<Loop<R> *>(ctx);
@@ -157,17 +154,12 @@ template <typename R> void body(long first, long count, long, long, void *ctx) {
     if (l.aligned) region = to_line(region);
     const idx room_reals = l.room - (region - (c.block + me * l.room));
     R *slice = c.scratch + me * column;
-    for (;;) {
-      const long q = l.next.fetch_add(1);
-      if (q >= l.depth * l.workers) break;
-      const long r = q % l.workers;
-      const long g = r * l.groups / l.workers + q / l.workers;
-      if (g >= (r + 1) * l.groups / l.workers) continue;
+    l.claims.run(me, [&](long g) {
       if (g == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
       const long s = g * l.width;
       sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice, room_reals);
       if (g == l.groups - 1 && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
-    }
+    });
   }
 }
 
@@ -191,7 +183,7 @@ template <typename R> void run(const ColumnPass<R> &c) {
   l.width = width;
   l.groups = (c.columns + width - 1) / width;
   l.workers = std::min(p, l.groups);
-  l.depth = (l.groups + l.workers - 1) / l.workers;
+  l.claims.reset(l.groups, l.workers);
   // Each worker's room starts on a cache line, and its vectors lie one
   // line more than their length apart, so that the tile moves, which
   // write one element of many vectors at a time, do not map all of them

@@ -14,6 +14,7 @@
 #include "numera/fft/fft.h"
 #include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "platform/mp/mp.hpp"
 
 #include <algorithm>
@@ -102,13 +103,14 @@ void drive(int job, int n, int m, R *a, int inc, int lda, const R *save, R *work
   __mp_simple_sched_(1, p, 1, inc == 1 ? in_place_body<R, W> : strided_body<R, W>, &loop);
 }
 
-// Rows claimed in chunks (numera_fft::rows_pass).  Chunks of about a
-// quarter of an even share keep the claims few and still let the workers
-// that run faster take more of the rows.
+// Rows claimed in chunks by ranges (numera_fft::rows_pass,
+// claimed_ranges.hpp).  Chunks of about a quarter of an even share keep
+// the claims few and still let the workers that run faster take more of
+// the rows.
 template <typename R> struct RowsLoop {
   Loop<R> l;
-  long chunk, chunks;
-  std::atomic<long> next{0};
+  long chunk;
+  numera_fft::Ranges chunks;
   std::atomic<long> worker{0};
 };
 
@@ -116,17 +118,16 @@ template <typename R> void rows_body(long first, long count, long, long, void *c
   auto &r = *static_cast<RowsLoop<R> *>(ctx);
   const Loop<R> &c = r.l;
   for (long k = first; k < first + count; ++k) {
-    R *scratch = c.work + r.worker.fetch_add(1) * c.slice;
-    for (;;) {
-      const long q = r.next.fetch_add(1);
-      if (q >= r.chunks) break;
+    const long me = r.worker.fetch_add(1);
+    R *scratch = c.work + me * c.slice;
+    r.chunks.run(me, [&](long q) {
       const long lo = q * r.chunk, cnt = std::min(r.chunk, c.m - lo);
       R *v0 = c.a + lo * c.lda * 2;
       if (c.batched && numera_fft::batched_lines_job<R>(c.batched, c.n, cnt, v0, c.lda * 2, 2, c.save, scratch, c.slice))
-        continue;
+        return;
       const idx w = c.batched ? 2 : 1;
       for (long v = lo; v < lo + cnt; ++v) c.kernel(&c.n, c.a + v * c.lda * w, c.save, scratch);
-    }
+    });
   }
 }
 
@@ -143,7 +144,7 @@ void rows(int job, int n, int m, R *a, int lda, const R *save, R *work, numera_f
   RowsLoop<R> r;
   r.l = Loop<R>{job == -1 ? forward : backward, batched, n, m, p, a, 1, lda, save, work, slot * w, slot};
   r.chunk = std::max<long>(1, m / (4 * p));
-  r.chunks = (m + r.chunk - 1) / r.chunk;
+  r.chunks.reset((m + r.chunk - 1) / r.chunk, p);
   __mp_simple_sched_(1, p, 1, rows_body<R>, &r);
 }
 
