@@ -14,26 +14,27 @@
 
 namespace numera_fft {
 
-// Members a Ranges tells apart: the parallel runtime's largest team.
-constexpr long kMaxMembers = 256;
+// Ranges at most (members beyond share the ranges of the first ones); kept
+// small so the counters cost the caller's stack little.
+constexpr long kMaxRanges = 64;
 
 struct Ranges {
   struct alignas(64) Counter {
     std::atomic<long> next;
   };
-  long items = 0, members = 0;
-  Counter at[kMaxMembers];
+  long items = 0, ranges = 0;
+  Counter at[kMaxRanges];
 
-  // items 0 .. n-1 over min(m, kMaxMembers) ranges (at least one).
+  // Items 0 .. n-1 for m members: min(m, kMaxRanges) ranges (at least one).
   void reset(long n, long m) {
     items = n;
-    members = std::clamp(m, 1L, kMaxMembers);
-    for (long r = 0; r < members; ++r) at[r].next.store(r * n / members, std::memory_order_relaxed);
+    ranges = std::clamp(m, 1L, kMaxRanges);
+    for (long r = 0; r < ranges; ++r) at[r].next.store(r * n / ranges, std::memory_order_relaxed);
   }
-  // Calls body(item) for every item member `me` (0 .. members-1) claims.
+  // Calls body(item) for every item member `me` (0-based) claims.
   template <typename F> void run(long me, F &&body) {
-    for (long k = 0; k < members; ++k) {
-      const long r = (me + k) % members, hi = (r + 1) * items / members;
+    for (long k = 0; k < ranges; ++k) {
+      const long r = (me + k) % ranges, hi = (r + 1) * items / ranges;
       if (at[r].next.load(std::memory_order_relaxed) >= hi) continue;
       for (long it; (it = at[r].next.fetch_add(1, std::memory_order_relaxed)) < hi;) body(it);
     }

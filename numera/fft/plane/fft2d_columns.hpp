@@ -60,6 +60,12 @@ template <typename R> struct SquarePass {
 void square_pass(const SquarePass<float> &c);
 void square_pass(const SquarePass<double> &c);
 
+// The rows job (many_vector_drivers.hpp), then the square y pass, in one
+// team started once (or, when no team can be had, as two loops).
+template <typename R> struct RowsJob;
+void square_pass_after_rows(const SquarePass<float> &c, RowsJob<float> &rows);
+void square_pass_after_rows(const SquarePass<double> &c, RowsJob<double> &rows);
+
 }  // namespace numera_fft
 
 #endif

@@ -72,11 +72,14 @@ void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work,
   column_pass(c);
 }
 
-// The y pass in place (fft2d_square.cpp), with the min(nx, T) slices of
-// the work block as the kernels' scratch.
-template <typename R> void square(int job, int n, R *array, int lda, const R *ytab, R *work) {
-  const SquarePass<R> c{job, n, array, 2 * static_cast<idx>(lda), ytab, work, std::min(mp_numthreads_(), n)};
-  square_pass(c);
+// The x pass and the y pass in place (fft2d_square.cpp) in one team, with
+// the min(nx, T) slices of the work block as the kernels' scratch.
+template <typename R> void square(int job, int n, R *array, int lda, const R *xtab, const R *ytab, R *work) {
+  const int threads = mp_numthreads_();
+  RowsJob<R> rows;
+  rows.prepare(job, n, n, array, lda, xtab, work, RowKind::complex_rows, threads);
+  const SquarePass<R> c{job, n, array, 2 * static_cast<idx>(lda), ytab, work, std::min(threads, n)};
+  square_pass_after_rows(c, rows);
 }
 
 template <typename R> int transform(int job, int nx, int ny, R *array, int lda, const R *save) {
@@ -93,8 +96,7 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
 
   switch (plan.strategy) {
     case ComplexStrategy::square_in_place:
-      rows_pass(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows);
-      square(job, nx, array, lda, ytab, work);
+      square(job, nx, array, lda, xtab, ytab, work);
       break;
     case ComplexStrategy::transposed_copy:
       rows_pass(job, nx, ny, array, lda, xtab, work + 2 * plan.copy, RowKind::complex_rows);

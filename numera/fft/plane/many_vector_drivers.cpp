@@ -103,68 +103,74 @@ void drive(int job, int n, int m, R *a, int inc, int lda, const R *save, R *work
   __mp_simple_sched_(1, p, 1, inc == 1 ? in_place_body<R, W> : strided_body<R, W>, &loop);
 }
 
-// Rows claimed in chunks by ranges (numera_fft::rows_pass,
-// claimed_ranges.hpp).  Chunks of about a quarter of an even share keep
-// the claims few and still let the workers that run faster take more of
-// the rows.
-template <typename R> struct RowsLoop {
-  Loop<R> l;
-  long chunk;
-  numera_fft::Ranges chunks;
-  std::atomic<long> worker{0};
-};
-
-template <typename R> void rows_body(long first, long count, long, long, void *ctx) {
-  auto &r = *static_cast<RowsLoop<R> *>(ctx);
-  const Loop<R> &c = r.l;
-  for (long k = first; k < first + count; ++k) {
-    const long me = r.worker.fetch_add(1);
-    R *scratch = c.work + me * c.slice;
-    r.chunks.run(me, [&](long q) {
-      const long lo = q * r.chunk, cnt = std::min(r.chunk, c.m - lo);
-      R *v0 = c.a + lo * c.lda * 2;
-      if (c.batched && numera_fft::batched_lines_job<R>(c.batched, c.n, cnt, v0, c.lda * 2, 2, c.save, scratch, c.slice))
-        return;
-      const idx w = c.batched ? 2 : 1;
-      for (long v = lo; v < lo + cnt; ++v) c.kernel(&c.n, c.a + v * c.lda * w, c.save, scratch);
-    });
-  }
-}
-
-template <typename R>
-void rows(int job, int n, int m, R *a, int lda, const R *save, R *work, numera_fft::RowKind kind,
-          void (*forward)(const int *, R *, const R *, R *), void (*backward)(const int *, R *, const R *, R *)) {
-  if (m < 1) return;
-  long p = mp_numthreads_();
-  if (p > m) p = m;
-  const bool unpacked = kind == numera_fft::RowKind::real_unpacked_rows;
-  const idx w = kind == numera_fft::RowKind::complex_rows ? 2 : 1;
-  const idx slot = unpacked ? 2 * ((idx{n} + 2) / 2) : idx{n};
-  const int batched = w == 2 ? (job == -1 ? -1 : 1) : 0;
-  RowsLoop<R> r;
-  r.l = Loop<R>{job == -1 ? forward : backward, batched, n, m, p, a, 1, lda, save, work, slot * w, slot};
-  r.chunk = std::max<long>(1, m / (4 * p));
-  r.chunks.reset((m + r.chunk - 1) / r.chunk, p);
-  __mp_simple_sched_(1, p, 1, rows_body<R>, &r);
-}
-
 }  // namespace
 
 namespace numera_fft {
 
-void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind) {
+template <typename R> void (*row_kernel(RowKind kind, bool forward))(const int *, R *, const R *, R *);
+template <> void (*row_kernel<float>(RowKind kind, bool fwd))(const int *, float *, const float *, float *) {
   switch (kind) {
-    case RowKind::complex_rows: rows<float>(job, n, m, a, lda, save, work, kind, cfftf_, cfftb_); break;
-    case RowKind::real_rows: rows<float>(job, n, m, a, lda, save, work, kind, sfftf_, sfftb_); break;
-    case RowKind::real_unpacked_rows: rows<float>(job, n, m, a, lda, save, work, kind, sfftfu_, sfftbu_); break;
+    case RowKind::complex_rows: return fwd ? cfftf_ : cfftb_;
+    case RowKind::real_rows: return fwd ? sfftf_ : sfftb_;
+    case RowKind::real_unpacked_rows: break;
   }
+  return fwd ? sfftfu_ : sfftbu_;
+}
+template <> void (*row_kernel<double>(RowKind kind, bool fwd))(const int *, double *, const double *, double *) {
+  switch (kind) {
+    case RowKind::complex_rows: return fwd ? zfftf_ : zfftb_;
+    case RowKind::real_rows: return fwd ? dfftf_ : dfftb_;
+    case RowKind::real_unpacked_rows: break;
+  }
+  return fwd ? dfftfu_ : dfftbu_;
+}
+
+template <typename R>
+void RowsJob<R>::prepare(int job, int n_, int m_, R *a_, int lda, const R *save_, R *work_, RowKind kind, long threads) {
+  const bool unpacked = kind == RowKind::real_unpacked_rows;
+  w = kind == RowKind::complex_rows ? 2 : 1;
+  const idx slot = unpacked ? 2 * ((idx{n_} + 2) / 2) : idx{n_};
+  kernel = row_kernel<R>(kind, job == -1);
+  batched = w == 2 ? (job == -1 ? -1 : 1) : 0;
+  n = n_;
+  m = m_;
+  a = a_;
+  ld = idx{lda} * w;
+  save = save_;
+  work = work_;
+  slice = slot * w;
+  members = std::max(1L, std::min<long>(threads, m_));
+  chunk = std::max<long>(1, m_ / (4 * members));
+  chunks.reset(m_ > 0 ? (m_ + chunk - 1) / chunk : 0, members);
+  starts.store(0, std::memory_order_relaxed);
+}
+
+template <typename R> void RowsJob<R>::member(long me) {
+  if (me >= members) return;
+  R *scratch = work + me * slice;
+  chunks.run(me, [&](long q) {
+    const long lo = q * chunk, cnt = std::min(chunk, m - lo);
+    R *v0 = a + lo * ld;
+    if (batched && batched_lines_job<R>(batched, n, cnt, v0, ld, 2, save, scratch, slice)) return;
+    for (long v = lo; v < lo + cnt; ++v) kernel(&n, a + v * ld, save, scratch);
+  });
+}
+
+template struct RowsJob<float>;
+template struct RowsJob<double>;
+
+template <typename R> void rows_pass_of(int job, int n, int m, R *a, int lda, const R *save, R *work, RowKind kind) {
+  if (m < 1) return;
+  RowsJob<R> r;
+  r.prepare(job, n, m, a, lda, save, work, kind, mp_numthreads_());
+  __mp_simple_sched_(1, r.members, 1, rows_job_body<R>, &r);
+}
+
+void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind) {
+  rows_pass_of<float>(job, n, m, a, lda, save, work, kind);
 }
 void rows_pass(int job, int n, int m, double *a, int lda, const double *save, double *work, RowKind kind) {
-  switch (kind) {
-    case RowKind::complex_rows: rows<double>(job, n, m, a, lda, save, work, kind, zfftf_, zfftb_); break;
-    case RowKind::real_rows: rows<double>(job, n, m, a, lda, save, work, kind, dfftf_, dfftb_); break;
-    case RowKind::real_unpacked_rows: rows<double>(job, n, m, a, lda, save, work, kind, dfftfu_, dfftbu_); break;
-  }
+  rows_pass_of<double>(job, n, m, a, lda, save, work, kind);
 }
 
 }  // namespace numera_fft

@@ -106,6 +106,7 @@ template <typename R> void row_body(long first, long count, long, long thread_wo
 // transforms a plane or row never changes its bits.
 template <typename R> struct XyzTeam {
   const Xyz<R> *c;
+  long planes_members, rows_members;
   Ranges planes, rows;
 };
 
@@ -113,9 +114,9 @@ template <typename R> void xyz_member(int worker, int, mp_team *t, void *ctx) {
   auto &x = *static_cast<XyzTeam<R> *>(ctx);
   const long me = worker - 1;
   void *c = const_cast<Xyz<R> *>(x.c);
-  if (me < x.planes.members) x.planes.run(me, [&](long it) { plane_body<R>(it + 1, 1, 0, me, c); });
+  if (me < x.planes_members) x.planes.run(me, [&](long it) { plane_body<R>(it + 1, 1, 0, me, c); });
   mp_team_barrier_(t);
-  if (me < x.rows.members) x.rows.run(me, [&](long it) { row_body<R>(it + 1, 1, 0, me, c); });
+  if (me < x.rows_members) x.rows.run(me, [&](long it) { row_body<R>(it + 1, 1, 0, me, c); });
 }
 
 template <typename R>
@@ -127,9 +128,11 @@ void xyz(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *s
   const long threads = mp_numthreads_();
   XyzTeam<R> team;
   team.c = &c;
-  team.planes.reset(nz, std::min<long>({threads, std::max(nz, 0), kMaxMembers}));
-  team.rows.reset(ny, std::min<long>({threads, std::max(ny, 0), kMaxMembers}));
-  const long size = std::max(team.planes.members, team.rows.members);
+  team.planes_members = std::min<long>(threads, std::max(nz, 0));
+  team.rows_members = std::min<long>(threads, std::max(ny, 0));
+  team.planes.reset(nz, team.planes_members);
+  team.rows.reset(ny, team.rows_members);
+  const long size = std::max(team.planes_members, team.rows_members);
   if (size > 1 && !mp_in_doacross_loop_() &&
       __mp_team_region_(static_cast<int>(size), xyz_member<R>, &team) == size)
     return;
