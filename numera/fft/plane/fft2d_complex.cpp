@@ -53,11 +53,13 @@ template <typename R> R *initialise(int nx, int ny, R *save) {
   return save;
 }
 
-// The y pass over all nx columns in one parallel loop (fft2d_columns.hpp):
+// The x pass (`rows`), then the y pass over all nx columns, in one team
+// (fft2d_columns.hpp):
 // the first `block` columns of the work block are the gather room, the
 // min(nx, T) slices from complex element `copy` on the kernels' scratch.
 template <typename R>
-void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long block, long long copy) {
+void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long block, long long copy,
+             RowsJob<R> &rows) {
   ColumnPass<R> c{};
   c.job = job;
   c.ny = ny;
@@ -69,7 +71,7 @@ void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work,
   c.block_columns = std::min<long>(block, nx);
   c.scratch = work + 2 * copy;
   c.slices = std::min(mp_numthreads_(), nx);
-  column_pass(c);
+  column_pass_with_rows(c, rows, true);
 }
 
 // The x pass and the y pass in place (fft2d_square.cpp) in one team, with
@@ -98,15 +100,19 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
     case ComplexStrategy::square_in_place:
       square(job, nx, array, lda, xtab, ytab, work);
       break;
-    case ComplexStrategy::transposed_copy:
-      rows_pass(job, nx, ny, array, lda, xtab, work + 2 * plan.copy, RowKind::complex_rows);
-      columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy);
+    case ComplexStrategy::transposed_copy: {
+      RowsJob<R> rows;
+      rows.prepare(job, nx, ny, array, lda, xtab, work + 2 * plan.copy, RowKind::complex_rows, threads);
+      columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy, rows);
       break;
+    }
     case ComplexStrategy::column_blocks:
-    case ComplexStrategy::minimal_column_blocks:
-      rows_pass(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows);
-      columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
+    case ComplexStrategy::minimal_column_blocks: {
+      RowsJob<R> rows;
+      rows.prepare(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows, threads);
+      columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy, rows);
       break;
+    }
   }
   std::free(work);
   return 0;
