@@ -162,6 +162,14 @@ int main(int argc, char **argv) {
 #ifdef HAVE_FFTW3
   fftw_init_threads();
   fftwf_init_threads();
+  // FFT_BENCH_WISDOM=prefix: FFTW's plans of an earlier run are read from
+  // prefix.d / prefix.f and this run's written back, so repeated runs skip
+  // the measuring of the plans (the plans are the ones FFTW_MEASURE picked).
+  const char *wisdom = std::getenv("FFT_BENCH_WISDOM");
+  if (wisdom) {
+    fftw_import_wisdom_from_filename((std::string(wisdom) + ".d").c_str());
+    fftwf_import_wisdom_from_filename((std::string(wisdom) + ".f").c_str());
+  }
 #endif
   for (int kind = kC; kind <= kDU; ++kind) {
     const Kind k = static_cast<Kind>(kind);
@@ -182,6 +190,11 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifndef HAVE_FFTW3
   std::printf("\nFFTW not found: only our times were measured.\n");
+#else
+  if (wisdom) {
+    fftw_export_wisdom_to_filename((std::string(wisdom) + ".d").c_str());
+    fftwf_export_wisdom_to_filename((std::string(wisdom) + ".f").c_str());
+  }
 #endif
 
   std::printf("\n| transform | nx x ny | threads | ours ms | FFTW ms | ratio |\n");

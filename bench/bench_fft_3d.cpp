@@ -148,6 +148,15 @@ std::string name(const char *what, Shape s, int threads) {
 }  // namespace
 
 int main(int argc, char **argv) {
+#ifdef HAVE_FFTW3
+  // FFT_BENCH_WISDOM=prefix: FFTW's plans of an earlier run are read from
+  // prefix.f and this run's written back (see bench_fft_2d.cpp).
+  const char *wisdom = std::getenv("FFT_BENCH_WISDOM");
+  if (wisdom) {
+    fftw_threads(1);
+    fftwf_import_wisdom_from_filename((std::string(wisdom) + ".f").c_str());
+  }
+#endif
   for (int kind = 0; kind < 2; ++kind)
     for (Shape s : kShapes)
       for (int t : {1, 4, 8})
@@ -157,6 +166,9 @@ int main(int argc, char **argv) {
             ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+#ifdef HAVE_FFTW3
+  if (wisdom) fftwf_export_wisdom_to_filename((std::string(wisdom) + ".f").c_str());
+#endif
   benchmark::Shutdown();
   return 0;
 }
