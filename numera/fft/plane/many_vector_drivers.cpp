@@ -125,6 +125,12 @@ template <> void (*row_kernel<double>(RowKind kind, bool fwd))(const int *, doub
   return fwd ? dfftfu_ : dfftbu_;
 }
 
+// Complex rows up to this length go to the kernel one by one: with only
+// one row of scratch per member the batches across rows are narrow, and
+// (measured at 256, single and double) they cost more than the kernel on
+// the contiguous row; longer rows are batched as the driver batches them.
+constexpr int kPlainRows = 256;
+
 template <typename R>
 void RowsJob<R>::prepare(int job, int n_, int m_, R *a_, int lda, const R *save_, R *work_, RowKind kind, long threads) {
   const bool unpacked = kind == RowKind::real_unpacked_rows;
@@ -151,7 +157,7 @@ template <typename R> void RowsJob<R>::member(long me) {
   chunks.run(me, [&](long q) {
     const long lo = q * chunk, cnt = std::min(chunk, m - lo);
     R *v0 = a + lo * ld;
-    if (batched && batched_lines_job<R>(batched, n, cnt, v0, ld, 2, save, scratch, slice)) return;
+    if (batched && n > kPlainRows && batched_lines_job<R>(batched, n, cnt, v0, ld, 2, save, scratch, slice)) return;
     for (long v = lo; v < lo + cnt; ++v) kernel(&n, a + v * ld, save, scratch);
   });
 }
