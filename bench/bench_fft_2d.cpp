@@ -1,13 +1,17 @@
 // Two-dimensional FFTs: cfft2d, zfft2d (complex, forward) and sfft2d,
-// dfft2d, sfft2du (real, forward, packed and unpacked spectrum) on square
-// arrays of 256^2 ... 4096^2 at 1, 4 and 8 threads, against FFTW's
-// in-place plans of the same size with the same thread count (complex
-// dft_2d; real r2c_2d on rows padded to 2*(n/2 + 1) reals).  Save tables
-// and FFTW plans (FFTW_MEASURE) are made once per case, outside the timed
-// loop.  Each timed iteration copies the same input into the buffer and
-// transforms it (the copy costs both sides the same).  The default work
-// budget (FFT_MAXMEM unset) is used.  At the end a table prints our time,
-// FFTW's and the ratio ours/FFTW per case.
+// dfft2d, sfft2du, dfft2du (real, forward, packed and unpacked spectrum) on
+// square arrays of 256^2 ... 4096^2 and the shapes 4096x256, 256x4096 and
+// 1000x1000 (nx x ny, nx along the contiguous rows) at 1, 4 and 8 threads,
+// against FFTW's in-place plans of the same size with the same thread
+// count (complex dft_2d; real r2c_2d on rows padded to 2*(nx/2 + 1)
+// reals).  Save tables and FFTW plans (FFTW_MEASURE) are made once per
+// case, outside the timed loop.  Each timed iteration copies the same
+// input into the buffer and transforms it (the copy costs both sides the
+// same).  Before the timing each side copies and transforms once, so
+// neither pays for first touching its buffer's pages (FFTW's planning has
+// touched its own).  The default work budget (FFT_MAXMEM unset) is used.
+// Square cases are named kind/n/threads:t, the others kind/NXxNY/threads:t.
+// At the end a table prints our time, FFTW's and the ratio ours/FFTW.
 #include <numera/fft/fft.h>
 
 #include <benchmark/benchmark.h>
@@ -31,47 +35,59 @@ namespace {
 
 using namespace fft_bench;
 
-const long kSizes[] = {256, 512, 1024, 2048, 4096};
+struct Shape {
+  long nx, ny;
+};
+const Shape kShapes[] = {{256, 256}, {512, 512}, {1024, 1024}, {2048, 2048}, {4096, 4096},
+                         {4096, 256}, {256, 4096}, {1000, 1000}};
 const int kThreads[] = {1, 4, 8};
 
-enum Kind { kC, kZ, kS, kD, kSU };
-const char *const kOurs[] = {"cfft2d", "zfft2d", "sfft2d", "dfft2d", "sfft2du"};
-const char *const kPeer[] = {"fftwf_dft_2d", "fftw_dft_2d", "fftwf_r2c_2d", "fftw_r2c_2d", "fftwf_r2c_2d"};
+enum Kind { kC, kZ, kS, kD, kSU, kDU };
+const char *const kOurs[] = {"cfft2d", "zfft2d", "sfft2d", "dfft2d", "sfft2du", "dfft2du"};
+const char *const kPeer[] = {"fftwf_dft_2d", "fftw_dft_2d", "fftwf_r2c_2d", "fftw_r2c_2d", "fftwf_r2c_2d", "fftw_r2c_2d"};
 
-bool is_double(Kind k) { return k == kZ || k == kD; }
+bool is_double(Kind k) { return k == kZ || k == kD || k == kDU; }
 bool is_complex(Kind k) { return k == kC || k == kZ; }
+bool is_unpacked(Kind k) { return k == kSU || k == kDU; }
 
 // Reals per row and in the whole array.
-long row_reals(Kind k, long n) { return is_complex(k) ? 2 * n : (k == kSU ? 2 * (n / 2 + 1) : n); }
-long array_reals(Kind k, long n) { return row_reals(k, n) * n; }
+long row_reals(Kind k, long nx) { return is_complex(k) ? 2 * nx : (is_unpacked(k) ? 2 * (nx / 2 + 1) : nx); }
+long array_reals(Kind k, Shape s) { return row_reals(k, s.nx) * s.ny; }
 
-template <typename R> void ours(benchmark::State &st, Kind k, long n, int threads) {
+template <typename R> int call(Kind k, int nx, int ny, R *a, int lda, void *save) {
+  switch (k) {
+    case kC: return cfft2d(-1, nx, ny, reinterpret_cast<numera_complex *>(a), lda, static_cast<numera_complex *>(save));
+    case kZ: return zfft2d(-1, nx, ny, reinterpret_cast<numera_zomplex *>(a), lda, static_cast<numera_zomplex *>(save));
+    case kS: return sfft2d(-1, nx, ny, reinterpret_cast<float *>(a), lda, static_cast<float *>(save));
+    case kD: return dfft2d(-1, nx, ny, reinterpret_cast<double *>(a), lda, static_cast<double *>(save));
+    case kSU: return sfft2du(-1, nx, ny, reinterpret_cast<float *>(a), lda, static_cast<float *>(save));
+    case kDU: return dfft2du(-1, nx, ny, reinterpret_cast<double *>(a), lda, static_cast<double *>(save));
+  }
+  return -1;
+}
+
+template <typename R> void ours(benchmark::State &st, Kind k, Shape s, int threads) {
   omp_set_num_threads(threads);
-  const int ni = static_cast<int>(n);
-  const long len = array_reals(k, n);
-  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(n));
+  const int nx = static_cast<int>(s.nx), ny = static_cast<int>(s.ny);
+  const long len = array_reals(k, s);
+  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(s.nx));
   Aligned buf(sizeof(R) * len);
   R *a = static_cast<R *>(buf.p);
   void *save = nullptr;
   switch (k) {
-    case kC: save = cfft2di(ni, ni, nullptr); break;
-    case kZ: save = zfft2di(ni, ni, nullptr); break;
-    case kS: save = sfft2di(ni, ni, nullptr); break;
-    case kD: save = dfft2di(ni, ni, nullptr); break;
-    case kSU: save = sfft2dui(ni, ni, nullptr); break;
+    case kC: save = cfft2di(nx, ny, nullptr); break;
+    case kZ: save = zfft2di(nx, ny, nullptr); break;
+    case kS: save = sfft2di(nx, ny, nullptr); break;
+    case kD: save = dfft2di(nx, ny, nullptr); break;
+    case kSU: save = sfft2dui(nx, ny, nullptr); break;
+    case kDU: save = dfft2dui(nx, ny, nullptr); break;
   }
-  const int lda = static_cast<int>(is_complex(k) ? n : row_reals(k, n));
+  const int lda = static_cast<int>(is_complex(k) ? s.nx : row_reals(k, s.nx));
+  std::memcpy(a, x.data(), sizeof(R) * len);
+  (void)call(k, nx, ny, a, lda, save);
   for (auto _ : st) {
     std::memcpy(a, x.data(), sizeof(R) * len);
-    int rc = 0;
-    switch (k) {
-      case kC: rc = cfft2d(-1, ni, ni, reinterpret_cast<numera_complex *>(a), lda, static_cast<numera_complex *>(save)); break;
-      case kZ: rc = zfft2d(-1, ni, ni, reinterpret_cast<numera_zomplex *>(a), lda, static_cast<numera_zomplex *>(save)); break;
-      case kS: rc = sfft2d(-1, ni, ni, reinterpret_cast<float *>(a), lda, static_cast<float *>(save)); break;
-      case kD: rc = dfft2d(-1, ni, ni, reinterpret_cast<double *>(a), lda, static_cast<double *>(save)); break;
-      case kSU: rc = sfft2du(-1, ni, ni, reinterpret_cast<float *>(a), lda, static_cast<float *>(save)); break;
-    }
-    if (rc != 0) st.SkipWithError("transform failed");
+    if (call(k, nx, ny, a, lda, save) != 0) st.SkipWithError("transform failed");
     benchmark::ClobberMemory();
   }
   std::free(save);
@@ -80,7 +96,7 @@ template <typename R> void ours(benchmark::State &st, Kind k, long n, int thread
 
 #ifdef HAVE_FFTW3
 // The FFTW array of the real kinds has padded rows in every case.
-long peer_reals(Kind k, long n) { return is_complex(k) ? 2 * n * n : 2 * (n / 2 + 1) * n; }
+long peer_reals(Kind k, Shape s) { return is_complex(k) ? 2 * s.nx * s.ny : 2 * (s.nx / 2 + 1) * s.ny; }
 
 // One buffer and one plan per case for the whole program.
 struct Planned {
@@ -89,35 +105,41 @@ struct Planned {
   fftw_plan pd = nullptr;
 };
 
-Planned &planned(Kind k, long n, int threads) {
+// FFTW's first dimension is the slow one: (ny, nx).
+Planned &planned(Kind k, Shape s, int threads) {
   static std::map<std::string, std::unique_ptr<Planned>> cache;
-  auto &slot = cache[std::string(kPeer[k]) + std::to_string(n) + "/" + std::to_string(threads)];
+  auto &slot = cache[std::string(kPeer[k]) + std::to_string(s.nx) + "x" + std::to_string(s.ny) + "/" + std::to_string(threads)];
   if (slot) return *slot;
   slot = std::make_unique<Planned>();
-  const int ni = static_cast<int>(n);
-  const long len = peer_reals(k, n);
+  const int nx = static_cast<int>(s.nx), ny = static_cast<int>(s.ny);
+  const long len = peer_reals(k, s);
   if (is_double(k)) {
     slot->buf = std::make_unique<Aligned>(sizeof(double) * len);
     fftw_plan_with_nthreads(threads);
     auto *d = static_cast<double *>(slot->buf->p);
-    slot->pd = k == kZ ? fftw_plan_dft_2d(ni, ni, reinterpret_cast<fftw_complex *>(d),
+    slot->pd = k == kZ ? fftw_plan_dft_2d(ny, nx, reinterpret_cast<fftw_complex *>(d),
                                           reinterpret_cast<fftw_complex *>(d), FFTW_FORWARD, FFTW_MEASURE)
-                       : fftw_plan_dft_r2c_2d(ni, ni, d, reinterpret_cast<fftw_complex *>(d), FFTW_MEASURE);
+                       : fftw_plan_dft_r2c_2d(ny, nx, d, reinterpret_cast<fftw_complex *>(d), FFTW_MEASURE);
   } else {
     slot->buf = std::make_unique<Aligned>(sizeof(float) * len);
     fftwf_plan_with_nthreads(threads);
     auto *f = static_cast<float *>(slot->buf->p);
-    slot->pf = k == kC ? fftwf_plan_dft_2d(ni, ni, reinterpret_cast<fftwf_complex *>(f),
+    slot->pf = k == kC ? fftwf_plan_dft_2d(ny, nx, reinterpret_cast<fftwf_complex *>(f),
                                            reinterpret_cast<fftwf_complex *>(f), FFTW_FORWARD, FFTW_MEASURE)
-                       : fftwf_plan_dft_r2c_2d(ni, ni, f, reinterpret_cast<fftwf_complex *>(f), FFTW_MEASURE);
+                       : fftwf_plan_dft_r2c_2d(ny, nx, f, reinterpret_cast<fftwf_complex *>(f), FFTW_MEASURE);
   }
   return *slot;
 }
 
-template <typename R> void peer(benchmark::State &st, Kind k, long n, int threads) {
-  const long len = peer_reals(k, n);
-  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(n));
-  Planned &p = planned(k, n, threads);
+template <typename R> void peer(benchmark::State &st, Kind k, Shape s, int threads) {
+  const long len = peer_reals(k, s);
+  const auto x = input<R>(static_cast<std::size_t>(len), static_cast<unsigned>(s.nx));
+  Planned &p = planned(k, s, threads);
+  std::memcpy(p.buf->p, x.data(), sizeof(R) * len);
+  if (p.pd)
+    fftw_execute(p.pd);
+  else
+    fftwf_execute(p.pf);
   for (auto _ : st) {
     std::memcpy(p.buf->p, x.data(), sizeof(R) * len);
     if (p.pd)
@@ -129,8 +151,9 @@ template <typename R> void peer(benchmark::State &st, Kind k, long n, int thread
 }
 #endif
 
-std::string name(const char *what, long n, int threads) {
-  return std::string(what) + "/" + std::to_string(n) + "/threads:" + std::to_string(threads);
+std::string name(const char *what, Shape s, int threads) {
+  const std::string shape = s.nx == s.ny ? std::to_string(s.nx) : std::to_string(s.nx) + "x" + std::to_string(s.ny);
+  return std::string(what) + "/" + shape + "/threads:" + std::to_string(threads);
 }
 
 }  // namespace
@@ -139,17 +162,26 @@ int main(int argc, char **argv) {
 #ifdef HAVE_FFTW3
   fftw_init_threads();
   fftwf_init_threads();
+  // FFT_BENCH_WISDOM=prefix: FFTW's plans of an earlier run are read from
+  // prefix.d / prefix.f and this run's written back, so repeated runs skip
+  // the measuring of the plans (the plans are the ones FFTW_MEASURE picked).
+  const char *wisdom = std::getenv("FFT_BENCH_WISDOM");
+  if (wisdom) {
+    fftw_import_wisdom_from_filename((std::string(wisdom) + ".d").c_str());
+    fftwf_import_wisdom_from_filename((std::string(wisdom) + ".f").c_str());
+  }
 #endif
-  for (int kind = kC; kind <= kSU; ++kind) {
+  for (int kind = kC; kind <= kDU; ++kind) {
     const Kind k = static_cast<Kind>(kind);
-    for (long n : kSizes)
+    for (Shape n : kShapes)
       for (int t : kThreads) {
         auto run_ours = is_double(k) ? ours<double> : ours<float>;
         benchmark::RegisterBenchmark(name(kOurs[k], n, t).c_str(), run_ours, k, n, t)->UseRealTime();
 #ifdef HAVE_FFTW3
-        // sfft2du is compared with the same FFTW plan as sfft2d.
+        // sfft2du and dfft2du are compared with the same FFTW plans as
+        // sfft2d and dfft2d.
         auto run_peer = is_double(k) ? peer<double> : peer<float>;
-        if (k != kSU) benchmark::RegisterBenchmark(name(kPeer[k], n, t).c_str(), run_peer, k, n, t)->UseRealTime();
+        if (!is_unpacked(k)) benchmark::RegisterBenchmark(name(kPeer[k], n, t).c_str(), run_peer, k, n, t)->UseRealTime();
 #endif
       }
   }
@@ -158,16 +190,21 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 #ifndef HAVE_FFTW3
   std::printf("\nFFTW not found: only our times were measured.\n");
+#else
+  if (wisdom) {
+    fftw_export_wisdom_to_filename((std::string(wisdom) + ".d").c_str());
+    fftwf_export_wisdom_to_filename((std::string(wisdom) + ".f").c_str());
+  }
 #endif
 
-  std::printf("\n| transform | n x n | threads | ours ms | FFTW ms | ratio |\n");
+  std::printf("\n| transform | nx x ny | threads | ours ms | FFTW ms | ratio |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
-  for (int kind = kC; kind <= kSU; ++kind)
-    for (long n : kSizes)
+  for (int kind = kC; kind <= kDU; ++kind)
+    for (Shape n : kShapes)
       for (int t : kThreads) {
         const double o = reporter.ns_of(name(kOurs[kind], n, t)), f = reporter.ns_of(name(kPeer[kind], n, t));
         if (o < 0) continue;
-        std::printf("| %s | %ld | %d | %.3f | %.3f | %.2f |\n", kOurs[kind], n, t, o / 1e6, f / 1e6, ratio(o, f));
+        std::printf("| %s | %ldx%ld | %d | %.3f | %.3f | %.2f |\n", kOurs[kind], n.nx, n.ny, t, o / 1e6, f / 1e6, ratio(o, f));
       }
   benchmark::Shutdown();
   return 0;

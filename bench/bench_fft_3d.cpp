@@ -1,6 +1,9 @@
 // Three-dimensional FFTs: cfft3d (complex, in place) and sfft3d (real,
-// packed spectrum, in place) on n^3 arrays against FFTW's 3-D plans of the
-// same size with the same number of threads.
+// packed spectrum, in place) on n^3 arrays (named kind/n:N/threads:T) and
+// on 64x64x1024 (nx x ny x nz, nx contiguous; named
+// kind/64x64x1024/threads:T) against FFTW's 3-D plans of the same size
+// with the same number of threads.  Each side runs one untimed forward and
+// backward pair before the timing (FFTW's planning has run its own).
 //
 // One iteration is a forward and a backward transform; the data are scaled
 // back by 1/n^3 outside the timing, on both sides.  FFTW plans are made once
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+#include <string>
 
 #ifdef HAVE_FFTW3
 #include <fftw3.h>
@@ -38,25 +42,27 @@ void fftw_threads(int t) {
 }
 #endif
 
-void bm_complex(benchmark::State &state) {
-  const int n = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
-  const std::size_t points = static_cast<std::size_t>(n) * n * n;
-  numera_complex *save = cfft3di(n, n, n, nullptr);
+void bm_complex(benchmark::State &state, int nx, int ny, int nz, int threads) {
+  const std::size_t points = static_cast<std::size_t>(nx) * ny * nz;
+  numera_complex *save = cfft3di(nx, ny, nz, nullptr);
   std::vector<float> a = input<float>(2 * points, 1);
 #ifdef HAVE_FFTW3
   fftw_threads(threads);
   fftwf_complex *c = fftwf_alloc_complex(points);
-  fftwf_plan f = fftwf_plan_dft_3d(n, n, n, c, c, FFTW_FORWARD, FFTW_MEASURE);
-  fftwf_plan b = fftwf_plan_dft_3d(n, n, n, c, c, FFTW_BACKWARD, FFTW_MEASURE);
+  fftwf_plan f = fftwf_plan_dft_3d(nz, ny, nx, c, c, FFTW_FORWARD, FFTW_MEASURE);
+  fftwf_plan b = fftwf_plan_dft_3d(nz, ny, nx, c, c, FFTW_BACKWARD, FFTW_MEASURE);
   std::copy(a.begin(), a.end(), reinterpret_cast<float *>(c));
 #endif
   omp_set_num_threads(threads);
   auto *data = reinterpret_cast<numera_complex *>(a.data());
+  cfft3d(-1, nx, ny, nz, data, nx, ny, save);
+  cfft3d(1, nx, ny, nz, data, nx, ny, save);
+  scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
   double ours = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    cfft3d(-1, n, n, n, data, n, n, save);
-    cfft3d(1, n, n, n, data, n, n, save);
+    cfft3d(-1, nx, ny, nz, data, nx, ny, save);
+    cfft3d(1, nx, ny, nz, data, nx, ny, save);
     ours += seconds_since(t0);
     state.PauseTiming();
     scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
@@ -81,25 +87,27 @@ void bm_complex(benchmark::State &state) {
   std::free(save);
 }
 
-void bm_real(benchmark::State &state) {
-  const int n = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
-  const std::size_t points = static_cast<std::size_t>(n) * n * n;
-  float *save = sfft3di(n, n, n, nullptr);
+void bm_real(benchmark::State &state, int nx, int ny, int nz, int threads) {
+  const std::size_t points = static_cast<std::size_t>(nx) * ny * nz;
+  float *save = sfft3di(nx, ny, nz, nullptr);
   std::vector<float> a = input<float>(points, 2);
 #ifdef HAVE_FFTW3
   fftw_threads(threads);
   float *r = fftwf_alloc_real(points);
-  fftwf_complex *c = fftwf_alloc_complex(static_cast<std::size_t>(n) * n * (n / 2 + 1));
-  fftwf_plan f = fftwf_plan_dft_r2c_3d(n, n, n, r, c, FFTW_MEASURE);
-  fftwf_plan b = fftwf_plan_dft_c2r_3d(n, n, n, c, r, FFTW_MEASURE);
+  fftwf_complex *c = fftwf_alloc_complex(static_cast<std::size_t>(nz) * ny * (nx / 2 + 1));
+  fftwf_plan f = fftwf_plan_dft_r2c_3d(nz, ny, nx, r, c, FFTW_MEASURE);
+  fftwf_plan b = fftwf_plan_dft_c2r_3d(nz, ny, nx, c, r, FFTW_MEASURE);
   std::copy(a.begin(), a.end(), r);
 #endif
   omp_set_num_threads(threads);
+  sfft3d(-1, nx, ny, nz, a.data(), nx, ny, save);
+  sfft3d(1, nx, ny, nz, a.data(), nx, ny, save);
+  scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
   double ours = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    sfft3d(-1, n, n, n, a.data(), n, n, save);
-    sfft3d(1, n, n, n, a.data(), n, n, save);
+    sfft3d(-1, nx, ny, nz, a.data(), nx, ny, save);
+    sfft3d(1, nx, ny, nz, a.data(), nx, ny, save);
     ours += seconds_since(t0);
     state.PauseTiming();
     scale(a.data(), a.size(), 1.0f / static_cast<float>(points));
@@ -125,15 +133,42 @@ void bm_real(benchmark::State &state) {
   std::free(save);
 }
 
-void cases(benchmark::internal::Benchmark *b) {
-  for (int n : {64, 128, 256})
-    for (int t : {1, 4, 8}) b->Args({n, t});
-  b->ArgNames({"n", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
-}
+struct Shape {
+  int nx, ny, nz;
+};
+const Shape kShapes[] = {{64, 64, 64}, {128, 128, 128}, {256, 256, 256}, {64, 64, 1024}};
 
-BENCHMARK(bm_complex)->Name("cfft3d")->Apply(cases);
-BENCHMARK(bm_real)->Name("sfft3d")->Apply(cases);
+std::string name(const char *what, Shape s, int threads) {
+  const std::string shape = s.nx == s.ny && s.ny == s.nz ? "n:" + std::to_string(s.nx)
+                                                         : std::to_string(s.nx) + "x" + std::to_string(s.ny) + "x" +
+                                                               std::to_string(s.nz);
+  return std::string(what) + "/" + shape + "/threads:" + std::to_string(threads);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+#ifdef HAVE_FFTW3
+  // FFT_BENCH_WISDOM=prefix: FFTW's plans of an earlier run are read from
+  // prefix.f and this run's written back (see bench_fft_2d.cpp).
+  const char *wisdom = std::getenv("FFT_BENCH_WISDOM");
+  if (wisdom) {
+    fftw_threads(1);
+    fftwf_import_wisdom_from_filename((std::string(wisdom) + ".f").c_str());
+  }
+#endif
+  for (int kind = 0; kind < 2; ++kind)
+    for (Shape s : kShapes)
+      for (int t : {1, 4, 8})
+        benchmark::RegisterBenchmark(name(kind ? "sfft3d" : "cfft3d", s, t).c_str(), kind ? bm_real : bm_complex,
+                                     s.nx, s.ny, s.nz, t)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+#ifdef HAVE_FFTW3
+  if (wisdom) fftwf_export_wisdom_to_filename((std::string(wisdom) + ".f").c_str());
+#endif
+  benchmark::Shutdown();
+  return 0;
+}

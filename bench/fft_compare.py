@@ -16,7 +16,7 @@ import json, os, re, subprocess, sys
 PROGS = {'complex': 'bench_fft_complex', 'real': 'bench_fft_real', '2d': 'bench_fft_2d', '3d': 'bench_fft_3d'}
 MIN_TIME = {'complex': '0.2', 'real': '0.2', '2d': '0.15', '3d': '0.2'}
 PEER_2D = {'cfft2d': 'fftwf_dft_2d', 'zfft2d': 'fftw_dft_2d', 'sfft2d': 'fftwf_r2c_2d',
-           'dfft2d': 'fftw_r2c_2d', 'sfft2du': 'fftwf_r2c_2d'}
+           'dfft2d': 'fftw_r2c_2d', 'sfft2du': 'fftwf_r2c_2d', 'dfft2du': 'fftw_r2c_2d'}
 PEER_1D = {'cfft1d': 'fftwf', 'zfft1d': 'fftw'}
 
 
@@ -63,21 +63,27 @@ def load(outdir, label, key):
     elif key == '2d':
         t = {b['name']: scale(b, 'ms') for b in bs}
         for name, v in t.items():
-            m = re.match(r'(\w+)/(\d+)/threads:(\d+)', name)
+            m = re.match(r'(\w+)/(\d+(?:x\d+)*)/threads:(\d+)', name)
             f = m.group(1)
             if f in PEER_2D:
                 peer = name.replace(f + '/', PEER_2D[f] + '/', 1)
                 if peer in t:
-                    d[(f, int(m.group(2)), int(m.group(3)))] = (v, t[peer])
+                    d[(f, size(m.group(2)), int(m.group(3)))] = (v, t[peer])
     else:
         for b in bs:
-            m = re.match(r'(\w+)/n:(\d+)/threads:(\d+)', b['name'])
-            d[(m.group(1), int(m.group(2)), int(m.group(3)))] = (b['ours_ms'], b['fftw_ms'])
+            m = re.match(r'(\w+)/(?:n:)?(\d+(?:x\d+)*)/threads:(\d+)', b['name'])
+            d[(m.group(1), size(m.group(2)), int(m.group(3)))] = (b['ours_ms'], b['fftw_ms'])
     return d
 
 
+def size(text):
+    # A square or cubic size as its edge (an int), other shapes as written
+    # ('4096x256', '64x64x1024'), listed after the squares.
+    return int(text) if 'x' not in text else text
+
+
 def prime(n):
-    return n > 3 and all(n % d for d in range(2, int(n ** 0.5) + 1))
+    return isinstance(n, int) and n > 3 and all(n % d for d in range(2, int(n ** 0.5) + 1))
 
 
 def table(outdir, labels):
@@ -85,7 +91,9 @@ def table(outdir, labels):
     for key in PROGS:
         data = [load(outdir, l, key) for l in labels]
         # Prime lengths (the general pass, listed for reference) go last.
-        keys = sorted(set().union(*[set(d) for d in data]), key=lambda k: (k[0], k[2], prime(k[1]), k[1]))
+        # Squares and cubes by size, then the other shapes.
+        keys = sorted(set().union(*[set(d) for d in data]),
+                      key=lambda k: (k[0], k[2], prime(k[1]), isinstance(k[1], str), k[1]))
         if not keys:
             continue
         fams = []
@@ -98,7 +106,7 @@ def table(outdir, labels):
             print(head)
             print('|---:|---:|' + '---:|---:|---:|' * len(labels))
             for k in [k for k in keys if k[0] == f]:
-                row = '| %d | %d |' % (k[1], k[2])
+                row = '| %s | %d |' % (k[1], k[2])
                 for d in data:
                     if k in d:
                         o, p = d[k]

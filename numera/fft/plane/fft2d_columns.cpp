@@ -6,10 +6,13 @@
 
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
 #include "numera/fft/precision.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -129,43 +132,49 @@ template <typename R> struct Loop {
   const ColumnPass<R> *c;
   long width;    // complex columns per sub-block
   long groups;   // sub-blocks
-  long workers;  // contiguous runs of sub-blocks, each with its own room
+  long workers;  // bodies, each with its own room and scratch slice
   idx room;      // reals of room per worker
   idx ldw;       // reals from one gathered vector to the next
   bool aligned;  // rooms start on a cache line
+  Ranges claims;  // the sub-blocks
+  std::atomic<long> worker{0};
 };
 
-// Iterations are workers 1 .. workers.  Worker k takes sub-blocks
-// (k-1)*groups/workers .. k*groups/workers - 1 and uses sub-block room k-1
-// and scratch slice k-1, chosen by the worker number, never by the thread.
-// The real columns, each less work than one complex column, go with the
-// first and the last sub-block.
-template <typename R> void body(long first, long count, long, long, void *ctx) {
-  const auto &l = *static_cast<const Loop<R> *>(ctx);
+// Iterations are the workers 1 .. workers; each takes room and scratch
+// slice by the order in which it started, never by the thread, and claims
+// sub-blocks by ranges (claimed_ranges.hpp): while all are busy, each
+// works in its own part of the array.  The real columns, each less work than one complex
+// column, go with the first and the last sub-block.
+template <typename R> void member(Loop<R> &l, long me) {
   const ColumnPass<R> &c = *l.c;
   const idx column = 2 * static_cast<idx>(c.ny);
-  for (long k = first; k < first + count; ++k) {
-    const long lo = (k - 1) * l.groups / l.workers, hi = k * l.groups / l.workers;
-    R *region = c.block + (k - 1) * l.room;
+  {
+    R *region = c.block + me * l.room;
     if (l.aligned) region = to_line(region);
-    const idx room_reals = l.room - (region - (c.block + (k - 1) * l.room));
-    R *slice = c.scratch + (k - 1) * column;
-    if (lo == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
-    for (long g = lo; g < hi; ++g) {
+    const idx room_reals = l.room - (region - (c.block + me * l.room));
+    R *slice = c.scratch + me * column;
+    l.claims.run(me, [&](long g) {
+      if (g == 0 && c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
       const long s = g * l.width;
       sub_block(c, s, std::min(l.width, c.columns - s), region, l.ldw, slice, room_reals);
-    }
-    if (hi == l.groups && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
+      if (g == l.groups - 1 && c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, slice);
+    });
   }
 }
 
-template <typename R> void run(const ColumnPass<R> &c) {
-  if (c.columns < 1) {
-    // Only real columns: one after the other in the buffer.
-    if (c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
-    if (c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, c.real_buffer);
-    return;
-  }
+template <typename R> void body(long first, long count, long, long, void *ctx) {
+  auto &l = *static_cast<Loop<R> *>(ctx);
+  for (long k = first; k < first + count; ++k) member(l, l.worker.fetch_add(1));
+}
+
+// Only real columns: one after the other in the buffer.
+template <typename R> void real_columns_only(const ColumnPass<R> &c) {
+  if (c.real_first) real_column(c.job, c.ny, c.real_first, c.ld, c.real_table, c.real_buffer);
+  if (c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, c.real_buffer);
+}
+
+// Sets up the loop over c.columns >= 1 columns.
+template <typename R> void prepare(Loop<R> &l, const ColumnPass<R> &c) {
   long p = std::min<long>({static_cast<long>(mp_numthreads_()), c.slices, c.block_columns, c.columns});
   if (p < 1) p = 1;
   // Sub-blocks whose rows are kRowBytes long, but narrower -- down to one
@@ -174,11 +183,11 @@ template <typename R> void run(const ColumnPass<R> &c) {
   const long widest = std::max<long>(kTile, kRowBytes / (2 * static_cast<long>(sizeof(R))));
   long width = std::clamp<long>(c.columns / (2 * p) / kTile * kTile, kTile, widest);
   width = std::min({width, c.block_columns / p, c.columns});
-  Loop<R> l;
   l.c = &c;
   l.width = width;
   l.groups = (c.columns + width - 1) / width;
   l.workers = std::min(p, l.groups);
+  l.claims.reset(l.groups, l.workers);
   // Each worker's room starts on a cache line, and its vectors lie one
   // line more than their length apart, so that the tile moves, which
   // write one element of many vectors at a time, do not map all of them
@@ -187,12 +196,74 @@ template <typename R> void run(const ColumnPass<R> &c) {
   l.room = c.block_columns / p * n2;
   l.aligned = width * n2 + line <= l.room;
   l.ldw = width * (n2 + line) + line <= l.room ? n2 + line : n2;
+}
+
+template <typename R> void run(const ColumnPass<R> &c) {
+  if (c.columns < 1) return real_columns_only(c);
+  Loop<R> l;
+  prepare(l, c);
   __mp_simple_sched_(1, l.workers, 1, body<R>, &l);
+}
+
+// The rows job and the columns in one team, in the order asked for, the
+// members meeting at the team's barrier in between.  Member me runs its
+// share of the rows with rows slice me and, if me < workers, the column
+// sub-blocks it claims with room and scratch slice me.
+template <typename R> struct Both {
+  RowsJob<R> *rows;
+  Loop<R> *y;
+};
+
+template <typename R> void columns_of(Both<R> &b, long me) {
+  if (me < b.y->workers) member(*b.y, me);
+}
+
+template <typename R> void rows_then_columns(int worker, int, mp_team *t, void *ctx) {
+  auto &b = *static_cast<Both<R> *>(ctx);
+  b.rows->member(worker - 1);
+  mp_team_barrier_(t);
+  columns_of(b, worker - 1);
+}
+
+template <typename R> void columns_then_rows(int worker, int, mp_team *t, void *ctx) {
+  auto &b = *static_cast<Both<R> *>(ctx);
+  columns_of(b, worker - 1);
+  mp_team_barrier_(t);
+  b.rows->member(worker - 1);
+}
+
+template <typename R> void run_with_rows(const ColumnPass<R> &c, RowsJob<R> &rows, bool rows_first) {
+  const auto rows_loop = [&] {
+    if (rows.m > 0) __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
+  };
+  if (c.columns < 1 || rows.m < 1) {
+    if (rows_first) rows_loop();
+    run(c);
+    if (!rows_first) rows_loop();
+    return;
+  }
+  Loop<R> l;
+  prepare(l, c);
+  const long team = std::max(rows.members, l.workers);
+  Both<R> b{&rows, &l};
+  if (team > 1 && !mp_in_doacross_loop_() &&
+      __mp_team_region_(static_cast<int>(team), rows_first ? rows_then_columns<R> : columns_then_rows<R>, &b) == team)
+    return;
+  // No team to be had: the two loops one after the other.
+  if (rows_first) rows_loop();
+  __mp_simple_sched_(1, l.workers, 1, body<R>, &l);
+  if (!rows_first) rows_loop();
 }
 
 }  // namespace
 
 void column_pass(const ColumnPass<float> &c) { run(c); }
 void column_pass(const ColumnPass<double> &c) { run(c); }
+void column_pass_with_rows(const ColumnPass<float> &c, RowsJob<float> &rows, bool rows_first) {
+  run_with_rows(c, rows, rows_first);
+}
+void column_pass_with_rows(const ColumnPass<double> &c, RowsJob<double> &rows, bool rows_first) {
+  run_with_rows(c, rows, rows_first);
+}
 
 }  // namespace numera_fft

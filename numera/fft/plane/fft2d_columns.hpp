@@ -42,6 +42,14 @@ template <typename R> struct ColumnPass {
 void column_pass(const ColumnPass<float> &c);
 void column_pass(const ColumnPass<double> &c);
 
+// The rows job (many_vector_drivers.hpp) and the column pass in one team
+// started once (or, when no team can be had, as two loops): the rows
+// first when rows_first, else the columns first.  The rows' work slices
+// and the column pass's block may overlap: the two never run at once.
+template <typename R> struct RowsJob;
+void column_pass_with_rows(const ColumnPass<float> &c, RowsJob<float> &rows, bool rows_first);
+void column_pass_with_rows(const ColumnPass<double> &c, RowsJob<double> &rows, bool rows_first);
+
 // The y pass of a square n x n complex array in place, with no room but
 // `slices` kernel scratch slices of 2n reals at `scratch`: the in-place
 // transpose, the 1-D kernel over the (now contiguous) columns and the
@@ -59,6 +67,11 @@ template <typename R> struct SquarePass {
 
 void square_pass(const SquarePass<float> &c);
 void square_pass(const SquarePass<double> &c);
+
+// The rows job, then the square y pass, in one team started once (or,
+// when no team can be had, as two loops).
+void square_pass_after_rows(const SquarePass<float> &c, RowsJob<float> &rows);
+void square_pass_after_rows(const SquarePass<double> &c, RowsJob<double> &rows);
 
 }  // namespace numera_fft
 

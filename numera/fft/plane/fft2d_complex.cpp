@@ -17,6 +17,7 @@
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/plane/fft2d_columns.hpp"
 #include "numera/fft/plane/fft2d_plans.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
 #include "numera/fft/precision.hpp"
@@ -31,9 +32,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-
-// The unit vector increment the many-vector drivers take by reference.
-const int one = 1;
 
 // Table: the 1-D table for nx (nx + 15 complex values), then the one for ny.
 template <typename R> R *initialise(int nx, int ny, R *save) {
@@ -55,11 +53,13 @@ template <typename R> R *initialise(int nx, int ny, R *save) {
   return save;
 }
 
-// The y pass over all nx columns in one parallel loop (fft2d_columns.hpp):
+// The x pass (`rows`), then the y pass over all nx columns, in one team
+// (fft2d_columns.hpp):
 // the first `block` columns of the work block are the gather room, the
 // min(nx, T) slices from complex element `copy` on the kernels' scratch.
 template <typename R>
-void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long block, long long copy) {
+void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work, long block, long long copy,
+             RowsJob<R> &rows) {
   ColumnPass<R> c{};
   c.job = job;
   c.ny = ny;
@@ -71,14 +71,17 @@ void columns(int job, int nx, int ny, R *array, int lda, const R *ytab, R *work,
   c.block_columns = std::min<long>(block, nx);
   c.scratch = work + 2 * copy;
   c.slices = std::min(mp_numthreads_(), nx);
-  column_pass(c);
+  column_pass_with_rows(c, rows, true);
 }
 
-// The y pass in place (fft2d_square.cpp), with the min(nx, T) slices of
-// the work block as the kernels' scratch.
-template <typename R> void square(int job, int n, R *array, int lda, const R *ytab, R *work) {
-  const SquarePass<R> c{job, n, array, 2 * static_cast<idx>(lda), ytab, work, std::min(mp_numthreads_(), n)};
-  square_pass(c);
+// The x pass and the y pass in place (fft2d_square.cpp) in one team, with
+// the min(nx, T) slices of the work block as the kernels' scratch.
+template <typename R> void square(int job, int n, R *array, int lda, const R *xtab, const R *ytab, R *work) {
+  const int threads = mp_numthreads_();
+  RowsJob<R> rows;
+  rows.prepare(job, n, n, array, lda, xtab, work, RowKind::complex_rows, threads);
+  const SquarePass<R> c{job, n, array, 2 * static_cast<idx>(lda), ytab, work, std::min(threads, n)};
+  square_pass_after_rows(c, rows);
 }
 
 template <typename R> int transform(int job, int nx, int ny, R *array, int lda, const R *save) {
@@ -95,18 +98,21 @@ template <typename R> int transform(int job, int nx, int ny, R *array, int lda, 
 
   switch (plan.strategy) {
     case ComplexStrategy::square_in_place:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
-      square(job, nx, array, lda, ytab, work);
+      square(job, nx, array, lda, xtab, ytab, work);
       break;
-    case ComplexStrategy::transposed_copy:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work + 2 * plan.copy);
-      columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy);
+    case ComplexStrategy::transposed_copy: {
+      RowsJob<R> rows;
+      rows.prepare(job, nx, ny, array, lda, xtab, work + 2 * plan.copy, RowKind::complex_rows, threads);
+      columns(job, nx, ny, array, lda, ytab, work, nx, plan.copy, rows);
       break;
+    }
     case ComplexStrategy::column_blocks:
-    case ComplexStrategy::minimal_column_blocks:
-      Prec<R>::complex_many(&job, &nx, &ny, array, &one, &lda, xtab, work);
-      columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy);
+    case ComplexStrategy::minimal_column_blocks: {
+      RowsJob<R> rows;
+      rows.prepare(job, nx, ny, array, lda, xtab, work, RowKind::complex_rows, threads);
+      columns(job, nx, ny, array, lda, ytab, work, plan.block, plan.copy, rows);
       break;
+    }
   }
   std::free(work);
   return 0;

@@ -18,6 +18,7 @@
 #include "numera/fft/tables/argument_checks.hpp"
 #include "numera/fft/plane/fft2d_columns.hpp"
 #include "numera/fft/plane/fft2d_plans.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/tables/save_tables.hpp"
 #include "numera/fft/tables/work_budget.hpp"
 #include "numera/fft/tables/work_memory.hpp"
@@ -34,9 +35,6 @@ using namespace numera_fft;
 namespace {
 
 using idx = std::ptrdiff_t;
-
-// The unit vector increment the many-vector drivers take by reference.
-const int one = 1;
 
 int complex_factor_count(int n) {
   int f[kMaxFactors];
@@ -96,12 +94,13 @@ template <typename R> R *initialise_unpacked(int nx, int ny, R *save) {
 
 // The y pass: the complex columns kx = 0 .. cols-1 whose first element is
 // at real offset `offset` + 2*kx, and the packed forms' real columns, in
-// one parallel loop over sub-blocks of columns (fft2d_columns.hpp).  The
+// one parallel loop over sub-blocks of columns (fft2d_columns.hpp), in the
+// same team as the x pass `rows` (before it forward, after it backward).  The
 // first plan.block columns of the work block are the gather room, the
 // min(T, cols) slices after them the kernels' scratch.
 template <typename R>
 void y_pass(int job, int ny, R *array, int lda, idx offset, const R *ytab, R *work, const RealPlan &plan,
-            R *real_first, R *real_last, R *buffer, const R *yreal) {
+            R *real_first, R *real_last, R *buffer, const R *yreal, RowsJob<R> &rows) {
   ColumnPass<R> c{};
   c.job = job;
   c.ny = ny;
@@ -117,7 +116,8 @@ void y_pass(int job, int ny, R *array, int lda, idx offset, const R *ytab, R *wo
   c.real_last = real_last;
   c.real_buffer = buffer;
   c.real_table = yreal;
-  column_pass(c);
+  // Forward: rows, then columns; backward: columns, then rows.
+  column_pass_with_rows(c, rows, job == -1);
 }
 
 template <typename R> int packed(int job, int nx, int ny, R *array, int lda, const R *save) {
@@ -140,9 +140,10 @@ template <typename R> int packed(int job, int nx, int ny, R *array, int lda, con
   const R *yreal = save + nx + 15;
   const R *ycomplex = save + static_cast<idx>(nx) + ny + 30;
 
-  if (job == -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
-  y_pass(job, ny, array, lda, 1, ycomplex, work, plan, array, nx % 2 == 0 ? array + nx - 1 : nullptr, column, yreal);
-  if (job != -1) Prec<R>::real_many(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  RowsJob<R> rows;
+  rows.prepare(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_rows, threads);
+  y_pass(job, ny, array, lda, 1, ycomplex, work, plan, array, nx % 2 == 0 ? array + nx - 1 : nullptr, column, yreal,
+         rows);
   std::free(column);
   std::free(work);
   return 0;
@@ -164,9 +165,9 @@ template <typename R> int unpacked(int job, int nx, int ny, R *array, int lda, c
   const R *xtab = save;
   const R *ycomplex = save + nx + 15;
 
-  if (job == -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
-  y_pass<R>(job, ny, array, lda, 0, ycomplex, work, plan, nullptr, nullptr, nullptr, nullptr);
-  if (job != -1) Prec<R>::real_many_unpacked(&job, &nx, &ny, array, &one, &lda, xtab, work + plan.x_work);
+  RowsJob<R> rows;
+  rows.prepare(job, nx, ny, array, lda, xtab, work + plan.x_work, RowKind::real_unpacked_rows, threads);
+  y_pass<R>(job, ny, array, lda, 0, ycomplex, work, plan, nullptr, nullptr, nullptr, nullptr, rows);
   std::free(work);
   return 0;
 }

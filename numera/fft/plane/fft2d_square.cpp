@@ -29,6 +29,7 @@
 #include "numera/fft/plane/fft2d_columns.hpp"
 
 #include "platform/mp/mp.hpp"
+#include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
 #include "numera/fft/precision.hpp"
 
@@ -105,12 +106,11 @@ template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &
   }
 }
 
-template <typename R> void body(long, long, long, long, void *ctx) {
-  auto &l = *static_cast<Loop<R> *>(ctx);
+// The stripes member `me` claims, with scratch slice `me`.
+template <typename R> void stripes(Loop<R> &l, long me) {
   const SquarePass<R> &c = *l.c;
   const TileKernels<R> &k = tile_kernels<R>();
-  // Scratch by the order in which bodies start, so no two share a slice.
-  R *scratch = c.scratch + l.worker.fetch_add(1) * 2 * static_cast<idx>(c.n);
+  R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
   for (;;) {
     const long s = l.next.fetch_add(1);
     if (s >= l.stripes) break;
@@ -127,14 +127,56 @@ template <typename R> void body(long, long, long, long, void *ctx) {
   }
 }
 
+template <typename R> void body(long, long, long, long, void *ctx) {
+  auto &l = *static_cast<Loop<R> *>(ctx);
+  // Scratch by the order in which bodies start, so no two share a slice.
+  stripes(l, l.worker.fetch_add(1));
+}
+
+template <typename R> void prepare(Loop<R> &l, const SquarePass<R> &c, long members) {
+  l.c = &c;
+  l.stripes = (c.n + kTile - 1) / kTile;
+  l.window = std::min<long>({members, c.slices, l.stripes});
+  if (l.window < 1) l.window = 1;
+  for (auto &v : l.slot) v.store(-1, std::memory_order_relaxed);
+}
+
 template <typename R> void run(const SquarePass<R> &c) {
   if (c.n < 1) return;
   Loop<R> l;
-  l.c = &c;
-  l.stripes = (c.n + kTile - 1) / kTile;
-  l.window = std::min<long>({static_cast<long>(mp_numthreads_()), c.slices, l.stripes});
-  if (l.window < 1) l.window = 1;
-  for (auto &v : l.slot) v.store(-1, std::memory_order_relaxed);
+  prepare(l, c, mp_numthreads_());
+  __mp_simple_sched_(1, l.window, 1, body<R>, &l);
+}
+
+// Rows, then the stripes, in one team: member me runs its share of the
+// rows with slice me, meets the others at the team's barrier, and claims
+// stripes with slice me.  At most `window` members claim stripes, and all
+// members run at the same time, so the waits between stripes are met as
+// in the loop above.
+template <typename R> struct Both {
+  RowsJob<R> *rows;
+  Loop<R> *y;
+};
+
+template <typename R> void both_member(int worker, int, mp_team *t, void *ctx) {
+  auto &b = *static_cast<Both<R> *>(ctx);
+  const long me = worker - 1;
+  b.rows->member(me);
+  mp_team_barrier_(t);
+  if (me < b.y->window) stripes(*b.y, me);
+}
+
+template <typename R> void run_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {
+  if (c.n < 1) return;
+  Loop<R> l;
+  const long threads = mp_numthreads_();
+  prepare(l, c, threads);
+  const long team = std::max(rows.members, l.window);
+  Both<R> b{&rows, &l};
+  if (team > 1 && !mp_in_doacross_loop_() && __mp_team_region_(static_cast<int>(team), both_member<R>, &b) == team)
+    return;
+  // No team to be had: the two loops one after the other.
+  __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
   __mp_simple_sched_(1, l.window, 1, body<R>, &l);
 }
 
@@ -142,5 +184,7 @@ template <typename R> void run(const SquarePass<R> &c) {
 
 void square_pass(const SquarePass<float> &c) { run(c); }
 void square_pass(const SquarePass<double> &c) { run(c); }
+void square_pass_after_rows(const SquarePass<float> &c, RowsJob<float> &rows) { run_with_rows(c, rows); }
+void square_pass_after_rows(const SquarePass<double> &c, RowsJob<double> &rows) { run_with_rows(c, rows); }
 
 }  // namespace numera_fft

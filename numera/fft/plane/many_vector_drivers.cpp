@@ -14,8 +14,11 @@
 #include "numera/fft/fft.h"
 #include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "platform/mp/mp.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -101,6 +104,82 @@ void drive(int job, int n, int m, R *a, int inc, int lda, const R *save, R *work
 }
 
 }  // namespace
+
+namespace numera_fft {
+
+template <typename R> void (*row_kernel(RowKind kind, bool forward))(const int *, R *, const R *, R *);
+template <> void (*row_kernel<float>(RowKind kind, bool fwd))(const int *, float *, const float *, float *) {
+  switch (kind) {
+    case RowKind::complex_rows: return fwd ? cfftf_ : cfftb_;
+    case RowKind::real_rows: return fwd ? sfftf_ : sfftb_;
+    case RowKind::real_unpacked_rows: break;
+  }
+  return fwd ? sfftfu_ : sfftbu_;
+}
+template <> void (*row_kernel<double>(RowKind kind, bool fwd))(const int *, double *, const double *, double *) {
+  switch (kind) {
+    case RowKind::complex_rows: return fwd ? zfftf_ : zfftb_;
+    case RowKind::real_rows: return fwd ? dfftf_ : dfftb_;
+    case RowKind::real_unpacked_rows: break;
+  }
+  return fwd ? dfftfu_ : dfftbu_;
+}
+
+// Complex rows up to this length go to the kernel one by one: with only
+// one row of scratch per member the batches across rows are narrow, and
+// (measured at 256, single and double) they cost more than the kernel on
+// the contiguous row; longer rows are batched as the driver batches them.
+constexpr int kPlainRows = 256;
+
+template <typename R>
+void RowsJob<R>::prepare(int job, int n_, int m_, R *a_, int lda, const R *save_, R *work_, RowKind kind, long threads) {
+  const bool unpacked = kind == RowKind::real_unpacked_rows;
+  w = kind == RowKind::complex_rows ? 2 : 1;
+  const idx slot = unpacked ? 2 * ((idx{n_} + 2) / 2) : idx{n_};
+  kernel = row_kernel<R>(kind, job == -1);
+  batched = w == 2 ? (job == -1 ? -1 : 1) : 0;
+  n = n_;
+  m = m_;
+  a = a_;
+  ld = idx{lda} * w;
+  save = save_;
+  work = work_;
+  slice = slot * w;
+  members = std::max(1L, std::min<long>(threads, m_));
+  chunk = std::max<long>(1, m_ / (4 * members));
+  chunks.reset(m_ > 0 ? (m_ + chunk - 1) / chunk : 0, members);
+  starts.store(0, std::memory_order_relaxed);
+}
+
+template <typename R> void RowsJob<R>::member(long me) {
+  if (me >= members) return;
+  R *scratch = work + me * slice;
+  chunks.run(me, [&](long q) {
+    const long lo = q * chunk, cnt = std::min(chunk, m - lo);
+    R *v0 = a + lo * ld;
+    if (batched && n > kPlainRows && batched_lines_job<R>(batched, n, cnt, v0, ld, 2, save, scratch, slice)) return;
+    for (long v = lo; v < lo + cnt; ++v) kernel(&n, a + v * ld, save, scratch);
+  });
+}
+
+template struct RowsJob<float>;
+template struct RowsJob<double>;
+
+template <typename R> void rows_pass_of(int job, int n, int m, R *a, int lda, const R *save, R *work, RowKind kind) {
+  if (m < 1) return;
+  RowsJob<R> r;
+  r.prepare(job, n, m, a, lda, save, work, kind, mp_numthreads_());
+  __mp_simple_sched_(1, r.members, 1, rows_job_body<R>, &r);
+}
+
+void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind) {
+  rows_pass_of<float>(job, n, m, a, lda, save, work, kind);
+}
+void rows_pass(int job, int n, int m, double *a, int lda, const double *save, double *work, RowKind kind) {
+  rows_pass_of<double>(job, n, m, a, lda, save, work, kind);
+}
+
+}  // namespace numera_fft
 
 extern "C" {
 

@@ -14,10 +14,13 @@
 
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
 #include "numera/fft/precision.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 using namespace numera_fft;
@@ -96,12 +99,44 @@ template <typename R> void row_body(long first, long count, long, long thread_wo
     side_by_side(c, c.nz, c.array + (it - 1) * c.row, c.plane, c.zt, region, kw, c.work + t * area, area);
 }
 
+// Both loops in one team, started once; the members meet at the team's
+// barrier between them.  Each loop's planes (rows) are claimed by ranges
+// (claimed_ranges.hpp).  Member w (0-based) uses work region w, so only the first min(T, nz) members take planes and
+// the first min(T, ny) rows, as the work was sized.  Which member
+// transforms a plane or row never changes its bits.
+template <typename R> struct XyzTeam {
+  const Xyz<R> *c;
+  long planes_members, rows_members;
+  Ranges planes, rows;
+};
+
+template <typename R> void xyz_member(int worker, int, mp_team *t, void *ctx) {
+  auto &x = *static_cast<XyzTeam<R> *>(ctx);
+  const long me = worker - 1;
+  void *c = const_cast<Xyz<R> *>(x.c);
+  if (me < x.planes_members) x.planes.run(me, [&](long it) { plane_body<R>(it + 1, 1, 0, me, c); });
+  mp_team_barrier_(t);
+  if (me < x.rows_members) x.rows.run(me, [&](long it) { row_body<R>(it + 1, 1, 0, me, c); });
+}
+
 template <typename R>
 void xyz(int job, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save, R *work) {
   const idx x = nx, y = ny;
   Xyz<R> c{job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward, job == -1,
            nx, ny, nz, array, 2 * idx{ld1}, 2 * idx{ld1} * ld2,
            save, save + 2 * (x + 15), save + 2 * (x + y + 30), work};
+  const long threads = mp_numthreads_();
+  XyzTeam<R> team;
+  team.c = &c;
+  team.planes_members = std::min<long>(threads, std::max(nz, 0));
+  team.rows_members = std::min<long>(threads, std::max(ny, 0));
+  team.planes.reset(nz, team.planes_members);
+  team.rows.reset(ny, team.rows_members);
+  const long size = std::max(team.planes_members, team.rows_members);
+  if (size > 1 && !mp_in_doacross_loop_() &&
+      __mp_team_region_(static_cast<int>(size), xyz_member<R>, &team) == size)
+    return;
+  // A team could not be had (nested call, thread limits): the two loops.
   if (nz > 0) __mp_simple_sched_(1, nz, 1, plane_body<R>, &c);
   if (ny > 0) __mp_simple_sched_(1, ny, 1, row_body<R>, &c);
 }

@@ -16,6 +16,7 @@
 
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
 #include "numera/fft/precision.hpp"
 
@@ -160,6 +161,47 @@ template <typename R> void unpacked_line_body(long first, long count, long, long
                   area);
 }
 
+// Both passes in one team, started once; the members meet at the team's
+// barrier between them.  Each pass's planes (or y positions) are claimed
+// by ranges (claimed_ranges.hpp); member w (0-based) runs them under
+// thread index w, so only the first min(T, items) members of a pass take
+// part in it, as the work was sized.  Which member transforms a plane or
+// y position never changes its bits.
+struct TwoPasses {
+  void *ctx;
+  mp_body body[2];
+  long members[2];
+  Ranges items[2];
+};
+
+void two_passes_member(int worker, int, mp_team *t, void *ctx) {
+  auto &p = *static_cast<TwoPasses *>(ctx);
+  const long me = worker - 1;
+  for (int k = 0; k < 2; ++k) {
+    if (k == 1) mp_team_barrier_(t);
+    if (me < p.members[k]) p.items[k].run(me, [&](long it) { p.body[k](it + 1, 1, 0, me, p.ctx); });
+  }
+}
+
+// The two loops, first (n1 iterations of b1) then second; in one team when
+// one can be had.
+void two_loops(mp_body b1, long n1, mp_body b2, long n2, void *ctx) {
+  const long threads = mp_numthreads_();
+  TwoPasses p;
+  p.ctx = ctx;
+  p.body[0] = b1;
+  p.body[1] = b2;
+  p.members[0] = std::min(threads, std::max(n1, 0L));
+  p.members[1] = std::min(threads, std::max(n2, 0L));
+  p.items[0].reset(std::max(n1, 0L), p.members[0]);
+  p.items[1].reset(std::max(n2, 0L), p.members[1]);
+  const long size = std::max(p.members[0], p.members[1]);
+  if (size > 1 && !mp_in_doacross_loop_() && __mp_team_region_(static_cast<int>(size), two_passes_member, &p) == size)
+    return;
+  if (n1 > 0) __mp_simple_sched_(1, n1, 1, b1, ctx);
+  if (n2 > 0) __mp_simple_sched_(1, n2, 1, b2, ctx);
+}
+
 template <typename R>
 void drive(bool unpacked, bool forward, int nx, int ny, int nz, R *array, int ld1, int ld2, const R *save,
            R *work) {
@@ -177,13 +219,10 @@ void drive(bool unpacked, bool forward, int nx, int ny, int nz, R *array, int ld
   }
   const mp_body planes = unpacked ? unpacked_plane_body<R> : packed_plane_body<R>;
   const mp_body lines = unpacked ? unpacked_line_body<R> : packed_line_body<R>;
-  if (forward) {
-    if (nz > 0) __mp_simple_sched_(1, nz, 1, planes, &c);
-    if (ny > 0) __mp_simple_sched_(1, ny, 1, lines, &c);
-  } else {
-    if (ny > 0) __mp_simple_sched_(1, ny, 1, lines, &c);
-    if (nz > 0) __mp_simple_sched_(1, nz, 1, planes, &c);
-  }
+  if (forward)
+    two_loops(planes, nz, lines, ny, &c);
+  else
+    two_loops(lines, ny, planes, nz, &c);
 }
 
 // ---- z lines of one packed x position ----

@@ -9,6 +9,7 @@
 #include "fft/fft2d_support.hpp"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cstdlib>
 #include <string>
@@ -147,7 +148,44 @@ template <typename R> void check_all() {
     }
 }
 
+// Called from inside the caller's own parallel region, where no team of
+// their own can be started, the transforms run their loops in the calling
+// thread: every thread's array gets the serial order's bits.
+template <typename R> void check_nested() {
+  struct Shape { int nx, ny; };
+  const Shape shapes[] = {{130, 130}, {300, 40}, {17, 2}};
+  const int team = 4;
+  for (int form = 0; form < 3; ++form)
+    for (const Shape &s : shapes) {
+      const int lda = form == 2 ? 2 * (s.nx / 2 + 1) : s.nx;
+      const std::size_t reals = static_cast<std::size_t>(form == 0 ? 2 * lda : lda) * s.ny;
+      R *save = init<R>(form, s.nx, s.ny);
+      ASSERT_NE(save, nullptr);
+      for (int job : {-1, 1}) {
+        const auto in = random_values<R>(reals, 11u * s.nx + s.ny);
+        auto want = in;
+        reference(form, job, s.nx, s.ny, want.data(), lda, save);
+        Environment env(nullptr, team);
+        std::vector<std::vector<R>> got(team, in);
+        std::vector<int> result(team, 1);
+#pragma omp parallel num_threads(team)
+        {
+          const int me = omp_get_thread_num();
+          result[me] = run(form, job, s.nx, s.ny, got[me].data(), lda, save);
+        }
+        for (int t = 0; t < team; ++t) {
+          EXPECT_EQ(result[t], 0);
+          EXPECT_TRUE(same_bits(got[t], want)) << "form " << form << " job " << job << " " << s.nx << "x" << s.ny
+                                               << " thread " << t;
+        }
+      }
+      std::free(save);
+    }
+}
+
 TEST(Fft2dSchedule, SingleMatchesTheSerialKernelOrder) { check_all<float>(); }
 TEST(Fft2dSchedule, DoubleMatchesTheSerialKernelOrder) { check_all<double>(); }
+TEST(Fft2dSchedule, SingleNestedCallsMatchTheSerialKernelOrder) { check_nested<float>(); }
+TEST(Fft2dSchedule, DoubleNestedCallsMatchTheSerialKernelOrder) { check_nested<double>(); }
 
 }  // namespace
