@@ -42,6 +42,7 @@ namespace numera_fft {
   template <typename R>                                                                                     \
   bool real_backward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,       \
                               const R *const *w);                                                           \
+  template <typename R>                                                                                     \
   bool real_forward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
   template <typename R>                                                                                     \
   bool real_backward44(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
