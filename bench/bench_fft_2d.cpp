@@ -1,7 +1,8 @@
 // Two-dimensional FFTs: cfft2d, zfft2d (complex, forward) and sfft2d,
 // dfft2d, sfft2du, dfft2du (real, forward, packed and unpacked spectrum) on
 // square arrays of 256^2 ... 4096^2 and the shapes 4096x256, 256x4096 and
-// 1000x1000 (nx x ny, nx along the contiguous rows) at 1, 4 and 8 threads,
+// 1000x1000 (nx x ny, nx along the contiguous rows) at 1, 4 and 8 threads
+// and on all processors,
 // against FFTW's in-place plans of the same size with the same thread
 // count (complex dft_2d; real r2c_2d on rows padded to 2*(nx/2 + 1)
 // reals).  Save tables and FFTW plans (FFTW_MEASURE) are made once per
@@ -40,7 +41,7 @@ struct Shape {
 };
 const Shape kShapes[] = {{256, 256}, {512, 512}, {1024, 1024}, {2048, 2048}, {4096, 4096},
                          {4096, 256}, {256, 4096}, {1000, 1000}};
-const int kThreads[] = {1, 4, 8};
+const std::vector<int> kThreads = thread_counts(omp_get_num_procs());
 
 enum Kind { kC, kZ, kS, kD, kSU, kDU };
 const char *const kOurs[] = {"cfft2d", "zfft2d", "sfft2d", "dfft2d", "sfft2du", "dfft2du"};

@@ -2,7 +2,7 @@
 // packed spectrum, in place) on n^3 arrays (named kind/n:N/threads:T) and
 // on 64x64x1024 (nx x ny x nz, nx contiguous; named
 // kind/64x64x1024/threads:T) against FFTW's 3-D plans of the same size
-// with the same number of threads.  Each side runs one untimed forward and
+// with the same number of threads (1, 4, 8 and all processors).  Each side runs one untimed forward and
 // backward pair before the timing (FFTW's planning has run its own).
 //
 // One iteration is a forward and a backward transform; the data are scaled
@@ -159,7 +159,7 @@ int main(int argc, char **argv) {
 #endif
   for (int kind = 0; kind < 2; ++kind)
     for (Shape s : kShapes)
-      for (int t : {1, 4, 8})
+      for (int t : thread_counts(omp_get_num_procs()))
         benchmark::RegisterBenchmark(name(kind ? "sfft3d" : "cfft3d", s, t).c_str(), kind ? bm_real : bm_complex,
                                      s.nx, s.ny, s.nz, t)
             ->Unit(benchmark::kMillisecond)

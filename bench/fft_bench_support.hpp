@@ -41,6 +41,14 @@ template <typename R> void scale(R *a, std::size_t len, R k) {
 }
 
 // ours / theirs, or 0 when either time is missing.
+// Thread counts of the multi-threaded tables: 1, 4, 8 and every processor
+// of the machine (when it has more than 8).
+inline std::vector<int> thread_counts(int processors) {
+  std::vector<int> t = {1, 4, 8};
+  if (processors > 8) t.push_back(processors);
+  return t;
+}
+
 inline double ratio(double ours, double theirs) { return ours > 0 && theirs > 0 ? ours / theirs : 0.0; }
 
 // ---- closing tables ---------------------------------------------------------
