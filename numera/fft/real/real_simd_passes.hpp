@@ -387,6 +387,20 @@ template <class F> inline void overlapped(sidx count, sidx W, F f) {
   if (x < count) f(count - W);
 }
 
+// Calls f(LanesOf<H>{}, k0) over all count groups in blocks of H = G, or
+// of H = G2 when count < G::lanes (count >= G2::lanes), the last block
+// overlapping the one before (see overlapped); f takes the block's vector
+// type from its first argument's type.
+template <class H> struct LanesOf {
+  using type = H;
+};
+template <class G, class G2, class F> inline void in_blocks(sidx count, F f) {
+  if (count >= G::lanes)
+    overlapped(count, G::lanes, [&](sidx k0) { f(LanesOf<G>{}, k0); });
+  else
+    overlapped(count, G2::lanes, [&](sidx k0) { f(LanesOf<G2>{}, k0); });
+}
+
 // ---- radix 4 with m = 4: every butterfly of a group, groups in lanes ---
 //
 // With m = 4 each group's column is four reals (the first position, one
@@ -673,14 +687,10 @@ inline void backward4_m4(sidx L, sidx k0, const R *in, R *out, const R *const *w
 // before (see overlapped).
 template <class G, class G2, bool Forward, typename R>
 void radix4_m4(sidx L, const R *in, R *out, const R *const *w) {
-  if (L >= G::lanes)
-    overlapped(L, G::lanes, [&](sidx k0) {
-      Forward ? forward4_m4<G>(L, k0, in, out, w) : backward4_m4<G>(L, k0, in, out, w);
-    });
-  else
-    overlapped(L, G2::lanes, [&](sidx k0) {
-      Forward ? forward4_m4<G2>(L, k0, in, out, w) : backward4_m4<G2>(L, k0, in, out, w);
-    });
+  in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward4_m4<H>(L, k0, in, out, w) : backward4_m4<H>(L, k0, in, out, w);
+  });
 }
 
 // ---- two radix-4 stages in one sweep: m = 1 and m = 4 -------------------
@@ -749,16 +759,11 @@ template <class G, class G2, bool Forward, typename R>
   if constexpr (G2::lanes == 1) {
     return false;
   } else {
-    if (L >= G::lanes)
-      overlapped(L, G::lanes, [&](sidx k0) {
-        Forward ? forward44<G>(L, k0, in, out, w) : backward44<G>(L, k0, in, out, w);
-      });
-    else if (L >= G2::lanes)
-      overlapped(L, G2::lanes, [&](sidx k0) {
-        Forward ? forward44<G2>(L, k0, in, out, w) : backward44<G2>(L, k0, in, out, w);
-      });
-    else
-      return false;
+    if (L < G::lanes && L < G2::lanes) return false;
+    in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
+      using H = typename decltype(lanes)::type;
+      Forward ? forward44<H>(L, k0, in, out, w) : backward44<H>(L, k0, in, out, w);
+    });
     return true;
   }
 }
@@ -891,14 +896,10 @@ inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *
 // before (see overlapped).
 template <class G, class G2, int M, bool Forward, typename R>
 [[gnu::noinline]] void radix4_odd(sidx L, const R *in, R *out, const R *const *w) {
-  if (L >= G::lanes)
-    overlapped(L, G::lanes, [&](sidx k0) {
-      Forward ? forward4_odd<G, M>(L, k0, in, out, w) : backward4_odd<G, M>(L, k0, in, out, w);
-    });
-  else
-    overlapped(L, G2::lanes, [&](sidx k0) {
-      Forward ? forward4_odd<G2, M>(L, k0, in, out, w) : backward4_odd<G2, M>(L, k0, in, out, w);
-    });
+  in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward4_odd<H, M>(L, k0, in, out, w) : backward4_odd<H, M>(L, k0, in, out, w);
+  });
 }
 
 // The odd m the kernel above takes (others: false).
@@ -1587,16 +1588,11 @@ template <class G, class G2, bool Forward, typename R>
   if constexpr (G2::lanes == 1) {
     return false;
   } else {
-    if (L >= G::lanes)
-      overlapped(L, G::lanes, [&](sidx k0) {
-        Forward ? forward53<G>(L, k0, in, out, w) : backward35<G>(L, k0, in, out, w);
-      });
-    else if (L >= G2::lanes)
-      overlapped(L, G2::lanes, [&](sidx k0) {
-        Forward ? forward53<G2>(L, k0, in, out, w) : backward35<G2>(L, k0, in, out, w);
-      });
-    else
-      return false;
+    if (L < G::lanes && L < G2::lanes) return false;
+    in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
+      using H = typename decltype(lanes)::type;
+      Forward ? forward53<H>(L, k0, in, out, w) : backward35<H>(L, k0, in, out, w);
+    });
     return true;
   }
 }
