@@ -165,20 +165,6 @@ template <typename R> void RowsJob<R>::member(long me) {
 template struct RowsJob<float>;
 template struct RowsJob<double>;
 
-template <typename R> void rows_pass_of(int job, int n, int m, R *a, int lda, const R *save, R *work, RowKind kind) {
-  if (m < 1) return;
-  RowsJob<R> r;
-  r.prepare(job, n, m, a, lda, save, work, kind, mp_numthreads_());
-  __mp_simple_sched_(1, r.members, 1, rows_job_body<R>, &r);
-}
-
-void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind) {
-  rows_pass_of<float>(job, n, m, a, lda, save, work, kind);
-}
-void rows_pass(int job, int n, int m, double *a, int lda, const double *save, double *work, RowKind kind) {
-  rows_pass_of<double>(job, n, m, a, lda, save, work, kind);
-}
-
 }  // namespace numera_fft
 
 extern "C" {

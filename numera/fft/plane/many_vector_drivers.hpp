@@ -22,16 +22,15 @@ inline void vector_group(long k, long m, long p, long *first, long *last) {
 // many-vector driver with unit increment transforms it (the same kernel or
 // batched-lines call on the same values, so the same bits), with the work
 // slices of that driver's `work` (one per worker, min(T, m) of them).
-// The vectors are not cut into one fixed group per thread: workers claim
-// chunks of them from a shared counter, so a worker slowed down by the
-// machine takes fewer.
+// The vectors are not cut into one fixed group per thread: each worker
+// claims the chunks of its own range first and then helps the others with
+// theirs (claimed_ranges.hpp), so a worker slowed down by the machine
+// takes fewer.
 enum class RowKind { complex_rows, real_rows, real_unpacked_rows };
-void rows_pass(int job, int n, int m, float *a, int lda, const float *save, float *work, RowKind kind);
-void rows_pass(int job, int n, int m, double *a, int lda, const double *save, double *work, RowKind kind);
 
-// The rows pass as a job that the members of a team run (rows_pass runs
-// one in a parallel loop of its own; the 2-D transforms also run one in
-// the team of their y pass).  prepare() sets it up for `threads` threads:
+// The rows pass as a job that the members of a team run (the 2-D
+// transforms run it in the team of their y pass, or through rows_job_body
+// in a parallel loop of its own).  prepare() sets it up for `threads` threads:
 // `members` = min(threads, m) of them (at least one) take rows; member(me)
 // runs member me's share (0 <= me; members beyond `members` do nothing)
 // with work slice me.  Every member must have returned before the rows
@@ -49,7 +48,7 @@ template <typename R> struct RowsJob {
   std::ptrdiff_t slice;  // reals of one member's scratch
   long members, chunk;
   Ranges chunks;
-  std::atomic<long> starts{0};  // members started, for rows_pass's own loop
+  std::atomic<long> starts{0};  // members started, for rows_job_body's loop
 
   void prepare(int job, int n, int m, R *a, int lda, const R *save, R *work, RowKind kind, long threads);
   void member(long me);
