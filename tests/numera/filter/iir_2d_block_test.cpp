@@ -6,7 +6,9 @@
 // under AddressSanitizer.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "iir2d_reference.hpp"
@@ -42,6 +44,20 @@ void run_tiled(Array2<E> &y, const Array2<E> &a, const Tiling &t) {
   }
 }
 
+// The formula over u's region (u is its own input, origins 1) and every
+// tiling's run of the block kernel over a copy of u: the same bits.
+template <typename E, std::size_t N>
+void expect_tilings_give_formula(const Array2<E> &u, const Array2<E> &a, const Tiling (&tilings)[N],
+                                 const std::string &what) {
+  Array2<E> want = u;
+  reference_iir2d_wavefront(u, a, want);
+  for (const Tiling &t : tilings) {
+    Array2<E> y = u;
+    run_tiled(y, a, t);
+    EXPECT_TRUE(same_bits(y.buf, want.buf)) << what << " block " << t.rows << "x" << t.lines;
+  }
+}
+
 TYPED_TEST(IirBlock, EveryTilingGivesTheFormulaBitForBit) {
   typedef TypeParam E;
   const Tiling tilings[] = {{4, 4, false}, {4, 4, true}, {1, 1, false}, {3, 2, true}, {5, 7, false}, {64, 64, false}};
@@ -59,15 +75,9 @@ TYPED_TEST(IirBlock, EveryTilingGivesTheFormulaBitForBit) {
           Array2<E> a(1, -(na + 2), 0, na, 0, ma, seed++, -0.2, 0.2);
           a.at(0, 0) = El<E>::make(1, El<E>::complex ? 0.25 : 0);
           Array2<E> u(inc, ld, 1, np, 1, mq, seed++);
-          // The formula over the region: u is its own input (origins 1).
-          Array2<E> want = u;
-          reference_iir2d_wavefront(u, a, want);
-          for (const Tiling &t : tilings) {
-            Array2<E> y = u;
-            run_tiled(y, a, t);
-            EXPECT_TRUE(same_bits(y.buf, want.buf)) << "na " << na << " ma " << ma << " region " << np << "x" << mq
-                                                    << " inc " << inc << " block " << t.rows << "x" << t.lines;
-          }
+          expect_tilings_give_formula(u, a, tilings,
+                                      "na " + std::to_string(na) + " ma " + std::to_string(ma) + " region " +
+                                          std::to_string(np) + "x" + std::to_string(mq) + " inc " + std::to_string(inc));
         }
 }
 
@@ -89,14 +99,10 @@ TYPED_TEST(IirBlock, InteriorBlocksOfEveryCoefficientSize) {
           Array2<E> a(ainc, ainc > 0 ? -(na + 2) : 2 * na + 1, 0, na, 0, ma, seed++, -0.15, 0.15);
           a.at(0, 0) = El<E>::make(0.875, El<E>::complex ? -0.25 : 0);
           Array2<E> u(inc, ld, 1, np, 1, mq, seed++);
-          Array2<E> want = u;
-          reference_iir2d_wavefront(u, a, want);
-          for (const Tiling &t : tilings) {
-            Array2<E> y = u;
-            run_tiled(y, a, t);
-            EXPECT_TRUE(same_bits(y.buf, want.buf)) << "na " << na << " ma " << ma << " region " << np << "x" << mq
-                                                    << " inc " << inc << " inca " << ainc;
-          }
+          expect_tilings_give_formula(u, a, tilings,
+                                      "na " + std::to_string(na) + " ma " + std::to_string(ma) + " region " +
+                                          std::to_string(np) + "x" + std::to_string(mq) + " inc " + std::to_string(inc) +
+                                          " inca " + std::to_string(ainc));
         }
 }
 
