@@ -49,11 +49,27 @@ void rate_check(mvPlayback *pb) {
   }
 }
 
+// Waits until the pacing thread has halted: it clears playing when it
+// answers the halt request, then holds at the run gate.  A thread already
+// at the gate (a play's count was taken back before it passed) never
+// answers: it is held already.
+void wait_for_pacing_halt(mvPlayback *pb) {
+  while (pb->playing && pb->pacingProcess > 0 && !pb->atGate)
+    qelnap(1);
+}
+
 void timer_step(mvPlayback *pb) {
   if (pb->playing)
     __mvPBmain_RequestNextFrame(pb);
   if (pb->stopPending) {
     pb->stopPending = 0;
+    // A pacing thread that reached a bound halts itself just after the
+    // tick that brought this step.  The stop is reported once it has: a
+    // play that answers the stop event then finds the playback stopped
+    // and starts it, where it would otherwise be taken for a play still
+    // running and be lost.
+    if (!pb->everyFrame)
+      wait_for_pacing_halt(pb);
     if (pb->requestOutstanding)
       pb->stopDeferred = 1;
     else
@@ -140,10 +156,7 @@ void __mvPBmain_HaltTimer(mvPlayback *pb) {
     // playing is waited for.
     glossel_playback::take_gate(pb);
     pb->haltRequest = 1;
-    // A thread still at the gate (a play's count was taken back before it
-    // passed) never answers: it is held already.
-    while (pb->playing && pb->pacingProcess > 0 && !pb->atGate)
-      qelnap(1);
+    wait_for_pacing_halt(pb);
     pb->playing = 0;
   }
   __mvPB_ClearFileIORequests(pb);

@@ -687,6 +687,7 @@ TEST(PlaybackPacing, LoopModeOneWrapsUntilTheLimitWhilePlaying) {
     else if (frames[i] - frames[i - 1] > 1)
       jumped = true;
   }
+  SCOPED_TRACE("frames shown: " + ::testing::PrintToString(frames));
   const int last_pass_end = wraps == 3 && frames.size() >= 2 ? frames[frames.size() - 2] : frames.back();
   if (wraps == 3) {
     EXPECT_EQ(frames.back(), 0) << "nothing plays after the third wrap";
@@ -698,7 +699,7 @@ TEST(PlaybackPacing, LoopModeOneWrapsUntilTheLimitWhilePlaying) {
   }
   EXPECT_EQ(stop.frame, frames.back()) << "the stop reports the frame shown";
   EXPECT_EQ(mvGetPlayLoopCount(movie.m.id), 0) << "the count starts again";
-  EXPECT_EQ(pb->playing, 0);
+  EXPECT_EQ(pb->playing, 0) << "the timer thread has halted before the stop is reported";
   close_playback(pb);
 }
 
