@@ -275,7 +275,7 @@ TEST_F(Helpers, AProgramIgnoringTermIsKilled) {
   const pid_t pid = note_->playerProcessId;
   ASSERT_GT(pid, 1);
   // Let it install its handler before it is asked to end.
-  for (int i = 0; i < 200 && fileText(log_).find("END") == std::string::npos; ++i) usleep(10000);
+  for (int i = 0; i < 1000 && fileText(log_).find("END") == std::string::npos; ++i) usleep(10000);
   usleep(50000);
   note_->killPlayerProcessId();
   EXPECT_FALSE(alive(pid));

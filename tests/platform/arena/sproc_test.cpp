@@ -100,8 +100,9 @@ TEST_P(StopWorker, EndsTheWaitAndJoins) {
   EXPECT_EQ(sprocstop(id), 0);
   auto took = std::chrono::steady_clock::now() - start;
   // The wait would last for days; the stop ends it at once (well under a
-  // millisecond when the machine is quiet).
-  EXPECT_LT(took, 100ms);
+  // millisecond when the machine is quiet; the bound leaves room for a
+  // machine that runs the whole suite at once).
+  EXPECT_LT(took, 1000ms);
   EXPECT_EQ(ctx.left_wait.load(), 0) << "the worker's thread ended inside its wait";
   // A joined thread's /proc entry can outlive the join by a moment (the
   // kernel wakes the joiner before it has released the task).

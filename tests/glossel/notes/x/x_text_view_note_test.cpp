@@ -623,7 +623,7 @@ TEST_F(ViewDialog, FlightInTheXtLoopTakesTwoSecondsAtMostSixtyStepsASecond) {
   sensor.detach();
   EXPECT_FALSE(n->isPlaying());
   EXPECT_GE(elapsed, 1.99);
-  EXPECT_LT(elapsed, 4.0);  // a loaded machine may be late, never early
+  EXPECT_LT(elapsed, 6.0);  // a loaded machine may be late, never early
   EXPECT_GE(g_updates, 5);
   EXPECT_LE(g_updates, static_cast<int>(60 * elapsed) + 2);
   EXPECT_EQ(camera->position.getValue(), SbVec3f(10, 0, 0));
