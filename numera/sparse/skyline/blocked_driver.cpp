@@ -93,9 +93,16 @@ struct BandTask {
 };
 
 struct UpdateTask {
-  int first, count;  // list positions first .. first+count-1
-  int lead;          // 1: a column of the next diagonal block
+  int first, count;      // list positions first .. first+count-1
+  int row_from, row_to;  // the rows at list positions row_from .. row_to
+  int lead;              // 1: a column of the next diagonal block
 };
+
+// Rows of a group's entries in one update task.  A group's entries are cut
+// into ranges of rows so that the tasks left at the end of a block are
+// short: the process that factors the diagonal block takes its share of
+// the update late, and one long task then would keep the others waiting.
+constexpr int kUpdateRows = 96;
 
 // Lists and tasks of a block.  Two sets, used by alternate blocks: the
 // caller builds a block's set only when the block two before it has ended.
@@ -108,7 +115,19 @@ struct BlockTables {
   double *w2 = nullptr, *wbpos = nullptr;
   BandTask *band = nullptr;
   UpdateTask *update = nullptr;  // the lead tasks first, then by process
+  std::size_t update_cap = 0;
 };
+
+// Grows an array of count elements to hold at least want, checked.
+template <class T>
+void grow(T *&p, std::size_t &count, std::size_t want) {
+  if (want <= count) return;
+  const std::size_t next = std::max(want, 2 * count);
+  void *q = std::realloc(p, next * sizeof(T));
+  if (!q) refuse_allocation();
+  p = static_cast<T *>(q);
+  count = next;
+}
 
 struct TaskState {
   bool reversed = false;
@@ -158,7 +177,8 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
 }
 
 void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
-  update_task(s.reversed, s.idiag, t.w2, t.wbpos, s.a, t.list, s.nb, u.first, u.count);
+  update_task(s.reversed, s.idiag, t.w2, t.wbpos, s.a, t.list, s.nb, u.first, u.count,
+              u.row_from, u.row_to);
 }
 
 // Band step of block b for process me: takes tasks until none is left,
@@ -250,12 +270,14 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
     t.wbpos = checked_alloc<double>(slots * nb);
     t.band = checked_alloc<BandTask>(slots);
     t.update = checked_alloc<UpdateTask>(slots);
+    t.update_cap = slots;
   }
   // Tasks as made, with their process, before they are sorted by process.
   BandTask *band_made = checked_alloc<BandTask>(slots);
   UpdateTask *update_made = checked_alloc<UpdateTask>(slots);
   int *band_by = checked_alloc<int>(slots);
   int *update_by = checked_alloc<int>(slots);
+  std::size_t made_cap = slots, by_cap = slots;
   const int width = update_task_width();
 
   // Sorts made tasks by process into table (stable), filling the queues.
@@ -327,6 +349,18 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
     int lead_end = pos;  // first position past the next block's columns
     while (lead_end <= m && t.list[lead_end - 1] <= next_end) ++lead_end;
     made = 0;
+    // One group of columns in tasks of at most kUpdateRows rows each.
+    auto group = [&](int p, int g, int count, int lead) {
+      const int rows = g + count - 1;
+      for (int r = 1; r <= rows; r += kUpdateRows) {
+        const std::size_t want = static_cast<std::size_t>(made) + 1;
+        grow(update_made, made_cap, want);
+        grow(update_by, by_cap, want);
+        update_by[made] = p;
+        update_made[made++] =
+            UpdateTask{g, count, r, std::min(r + kUpdateRows - 1, rows), lead};
+      }
+    };
     auto runs = [&](int from, int to, bool forward) {
       for (int c = forward ? from : to; forward ? c <= to : c >= from;) {
         const int p = owner_of(c);
@@ -336,16 +370,11 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
         else
           while (first > from && owner_of(first - 1) == p) --first;
         if (forward) {
-          for (int g = first; g <= last; g += width) {
-            update_by[made] = p;
-            update_made[made++] = UpdateTask{g, std::min(width, last + 1 - g), forward ? 1 : 0};
-          }
+          for (int g = first; g <= last; g += width) group(p, g, std::min(width, last + 1 - g), 1);
           c = last + 1;
         } else {
-          for (int g = first + (last - first) / width * width; g >= first; g -= width) {
-            update_by[made] = p;
-            update_made[made++] = UpdateTask{g, std::min(width, last + 1 - g), forward ? 1 : 0};
-          }
+          for (int g = first + (last - first) / width * width; g >= first; g -= width)
+            group(p, g, std::min(width, last + 1 - g), 0);
           c = first - 1;
         }
       }
@@ -354,6 +383,7 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
     const int leads = made;
     runs(lead_end, m, false);
     // Lead tasks of every process before the others in its queue.
+    grow(t.update, t.update_cap, static_cast<std::size_t>(made));
     Queue *q = s.update_queues + static_cast<std::ptrdiff_t>(b - 1) * nproc;
     int at = 0;
     for (int p = 1; p <= nproc; ++p) {

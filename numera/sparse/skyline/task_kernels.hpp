@@ -25,12 +25,25 @@ void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, do
 int update_task_width();
 
 // Update of the listed columns at positions first .. first+count-1
-// (count <= update_task_width()): entry (list[c'-1], list[c-1]) for every
-// c' <= c loses its products w2 column c' times the column's scaled band
-// vector wbpos + (c-1)*nb, in the order factj_ subtracts them.  list holds
-// the columns (positive), w2 the unscaled band vectors by list position.
+// (count <= update_task_width()) in the rows at list positions row_from ..
+// row_to: entry (list[c'-1], list[c-1]) for every c' <= c in that range
+// loses its products w2 column c' times the column's scaled band vector
+// wbpos + (c-1)*nb, in the order factj_ subtracts them.  Every entry is
+// computed whole by the task that holds its row, so cutting a group's rows
+// into ranges changes no bit.  list holds the columns (positive), w2 the
+// unscaled band vectors by list position.
 void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
-                 double *a, const int *list, int nb, int first, int count);
+                 double *a, const int *list, int nb, int first, int count, int row_from,
+                 int row_to);
+
+// The update kernels one by one, for tests: variants 0 .. count-1, each
+// with its width (0 when this processor cannot run it; the call then does
+// nothing).  Every variant gives the same bits as update_task.
+int update_task_variants();
+int update_task_variant_width(int variant);
+void update_task_variant(int variant, bool reversed, const int *idiag, const double *w2,
+                         const double *wbpos, double *a, const int *list, int nb, int first,
+                         int count, int row_from, int row_to);
 
 // The diagonal block (blkj_ / blkrj_) in the processor's widest vectors
 // (wide) or in the portable ones; both give the same bits.  For tests.

@@ -4,8 +4,8 @@
 //
 // Entry (i, j) receives a(i,j) - w2(1,c')*wbig(1,t) - ... - w2(nb,c')*wbig(nb,t),
 // each product rounded and subtracted in turn.  A run of a process's
-// consecutive columns is taken in groups of four (eight when the processor
-// has AVX-512: two groups side by side); the kernel keeps eight rows of a
+// consecutive columns is taken in groups of eight when the processor has
+// AVX2 or AVX-512 (four otherwise); the kernel keeps several rows of a
 // group's running entries in vector registers, one lane per column.  How a
 // run is grouped changes no entry's sequence of operations.
 #include <numera/sparse/skyline/skyline.h>
@@ -29,17 +29,17 @@ struct Lanes {
 template <int W>
 __attribute__((always_inline)) inline void update_group_body(
     double *a, const int *idiag, bool reversed, const double *w2, const double *wt, int nb,
-    const int *list, const int *cols, const int *cpos, int g) {
+    const int *list, const int *cols, const int *cpos, int g, int c0, int c1) {
   typedef typename Lanes<W>::type vec;
   const vec *wv = reinterpret_cast<const vec *>(wt);
-  const int last = cpos[g - 1];
+  const int last = std::min(cpos[g - 1], c1);
   auto at = [&](int i, int j) -> double & {
     const std::ptrdiff_t p =
         reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
                  : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
     return a[p - 1];
   };
-  int c = 1;
+  int c = c0;
   // Eight rows at a time: eight independent chains of subtractions keep
   // the adder busy; every entry still subtracts its products in order.
   for (; c + 7 <= last; c += 8) {
@@ -79,10 +79,79 @@ __attribute__((always_inline)) inline void update_group_body(
   }
 }
 
+// Eight columns on 256-bit vectors: two registers per row (lanes 0-3 and
+// 4-7), six rows at a time (twelve chains of subtractions).  A group of
+// eight reads each row's band vector once for eight columns instead of
+// twice, which halves what an update task streams from the caches.  Every
+// entry subtracts the same products in the same order as in
+// update_group_body, so the widths give the same bits.
+__attribute__((target("avx2"))) void update_group8_avx2(
+    double *a, const int *idiag, bool reversed, const double *w2, const double *wt, int nb,
+    const int *list, const int *cols, const int *cpos, int g, int c0, int c1) {
+  typedef double v4 __attribute__((vector_size(32)));
+  const v4 *wv = reinterpret_cast<const v4 *>(wt);  // wv[2k], wv[2k+1]: row k's lanes
+  const int last = std::min(cpos[g - 1], c1);
+  auto at = [&](int i, int j) -> double & {
+    const std::ptrdiff_t p =
+        reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
+                 : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
+    return a[p - 1];
+  };
+  auto load = [&](int c, v4 &lo, v4 &hi) {
+    for (int t = 0; t < 4; ++t) {
+      lo[t] = t < g && c <= cpos[t] ? at(list[c - 1], cols[t]) : 0.0;
+      hi[t] = t + 4 < g && c <= cpos[t + 4] ? at(list[c - 1], cols[t + 4]) : 0.0;
+    }
+  };
+  auto store = [&](int c, const v4 &lo, const v4 &hi) {
+    for (int t = 0; t < g; ++t)
+      if (c <= cpos[t]) at(list[c - 1], cols[t]) = t < 4 ? lo[t] : hi[t - 4];
+  };
+  int c = c0;
+  for (; c + 5 <= last; c += 6) {
+    v4 l0, h0, l1, h1, l2, h2, l3, h3, l4, h4, l5, h5;
+    load(c, l0, h0);
+    load(c + 1, l1, h1);
+    load(c + 2, l2, h2);
+    load(c + 3, l3, h3);
+    load(c + 4, l4, h4);
+    load(c + 5, l5, h5);
+    const double *x0 = w2 + static_cast<std::ptrdiff_t>(c - 1) * nb;
+    const double *x1 = x0 + nb, *x2 = x1 + nb, *x3 = x2 + nb, *x4 = x3 + nb, *x5 = x4 + nb;
+    for (int k = 0; k < nb; ++k) {
+      const v4 ylo = wv[2 * k], yhi = wv[2 * k + 1];
+      double e;
+      e = x0[k], l0 = l0 - e * ylo, h0 = h0 - e * yhi;
+      e = x1[k], l1 = l1 - e * ylo, h1 = h1 - e * yhi;
+      e = x2[k], l2 = l2 - e * ylo, h2 = h2 - e * yhi;
+      e = x3[k], l3 = l3 - e * ylo, h3 = h3 - e * yhi;
+      e = x4[k], l4 = l4 - e * ylo, h4 = h4 - e * yhi;
+      e = x5[k], l5 = l5 - e * ylo, h5 = h5 - e * yhi;
+    }
+    store(c, l0, h0);
+    store(c + 1, l1, h1);
+    store(c + 2, l2, h2);
+    store(c + 3, l3, h3);
+    store(c + 4, l4, h4);
+    store(c + 5, l5, h5);
+  }
+  for (; c <= last; ++c) {
+    v4 l0, h0;
+    load(c, l0, h0);
+    const double *x0 = w2 + static_cast<std::ptrdiff_t>(c - 1) * nb;
+    for (int k = 0; k < nb; ++k) {
+      const double e = x0[k];
+      l0 = l0 - e * wv[2 * k];
+      h0 = h0 - e * wv[2 * k + 1];
+    }
+    store(c, l0, h0);
+  }
+}
+
 #define NUMERA_SKYLINE_UPDATE_ARGS                                                        \
   double *a, const int *idiag, bool reversed, const double *w2, const double *wt, int nb, \
-      const int *list, const int *cols, const int *cpos, int g
-#define NUMERA_SKYLINE_UPDATE_PASS a, idiag, reversed, w2, wt, nb, list, cols, cpos, g
+      const int *list, const int *cols, const int *cpos, int g, int c0, int c1
+#define NUMERA_SKYLINE_UPDATE_PASS a, idiag, reversed, w2, wt, nb, list, cols, cpos, g, c0, c1
 
 __attribute__((target("avx512f"))) void update_group8_avx512(NUMERA_SKYLINE_UPDATE_ARGS) {
   update_group_body<8>(NUMERA_SKYLINE_UPDATE_PASS);
@@ -103,10 +172,44 @@ struct UpdateKernel {
   void (*run)(NUMERA_SKYLINE_UPDATE_ARGS);
 };
 
+// Every kernel, widest first; the ones this processor runs are chosen
+// from it (the tests run each of them).
+const UpdateKernel kKernels[] = {
+    {8, update_group8_avx512}, {8, update_group8_avx2}, {4, update_group4_avx2},
+    {4, update_group4_plain}};
+
+bool kernel_runs(int v) {
+  if (v == 0) return has_avx512();
+  if (v == 1 || v == 2) return has_avx2();
+  return v == 3;
+}
+
 UpdateKernel update_kernel() {
-  if (has_avx512()) return {8, update_group8_avx512};
-  if (has_avx2()) return {4, update_group4_avx2};
-  return {4, update_group4_plain};
+  for (int v = 0;; ++v)
+    if (kernel_runs(v)) return kKernels[v];
+}
+
+void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag,
+                     const double *w2, const double *wbpos, double *a, const int *list, int nb,
+                     int first, int count, int row_from, int row_to) {
+  if (nb > kBlock) nb = kBlock;
+  const int width = kernel.width;
+  if (count < 1) return;
+  if (count > width) count = width;
+  alignas(64) double wt[8 * kBlock];
+  int cols[8], cpos[8];
+  for (int t = 0; t < width; ++t) {
+    if (t >= count) {
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+    } else {
+      const double *src = wbpos + static_cast<std::ptrdiff_t>(first + t - 1) * nb;
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
+      cols[t] = list[first + t - 1];
+      cpos[t] = first + t;
+    }
+  }
+  kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count, std::max(row_from, 1),
+             row_to);
 }
 
 template <class Form>
@@ -143,7 +246,7 @@ void update_step(int me, const int *idiag, const double *w2, const double *wbig,
           cpos[t] = start + t;
         }
       }
-      kernel.run(a, idiag, Form::reversed, w2, wt, nb, list, cols, cpos, g);
+      kernel.run(a, idiag, Form::reversed, w2, wt, nb, list, cols, cpos, g, 1, cpos[g - 1]);
       w += g;
     }
     c = e + 1;
@@ -158,25 +261,27 @@ int update_task_width() {
 }
 
 void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
-                 double *a, const int *list, int nb, int first, int count) {
-  if (nb > kBlock) nb = kBlock;
+                 double *a, const int *list, int nb, int first, int count, int row_from,
+                 int row_to) {
   static const UpdateKernel kernel = update_kernel();
-  const int width = kernel.width;
-  if (count < 1) return;
-  if (count > width) count = width;
-  alignas(64) double wt[8 * kBlock];
-  int cols[8], cpos[8];
-  for (int t = 0; t < width; ++t) {
-    if (t >= count) {
-      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
-    } else {
-      const double *src = wbpos + static_cast<std::ptrdiff_t>(first + t - 1) * nb;
-      for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
-      cols[t] = list[first + t - 1];
-      cpos[t] = first + t;
-    }
-  }
-  kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count);
+  run_update_task(kernel, reversed, idiag, w2, wbpos, a, list, nb, first, count, row_from,
+                  row_to);
+}
+
+int update_task_variants() { return static_cast<int>(sizeof kKernels / sizeof kKernels[0]); }
+
+int update_task_variant_width(int variant) {
+  return variant >= 0 && variant < update_task_variants() && kernel_runs(variant)
+             ? kKernels[variant].width
+             : 0;
+}
+
+void update_task_variant(int variant, bool reversed, const int *idiag, const double *w2,
+                         const double *wbpos, double *a, const int *list, int nb, int first,
+                         int count, int row_from, int row_to) {
+  if (update_task_variant_width(variant) == 0) return;
+  run_update_task(kKernels[variant], reversed, idiag, w2, wbpos, a, list, nb, first, count,
+                  row_from, row_to);
 }
 
 }  // namespace numera_skyline

@@ -347,3 +347,86 @@ INSTANTIATE_TEST_SUITE_P(Profiles, DiagonalWidths,
                                            DiagonalCase{250, 200, 5u, 131}));
 
 }  // namespace
+
+// ---- the update kernels ----
+
+namespace {
+
+struct UpdateCase {
+  int m;      // listed columns
+  int first;  // the group's first list position
+  int count;  // its columns
+  int cut;    // rows per task (0: the group's rows in one task)
+};
+
+class UpdateKernels : public ::testing::TestWithParam<UpdateCase> {};
+
+// Every update kernel this processor runs, on a group of listed columns of
+// a profile whose listed rows and columns are spread with gaps, gives the
+// bits of the products subtracted one by one in order (the plain formula),
+// whether the group's rows come in one task or in ranges; entries outside
+// the group and above each column's own position stay untouched.
+TEST_P(UpdateKernels, EveryVariantAsTheFormula) {
+  const UpdateCase c = GetParam();
+  const int nb = 96;
+  std::mt19937 gen(7u + static_cast<unsigned>(c.m * 31 + c.first));
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  // Listed columns 3, 5, 6, 8, 9, 11, ... of a full-height profile.
+  std::vector<int> list;
+  for (int j = 3; static_cast<int>(list.size()) < c.m; ++j)
+    if (j % 3 != 1) list.push_back(j);
+  const int n = list.back();
+  std::vector<double> w2(static_cast<std::size_t>(c.m) * nb), wb(w2.size());
+  for (double &x : w2) x = u(gen);
+  for (double &x : wb) x = u(gen);
+  for (bool reversed : {false, true}) {
+    // Full-height columns: column j holds rows 1 .. j.
+    std::vector<int> idiag(n);
+    std::size_t size = 0;
+    for (int j = 1; j <= n; ++j) {
+      idiag[j - 1] = static_cast<int>(reversed ? size + 1 : size + j);
+      size += j;
+    }
+    std::vector<double> a0(size);
+    for (double &x : a0) x = u(gen);
+    auto at = [&](std::vector<double> &a, int i, int j) -> double & {
+      return a[reversed ? idiag[j - 1] + (j - i) - 1 : idiag[j - 1] - (j - i) - 1];
+    };
+    std::vector<double> want = a0;
+    for (int p = c.first; p < c.first + c.count; ++p)
+      for (int q = 1; q <= p; ++q) {
+        double v = at(want, list[q - 1], list[p - 1]);
+        for (int k = 0; k < nb; ++k)
+          v = v - w2[static_cast<std::size_t>(q - 1) * nb + k] *
+                      wb[static_cast<std::size_t>(p - 1) * nb + k];
+        at(want, list[q - 1], list[p - 1]) = v;
+      }
+    int ran = 0;
+    for (int v = 0; v < numera_skyline::update_task_variants(); ++v) {
+      const int width = numera_skyline::update_task_variant_width(v);
+      if (width == 0) continue;
+      ++ran;
+      std::vector<double> a = a0;
+      const int rows = c.first + c.count - 1, cut = c.cut == 0 ? rows : c.cut;
+      for (int g = c.first; g < c.first + c.count; g += width)
+        for (int r = 1; r <= rows; r += cut)
+          numera_skyline::update_task_variant(v, reversed, idiag.data(), w2.data(), wb.data(),
+                                              a.data(), list.data(), nb, g,
+                                              std::min(width, c.first + c.count - g), r,
+                                              std::min(r + cut - 1, rows));
+      EXPECT_EQ(0, std::memcmp(a.data(), want.data(), size * sizeof(double)))
+          << "variant " << v << " (width " << width << ") reversed " << reversed;
+    }
+    EXPECT_GE(ran, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, UpdateKernels,
+                         ::testing::Values(UpdateCase{1, 1, 1, 0}, UpdateCase{9, 2, 8, 0},
+                                           UpdateCase{9, 3, 7, 4}, UpdateCase{40, 33, 5, 0},
+                                           UpdateCase{40, 31, 8, 6}, UpdateCase{301, 290, 3, 96},
+                                           UpdateCase{301, 280, 16, 96},
+                                           UpdateCase{301, 293, 8, 97},
+                                           UpdateCase{130, 1, 11, 13}));
+
+}  // namespace
