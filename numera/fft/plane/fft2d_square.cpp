@@ -83,18 +83,19 @@ template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
   }
 }
 
-// Whether the rows of a tile, ld reals apart, fall into at most four
-// first-level cache sets per line (row lengths a multiple of 1 KiB).
+// Whether the rows of a tile, ld reals apart, fall into one first-level
+// cache set per line (row lengths a multiple of 4 KiB; shorter rows
+// of a multiple of 1 or 2 KiB measured no faster through the buffers).
 template <typename R> bool sharing_sets(idx ld) {
   const idx bytes = (ld < 0 ? -ld : ld) * static_cast<idx>(sizeof(R));
-  return bytes % 1024 == 0;
+  return bytes % 4096 == 0;
 }
 
 // Exchanges the m1 x m2 block a with the m2 x m1 block b (TileKernels::
 // swap).  Whole tiles go through two buffers: each tile is copied in row by
 // row, the exchange runs between the buffers, and the rows are copied
 // back, when the rows of a tile are a whole array row apart and, at
-// row lengths a multiple of 1 KiB, share a few cache sets: the exchange in place
+// row lengths a multiple of 4 KiB, share one cache set: the exchange in place
 // walks them column by column and finds its lines evicted again and
 // again, where the row copies use each line whole once.  Only moves, the
 // same bytes land in the same places.

@@ -122,11 +122,11 @@ template <typename R> void check_all() {
   struct Shape { int nx, ny, lda; };
   // Square ones take the fused in-place path in the complex form (with a
   // last stripe narrower than 16); the others the column sub-blocks.  The
-  // squares with rows of a multiple of 1 KiB in the complex form (128 and
-  // 256 complex values) move their whole tiles through buffers, the last
-  // stripe of 120 x 120 still in place.
+  // squares with rows of a multiple of 4 KiB in the complex form (512
+  // complex values; 256 in double) move their whole tiles through buffers,
+  // the last stripe of 120 x 120 still in place.
   const Shape shapes[] = {{300, 40, 0}, {97, 33, 0},    {64, 130, 0},   {130, 130, 0}, {33, 33, 0},
-                          {2, 17, 0},   {5, 3, 0},      {290, 290, 0},  {128, 128, 128}, {120, 120, 128},
+                          {2, 17, 0},   {5, 3, 0},      {290, 290, 0},  {128, 128, 512}, {120, 120, 512},
                           {96, 96, 256}};
   const char *budgets[] = {nullptr, "0", "20000", "300000"};
   for (int form = 0; form < 3; ++form)
