@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <thread>
 
 namespace numera_fft {
@@ -82,7 +83,37 @@ template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
   }
 }
 
-template <typename R> void phase1(const SquarePass<R> &c, const TileKernels<R> &k, idx i) {
+// Whether the rows of a tile, ld reals apart, fall into one first-level
+// cache set per line (row lengths a multiple of 4 KiB; shorter rows
+// of a multiple of 1 or 2 KiB measured no faster through the buffers).
+template <typename R> bool sharing_sets(idx ld) {
+  const idx bytes = (ld < 0 ? -ld : ld) * static_cast<idx>(sizeof(R));
+  return bytes % 4096 == 0;
+}
+
+// Exchanges the m1 x m2 block a with the m2 x m1 block b (TileKernels::
+// swap).  Whole tiles go through two buffers: each tile is copied in row by
+// row, the exchange runs between the buffers, and the rows are copied
+// back, when the rows of a tile are a whole array row apart and, at
+// row lengths a multiple of 4 KiB, share one cache set: the exchange in place
+// walks them column by column and finds its lines evicted again and
+// again, where the row copies use each line whole once (when `buffered`).
+// Only moves, the same bytes land in the same places.
+template <typename R>
+void exchange(const TileKernels<R> &k, bool buffered, idx m1, idx m2, R *a, idx lda, R *b, idx ldb) {
+  if (!buffered || m1 != kTile || m2 != kTile || !sharing_sets<R>(lda) || !sharing_sets<R>(ldb))
+    return k.swap(m1, m2, a, lda, b, ldb);
+  constexpr idx row = 2 * kTile;
+  constexpr std::size_t bytes = row * sizeof(R);
+  alignas(64) R ta[row * kTile], tb[row * kTile];
+  for (idx c = 0; c < kTile; ++c) std::memcpy(ta + c * row, a + c * lda, bytes);
+  for (idx r = 0; r < kTile; ++r) std::memcpy(tb + r * row, b + r * ldb, bytes);
+  k.swap(kTile, kTile, ta, row, tb, row);
+  for (idx c = 0; c < kTile; ++c) std::memcpy(a + c * lda, ta + c * row, bytes);
+  for (idx r = 0; r < kTile; ++r) std::memcpy(b + r * ldb, tb + r * row, bytes);
+}
+
+template <typename R> void phase1(const SquarePass<R> &c, const TileKernels<R> &k, bool buffered, idx i) {
   const idx n = c.n, ld = c.ld;
   R *a = c.a;
   const idx s = std::min(kTile, n - i);
@@ -90,11 +121,11 @@ template <typename R> void phase1(const SquarePass<R> &c, const TileKernels<R> &
   for (idx j = i + kTile; j < n; j += kTile) {
     const idx t = std::min(kTile, n - j);
     if (j + kTile < n) prefetch_tile(s, std::min(kTile, n - j - kTile), a + 2 * i + (j + kTile) * ld, ld);
-    k.swap(t, s, a + 2 * j + i * ld, ld, a + 2 * i + j * ld, ld);
+    exchange(k, buffered, t, s, a + 2 * j + i * ld, ld, a + 2 * i + j * ld, ld);
   }
 }
 
-template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &k, idx i) {
+template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &k, bool buffered, idx i) {
   const idx n = c.n, ld = c.ld;
   R *a = c.a;
   const idx s = std::min(kTile, n - i);
@@ -102,7 +133,7 @@ template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &
   for (idx j = 0; j < i; j += kTile) {
     // Block (i, j) lies in column stripe j, far from the next one.
     if (j + kTile < i) prefetch_tile(s, kTile, a + 2 * i + (j + kTile) * ld, ld);
-    k.swap(s, kTile, a + 2 * i + j * ld, ld, a + 2 * j + i * ld, ld);
+    exchange(k, buffered, s, kTile, a + 2 * i + j * ld, ld, a + 2 * j + i * ld, ld);
   }
 }
 
@@ -111,18 +142,21 @@ template <typename R> void stripes(Loop<R> &l, long me) {
   const SquarePass<R> &c = *l.c;
   const TileKernels<R> &k = tile_kernels<R>();
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
+  // The buffered exchange pays on one thread only: with stripes on 4
+  // threads it measured 10 to 20 per cent slower than in place.
+  const bool buffered = l.window == 1;
   for (;;) {
     const long s = l.next.fetch_add(1);
     if (s >= l.stripes) break;
     const idx i = s * kTile;
-    phase1(c, k, i);
+    phase1(c, k, buffered, i);
     publish(l, s, 1);
     wait_below(l, s, 1);
     const idx w = std::min(kTile, static_cast<idx>(c.n) - i);
     for (idx v = i; v < i + w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.n, c.a + v * c.ld, c.table, scratch);
     publish(l, s, 2);
     wait_below(l, s, 2);
-    phase3(c, k, i);
+    phase3(c, k, buffered, i);
     publish(l, s, 3);
   }
 }

@@ -118,15 +118,23 @@ int run(int form, int job, int nx, int ny, double *a, int lda, const double *sav
 }
 
 template <typename R> void check_all() {
-  struct Shape { int nx, ny; };
+  // lda 0: the row length plus 3.
+  struct Shape { int nx, ny, lda; };
   // Square ones take the fused in-place path in the complex form (with a
-  // last stripe narrower than 16); the others the column sub-blocks.
-  const Shape shapes[] = {{300, 40}, {97, 33}, {64, 130}, {130, 130}, {33, 33}, {2, 17}, {5, 3}, {290, 290}};
+  // last stripe narrower than 16); the others the column sub-blocks.  The
+  // squares with rows of a multiple of 4 KiB in the complex form (512
+  // complex values; 256 in double) move their whole tiles through buffers,
+  // the last stripe of 120 x 120 still in place.
+  const Shape shapes[] = {{300, 40, 0}, {97, 33, 0},    {64, 130, 0},   {130, 130, 0}, {33, 33, 0},
+                          {2, 17, 0},   {5, 3, 0},      {290, 290, 0},  {128, 128, 512}, {120, 120, 512},
+                          {96, 96, 256}};
   const char *budgets[] = {nullptr, "0", "20000", "300000"};
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {
       const int pad = 3;
-      const int lda = form == 0 ? s.nx + pad : form == 1 ? s.nx + pad : 2 * (s.nx / 2 + 1) + pad;
+      const int lda = s.lda > 0 && form != 2 ? s.lda
+                      : form == 0 || form == 1 ? s.nx + pad
+                                               : 2 * (s.nx / 2 + 1) + pad;
       const std::size_t reals = static_cast<std::size_t>(form == 0 ? 2 * lda : lda) * s.ny;
       R *save = init<R>(form, s.nx, s.ny);
       ASSERT_NE(save, nullptr);

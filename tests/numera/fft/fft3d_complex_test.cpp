@@ -27,6 +27,9 @@ template <> struct Complex3d<float> {
     return cfft3d(job, nx, ny, nz, reinterpret_cast<C *>(a), ld1, ld2, reinterpret_cast<const C *>(s));
   }
   static void table(const int *n, float *s) { cffti_(n, s); }
+  static void line(int job, const int *n, float *c, const float *s, float *w) {
+    (job == -1 ? cfftf_ : cfftb_)(n, c, s, w);
+  }
   static constexpr long double tol = 2e-7L;
 };
 template <> struct Complex3d<double> {
@@ -38,6 +41,9 @@ template <> struct Complex3d<double> {
     return zfft3d(job, nx, ny, nz, reinterpret_cast<C *>(a), ld1, ld2, reinterpret_cast<const C *>(s));
   }
   static void table(const int *n, double *s) { zffti_(n, s); }
+  static void line(int job, const int *n, double *c, const double *s, double *w) {
+    (job == -1 ? zfftf_ : zfftb_)(n, c, s, w);
+  }
   static constexpr long double tol = 5e-16L;
 };
 
@@ -112,6 +118,51 @@ TYPED_TEST(Complex3dTest, StrategiesAndThreadCountsGiveIdenticalBits) {
           EXPECT_TRUE(same_bits(a, ref)) << s.nx << "x" << s.ny << "x" << s.nz << " budget " << budget
                                          << " threads " << threads << " job " << job;
         }
+    }
+}
+
+// The 1-D kernel over every x line, then every y line, then every z line,
+// each line gathered into a contiguous copy: the bits the 3-D transform
+// must give.
+template <typename R> void line_by_line(int job, const Shape &s, std::vector<R> &a) {
+  using T = Complex3d<R>;
+  const int lengths[] = {s.nx, s.ny, s.nz};
+  for (int axis = 0; axis < 3; ++axis) {
+    const int n = lengths[axis];
+    std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15) + 64), line(2 * n), work(2 * n);
+    T::table(&n, save.data());
+    const int m1 = axis == 0 ? s.ny : s.nx, m2 = axis == 2 ? s.ny : s.nz;
+    for (int j = 0; j < m2; ++j)
+      for (int i = 0; i < m1; ++i) {
+        const auto at = [&](int k) {
+          return axis == 0 ? s.at(k, i, j) : axis == 1 ? s.at(i, k, j) : s.at(i, j, k);
+        };
+        for (int k = 0; k < n; ++k) std::copy_n(&a[at(k)], 2, &line[2 * k]);
+        T::line(job, &n, line.data(), save.data(), work.data());
+        for (int k = 0; k < n; ++k) std::copy_n(&line[2 * k], 2, &a[at(k)]);
+      }
+  }
+}
+
+// Lines whose elements lie a multiple of 4 KiB apart (z lines of planes of
+// 512 complex values, y lines of rows of 512) are moved through a block of
+// adjacent lines and back, the 40 and 72 lines of the first two shapes in
+// chunks the last of which is narrower; every line still gets the 1-D
+// kernel's bits.
+TYPED_TEST(Complex3dTest, LinesFarApartGiveTheKernelsBits) {
+  using R = TypeParam;
+  const Shape shapes[] = {{40, 8, 128, 64, 8}, {72, 4, 64, 128, 4}, {16, 30, 64, 16, 32}, {8, 12, 6, 512, 12}};
+  for (const Shape &s : shapes)
+    for (int job : {-1, 1}) {
+      const std::vector<R> in = random_values<R>(s.reals(), 9);
+      std::vector<R> want = in;
+      line_by_line(job, s, want);
+      for (int threads : {1, 3}) {
+        std::vector<R> a = in;
+        ASSERT_EQ(transform(job, s, a, nullptr, threads), 0);
+        EXPECT_TRUE(same_bits(a, want)) << s.nx << "x" << s.ny << "x" << s.nz << " ld " << s.ld1 << "," << s.ld2
+                                        << " threads " << threads << " job " << job;
+      }
     }
 }
 
