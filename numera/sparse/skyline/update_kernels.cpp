@@ -23,6 +23,14 @@ struct Lanes {
   typedef double type __attribute__((vector_size(8 * W)));
 };
 
+// Entry (i, j) of the profile, above the diagonal of column j.
+__attribute__((always_inline)) inline double &profile_entry(double *a, const int *idiag, bool reversed,
+                                                            int i, int j) {
+  const std::ptrdiff_t p = reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
+                                    : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
+  return a[p - 1];
+}
+
 // Updates the entries (list(c'), j_t) for c' = 1 .. cpos[t] of a group of
 // g <= W columns.  wt holds the group's wbig columns interleaved:
 // wt[W*k + t].
@@ -33,12 +41,7 @@ __attribute__((always_inline)) inline void update_group_body(
   typedef typename Lanes<W>::type vec;
   const vec *wv = reinterpret_cast<const vec *>(wt);
   const int last = std::min(cpos[g - 1], c1);
-  auto at = [&](int i, int j) -> double & {
-    const std::ptrdiff_t p =
-        reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
-                 : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
-    return a[p - 1];
-  };
+  auto at = [&](int i, int j) -> double & { return profile_entry(a, idiag, reversed, i, j); };
   int c = c0;
   // Eight rows at a time: eight independent chains of subtractions keep
   // the adder busy; every entry still subtracts its products in order.
@@ -91,12 +94,7 @@ __attribute__((target("avx2"))) void update_group8_avx2(
   typedef double v4 __attribute__((vector_size(32)));
   const v4 *wv = reinterpret_cast<const v4 *>(wt);  // wv[2k], wv[2k+1]: row k's lanes
   const int last = std::min(cpos[g - 1], c1);
-  auto at = [&](int i, int j) -> double & {
-    const std::ptrdiff_t p =
-        reversed ? static_cast<std::ptrdiff_t>(idiag[j - 1]) + (j - i)
-                 : static_cast<std::ptrdiff_t>(idiag[j - 1]) - (j - i);
-    return a[p - 1];
-  };
+  auto at = [&](int i, int j) -> double & { return profile_entry(a, idiag, reversed, i, j); };
   auto load = [&](int c, v4 &lo, v4 &hi) {
     for (int t = 0; t < 4; ++t) {
       lo[t] = t < g && c <= cpos[t] ? at(list[c - 1], cols[t]) : 0.0;
@@ -189,6 +187,23 @@ UpdateKernel update_kernel() {
     if (kernel_runs(v)) return kKernels[v];
 }
 
+// Interleaves the count band vectors that start at vectors (nb values
+// each) into wt, width values a row, the lanes past count zero, and notes
+// each column's number and list position (from first on).
+void pack_group(double *wt, int width, int count, int nb, const double *vectors, const int *list,
+                int first, int *cols, int *cpos) {
+  for (int t = 0; t < width; ++t) {
+    if (t >= count) {
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+    } else {
+      const double *src = vectors + static_cast<std::ptrdiff_t>(t) * nb;
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
+      cols[t] = list[first + t - 1];
+      cpos[t] = first + t;
+    }
+  }
+}
+
 void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag,
                      const double *w2, const double *wbpos, double *a, const int *list, int nb,
                      int first, int count, int row_from, int row_to) {
@@ -198,16 +213,8 @@ void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag
   if (count > width) count = width;
   alignas(64) double wt[8 * kBlock];
   int cols[8], cpos[8];
-  for (int t = 0; t < width; ++t) {
-    if (t >= count) {
-      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
-    } else {
-      const double *src = wbpos + static_cast<std::ptrdiff_t>(first + t - 1) * nb;
-      for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
-      cols[t] = list[first + t - 1];
-      cpos[t] = first + t;
-    }
-  }
+  pack_group(wt, width, count, nb, wbpos + static_cast<std::ptrdiff_t>(first - 1) * nb, list, first,
+             cols, cpos);
   kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count, std::max(row_from, 1),
              row_to);
 }
@@ -236,16 +243,8 @@ void update_step(int me, const int *idiag, const double *w2, const double *wbig,
     for (int start = c; start < e; start += width) {
       const int g = std::min(width, e - start);
       int cols[8], cpos[8];
-      for (int t = 0; t < width; ++t) {
-        if (t >= g) {
-          for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
-        } else {
-          const double *src = wbig + static_cast<std::ptrdiff_t>(w + t - 1) * nb;
-          for (int k = 0; k < nb; ++k) wt[width * k + t] = src[k];
-          cols[t] = list[start + t - 1];
-          cpos[t] = start + t;
-        }
-      }
+      pack_group(wt, width, g, nb, wbig + static_cast<std::ptrdiff_t>(w - 1) * nb, list, start, cols,
+                 cpos);
       kernel.run(a, idiag, Form::reversed, w2, wt, nb, list, cols, cpos, g, 1, cpos[g - 1]);
       w += g;
     }
