@@ -83,26 +83,18 @@ template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
   }
 }
 
-// Whether the rows of a tile, ld reals apart, fall into one first-level
-// cache set per line (row lengths a multiple of 4 KiB; shorter rows
-// of a multiple of 1 or 2 KiB measured no faster through the buffers).
-template <typename R> bool sharing_sets(idx ld) {
-  const idx bytes = (ld < 0 ? -ld : ld) * static_cast<idx>(sizeof(R));
-  return bytes % 4096 == 0;
-}
-
 // Exchanges the m1 x m2 block a with the m2 x m1 block b (TileKernels::
-// swap).  Whole tiles go through two buffers: each tile is copied in row by
-// row, the exchange runs between the buffers, and the rows are copied
-// back, when the rows of a tile are a whole array row apart and, at
-// row lengths a multiple of 4 KiB, share one cache set: the exchange in place
-// walks them column by column and finds its lines evicted again and
-// again, where the row copies use each line whole once (when `buffered`).
-// Only moves, the same bytes land in the same places.
+// swap).  When `buffered` (the caller's rows lie a multiple of 4 KiB apart,
+// runs_share_sets: shorter rows of a multiple of 1 or 2 KiB measured no
+// faster this way), whole tiles go through two buffers: each tile is
+// copied in row by row, the exchange runs between the buffers, and the
+// rows are copied back.  The exchange in place walks rows that share one
+// cache set column by column and finds its lines evicted again and again,
+// where the row copies use each line whole once.  Only moves, the same
+// bytes land in the same places.
 template <typename R>
 void exchange(const TileKernels<R> &k, bool buffered, idx m1, idx m2, R *a, idx lda, R *b, idx ldb) {
-  if (!buffered || m1 != kTile || m2 != kTile || !sharing_sets<R>(lda) || !sharing_sets<R>(ldb))
-    return k.swap(m1, m2, a, lda, b, ldb);
+  if (!buffered || m1 != kTile || m2 != kTile) return k.swap(m1, m2, a, lda, b, ldb);
   constexpr idx row = 2 * kTile;
   constexpr std::size_t bytes = row * sizeof(R);
   alignas(64) R ta[row * kTile], tb[row * kTile];
@@ -144,7 +136,7 @@ template <typename R> void stripes(Loop<R> &l, long me) {
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
   // The buffered exchange pays on one thread only: with stripes on 4
   // threads it measured 10 to 20 per cent slower than in place.
-  const bool buffered = l.window == 1;
+  const bool buffered = l.window == 1 && runs_share_sets<R>(c.ld);
   for (;;) {
     const long s = l.next.fetch_add(1);
     if (s >= l.stripes) break;

@@ -15,6 +15,7 @@
 #include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/plane/claimed_ranges.hpp"
+#include "numera/fft/precision.hpp"
 #include "platform/mp/mp.hpp"
 
 #include <algorithm>
@@ -107,22 +108,13 @@ void drive(int job, int n, int m, R *a, int inc, int lda, const R *save, R *work
 
 namespace numera_fft {
 
-template <typename R> void (*row_kernel(RowKind kind, bool forward))(const int *, R *, const R *, R *);
-template <> void (*row_kernel<float>(RowKind kind, bool fwd))(const int *, float *, const float *, float *) {
+template <typename R> void (*row_kernel(RowKind kind, bool fwd))(const int *, R *, const R *, R *) {
   switch (kind) {
-    case RowKind::complex_rows: return fwd ? cfftf_ : cfftb_;
-    case RowKind::real_rows: return fwd ? sfftf_ : sfftb_;
+    case RowKind::complex_rows: return fwd ? Prec<R>::complex_forward : Prec<R>::complex_backward;
+    case RowKind::real_rows: return fwd ? Prec<R>::real_forward : Prec<R>::real_backward;
     case RowKind::real_unpacked_rows: break;
   }
-  return fwd ? sfftfu_ : sfftbu_;
-}
-template <> void (*row_kernel<double>(RowKind kind, bool fwd))(const int *, double *, const double *, double *) {
-  switch (kind) {
-    case RowKind::complex_rows: return fwd ? zfftf_ : zfftb_;
-    case RowKind::real_rows: return fwd ? dfftf_ : dfftb_;
-    case RowKind::real_unpacked_rows: break;
-  }
-  return fwd ? dfftfu_ : dfftbu_;
+  return fwd ? Prec<R>::real_forward_unpacked : Prec<R>::real_backward_unpacked;
 }
 
 // Complex rows up to this length go to the kernel one by one: with only

@@ -45,6 +45,14 @@ template <typename R> inline void prefetch_tile(std::ptrdiff_t h, std::ptrdiff_t
   prefetch_runs(a, ld, w, h * 2 * static_cast<std::ptrdiff_t>(sizeof(R)));
 }
 
+// Whether runs ld reals apart lie a multiple of 4 KiB apart: their lines
+// then fall into a few cache sets, and moves that walk across the runs find
+// them evicted again and again (the square pass's tile exchange and the
+// 3-D lines a plane apart go through dense copies there).
+template <typename R> inline bool runs_share_sets(std::ptrdiff_t ld) {
+  return ((ld < 0 ? -ld : ld) * static_cast<std::ptrdiff_t>(sizeof(R))) % 4096 == 0;
+}
+
 // Per-level sets (the AVX2 and AVX-512 sets are only called where the
 // processor has them).
 namespace isa_sse2 {

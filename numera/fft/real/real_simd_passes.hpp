@@ -401,6 +401,19 @@ template <class G, class G2, class F> inline void in_blocks(sidx count, F f) {
     overlapped(count, G2::lanes, [&](sidx k0) { f(LanesOf<G2>{}, k0); });
 }
 
+// in_blocks for the two-stage sweeps: false (nothing done) when even G2
+// does not fit count or G2 has one lane (the scalar level keeps the two
+// sweeps, the reference).
+template <class G, class G2, class F> inline bool in_blocks_if_fit(sidx count, F f) {
+  if constexpr (G2::lanes == 1) {
+    return false;
+  } else {
+    if (count < G::lanes && count < G2::lanes) return false;
+    in_blocks<G, G2>(count, f);
+    return true;
+  }
+}
+
 // ---- radix 4 with m = 4: every butterfly of a group, groups in lanes ---
 //
 // With m = 4 each group's column is four reals (the first position, one
@@ -752,20 +765,13 @@ inline void backward44(sidx L3, sidx k0, const R *in, R *out, const R *const *w)
 
 // Both stages over all L groups of the m = 4 stage in blocks of G, or of
 // G2 when L < G::lanes, the last block overlapping the one before (see
-// overlapped); false (nothing done) when even G2 does not fit or G2 has
-// one lane (the scalar level keeps the two sweeps, the reference).
+// overlapped); false when they do not fit (in_blocks_if_fit).
 template <class G, class G2, bool Forward, typename R>
 [[gnu::noinline]] bool radix44(sidx L, const R *in, R *out, const R *const *w) {
-  if constexpr (G2::lanes == 1) {
-    return false;
-  } else {
-    if (L < G::lanes && L < G2::lanes) return false;
-    in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
-      using H = typename decltype(lanes)::type;
-      Forward ? forward44<H>(L, k0, in, out, w) : backward44<H>(L, k0, in, out, w);
-    });
-    return true;
-  }
+  return in_blocks_if_fit<G, G2>(L, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward44<H>(L, k0, in, out, w) : backward44<H>(L, k0, in, out, w);
+  });
 }
 
 // ---- radix 4 with a short odd m: whole groups in the lanes -------------
@@ -1585,16 +1591,10 @@ inline void backward35(sidx L3, sidx k0, const R *in, R *out, const R *const *w)
 // Both stages over all L groups of the radix-3 stage, blocked as radix44.
 template <class G, class G2, bool Forward, typename R>
 [[gnu::noinline]] bool radix53(sidx L, const R *in, R *out, const R *const *w) {
-  if constexpr (G2::lanes == 1) {
-    return false;
-  } else {
-    if (L < G::lanes && L < G2::lanes) return false;
-    in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
-      using H = typename decltype(lanes)::type;
-      Forward ? forward53<H>(L, k0, in, out, w) : backward35<H>(L, k0, in, out, w);
-    });
-    return true;
-  }
+  return in_blocks_if_fit<G, G2>(L, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward53<H>(L, k0, in, out, w) : backward35<H>(L, k0, in, out, w);
+  });
 }
 
 // All groups of a stage with m = 1 (0-based group k0 = k - 1) in vectors

@@ -77,7 +77,7 @@ constexpr idx kCopyRoom = 24 * 1024;
 template <typename R>
 bool copied_lines(int job, int n, idx nx, R *s, idx ld, const R *table, R *area, idx free_reals) {
   const idx sz = static_cast<idx>(sizeof(R));
-  if (((ld < 0 ? -ld : ld) * sz) % 4096 != 0 || n < 2 || !batched_lines_supported(n, table)) return false;
+  if (!runs_share_sets<R>(ld) || n < 2 || !batched_lines_supported(n, table)) return false;
   const idx chunk = kCopyRoom / n / 64 * 64;  // bytes of each element row of a chunk
   if (chunk < 64) return false;
   const idx cw = chunk / (2 * sz);
