@@ -87,6 +87,9 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
                  const int *ifirst, int nb, const double *dinv, const double *w, int flag) {
   const int r0 = std::max(ifirst[j - 1], jb);
   auto slot = [&](int r) { return nb + jb - r - 1; };
+  const std::size_t bytes = static_cast<std::size_t>(jend - jb + 1) * sizeof(double);
+  prefetch_for_write(w2v + slot(jend), bytes);
+  if (flag != 0 && wb) prefetch_for_write(wb + slot(jend), bytes);
   if (flag == 0) {
     for (int r = jb; r < r0; ++r) w2v[slot(r)] = 0.0;
     for (int r = r0; r <= jend; ++r)
@@ -95,10 +98,12 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
   }
   for (int r = jb; r < r0; ++r) {
     w2v[slot(r)] = 0.0;
-    wb[slot(r)] = 0.0;
+    if (wb) wb[slot(r)] = 0.0;
   }
   double x[kBlock];
   const int len = jend - r0 + 1;
+  prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : r0, j),
+                     static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k) x[k] = entry<Form>(a, idiag, r0 + k, j);
   forward_solve<Form>(x, w, nb, jb, jend, r0);
   w2v[slot(r0)] = x[0];
@@ -106,7 +111,7 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
   for (int r = r0; r <= jend; ++r) {
     const double v = x[r - r0] * dinv[r - 1];
     entry<Form>(a, idiag, r, j) = v;
-    wb[slot(r)] = v;
+    if (wb) wb[slot(r)] = v;
   }
 }
 
@@ -192,10 +197,15 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
   double *w2v[4], *wbv[4];
   for (int q = 0; q < 4; ++q) {
     w2v[q] = w2 + static_cast<std::ptrdiff_t>(lpos[q] - 1) * nb;
-    wbv[q] = wbig + static_cast<std::ptrdiff_t>(lcnt[q] - 1) * nb;
+    wbv[q] = wbig ? wbig + static_cast<std::ptrdiff_t>(lcnt[q] - 1) * nb : nullptr;
   }
   auto slot = [&](int r) { return nb + jb - r - 1; };
   const int len = jend - jb + 1;
+  for (int q = 0; q < 4; ++q) {
+    const std::size_t bytes = static_cast<std::size_t>(len) * sizeof(double);
+    prefetch_for_write(w2v[q] + slot(jend), bytes);
+    if (flag != 0 && wbv[q]) prefetch_for_write(wbv[q] + slot(jend), bytes);
+  }
   if (flag == 0) {
     for (int q = 0; q < 4; ++q)
       for (int r = jb; r <= jend; ++r)
@@ -203,17 +213,23 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
     return;
   }
   alignas(32) double x[4 * kBlock];
+  // The entries are read and then overwritten: asked for in a writable
+  // state at once, a line another process updated last comes over once.
+  for (int q = 0; q < 4; ++q)
+    prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : jb, cols[q]),
+                       static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k)
     for (int q = 0; q < 4; ++q) x[4 * k + q] = entry<Form>(a, idiag, jb + k, cols[q]);
   forward_solve4<Form>(x, w, nb, jb, jend);
   for (int q = 0; q < 4; ++q) {
+    double *wb = wbv[q];
     for (int k = 0; k < len; ++k) {
       const int r = jb + k;
       const double u = x[4 * k + q];
       const double v = u * dinv[r - 1];
       w2v[q][slot(r)] = u;
       entry<Form>(a, idiag, r, cols[q]) = v;
-      wbv[q][slot(r)] = v;
+      if (wb) wb[slot(r)] = v;
     }
   }
 }

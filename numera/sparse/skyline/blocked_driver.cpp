@@ -65,7 +65,10 @@ struct alignas(128) ProcessWord {
 // A task is a set of whole columns, and an entry's band value or update is
 // computed by one kernel call in its fixed order, so the factor is the same
 // bit for bit whoever takes which task and for every process count.  The
-// band vectors are kept by list position (w2 unscaled, wbpos scaled).
+// unscaled band vectors are kept by list position (w2); the scaled ones are
+// the block rows of the listed columns in the profile itself, which the
+// update tasks read from there (a third fewer stores in the band step, and
+// less to keep in the caches).
 
 // A counter on a line of its own.
 struct alignas(128) Counter {
@@ -112,7 +115,7 @@ struct BlockTables {
   // Band vectors by list position.  Alternate blocks write different
   // ones: a line the others have just read for the last update would
   // first have to be taken back from all their caches.
-  double *w2 = nullptr, *wbpos = nullptr;
+  double *w2 = nullptr;
   BandTask *band = nullptr;
   UpdateTask *update = nullptr;  // the lead tasks first, then by process
   std::size_t update_cap = 0;
@@ -167,18 +170,18 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
   if (k.count == 4) {
     int cols[4];
     for (int q = 0; q < 4; ++q) cols[q] = t.list[k.pos[q] - 1];
-    band_task_four(s.reversed, s.a, s.idiag, t.wbpos, t.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
+    band_task_four(s.reversed, s.a, s.idiag, nullptr, t.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
                    k.pos, k.pos, k.flag);
   } else {
     const std::ptrdiff_t off = static_cast<std::ptrdiff_t>(k.pos[0] - 1) * nb;
-    band_task_one(s.reversed, s.a, s.idiag, t.wbpos + off, t.w2 + off, t.jb, t.jend,
+    band_task_one(s.reversed, s.a, s.idiag, nullptr, t.w2 + off, t.jb, t.jend,
                   t.list[k.pos[0] - 1], s.ifirst, nb, s.dinv, s.w, k.flag);
   }
 }
 
 void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
-  update_task(s.reversed, s.idiag, t.w2, t.wbpos, s.a, t.list, s.nb, u.first, u.count,
-              u.row_from, u.row_to);
+  update_task_profile(s.reversed, s.idiag, t.w2, s.a, t.list, s.nb, t.jb, u.first, u.count,
+                      u.row_from, u.row_to);
 }
 
 // Band step of block b for process me: takes tasks until none is left,
@@ -267,7 +270,6 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   for (BlockTables &t : s.tables) {
     t.list = checked_alloc<int>(slots);
     t.w2 = checked_alloc<double>(slots * nb);
-    t.wbpos = checked_alloc<double>(slots * nb);
     t.band = checked_alloc<BandTask>(slots);
     t.update = checked_alloc<UpdateTask>(slots);
     t.update_cap = slots;
@@ -444,7 +446,6 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   for (BlockTables &t : s.tables) {
     std::free(t.list);
     std::free(t.w2);
-    std::free(t.wbpos);
     std::free(t.band);
     std::free(t.update);
   }

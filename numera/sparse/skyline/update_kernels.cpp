@@ -14,6 +14,7 @@
 #include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace numera_skyline {
 namespace {
@@ -116,15 +117,30 @@ __attribute__((target("avx2"))) void update_group8_avx2(
     load(c + 5, l5, h5);
     const double *x0 = w2 + static_cast<std::ptrdiff_t>(c - 1) * nb;
     const double *x1 = x0 + nb, *x2 = x1 + nb, *x3 = x2 + nb, *x4 = x3 + nb, *x5 = x4 + nb;
-    for (int k = 0; k < nb; ++k) {
-      const v4 ylo = wv[2 * k], yhi = wv[2 * k + 1];
-      double e;
-      e = x0[k], l0 = l0 - e * ylo, h0 = h0 - e * yhi;
-      e = x1[k], l1 = l1 - e * ylo, h1 = h1 - e * yhi;
-      e = x2[k], l2 = l2 - e * ylo, h2 = h2 - e * yhi;
-      e = x3[k], l3 = l3 - e * ylo, h3 = h3 - e * yhi;
-      e = x4[k], l4 = l4 - e * ylo, h4 = h4 - e * yhi;
-      e = x5[k], l5 = l5 - e * ylo, h5 = h5 - e * yhi;
+    // The next six rows' band vectors, most of them written by other
+    // processes: asked for a line of each every eight steps, so that they
+    // arrive while these rows are computed (short streams of 12 lines each
+    // that the hardware prefetcher barely picks up).
+    const bool ahead = c + 6 <= last;
+    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(x5 + nb);
+    for (int k0 = 0; k0 < nb; k0 += 8) {
+      if (ahead)
+        for (int r = 0; r < 6; ++r)
+          __builtin_prefetch(
+              reinterpret_cast<const void *>(
+                  next + static_cast<std::uintptr_t>(r * nb + k0) * sizeof(double)),
+              0, 3);
+      const int k1 = std::min(k0 + 8, nb);
+      for (int k = k0; k < k1; ++k) {
+        const v4 ylo = wv[2 * k], yhi = wv[2 * k + 1];
+        double e;
+        e = x0[k], l0 = l0 - e * ylo, h0 = h0 - e * yhi;
+        e = x1[k], l1 = l1 - e * ylo, h1 = h1 - e * yhi;
+        e = x2[k], l2 = l2 - e * ylo, h2 = h2 - e * yhi;
+        e = x3[k], l3 = l3 - e * ylo, h3 = h3 - e * yhi;
+        e = x4[k], l4 = l4 - e * ylo, h4 = h4 - e * yhi;
+        e = x5[k], l5 = l5 - e * ylo, h5 = h5 - e * yhi;
+      }
     }
     store(c, l0, h0);
     store(c + 1, l1, h1);
@@ -204,6 +220,48 @@ void pack_group(double *wt, int width, int count, int nb, const double *vectors,
   }
 }
 
+// As pack_group, the band vectors read from the profile: slot k of column
+// j's vector is its entry in row jb + nb - 1 - k, zero above its first row.
+template <class Form>
+void pack_group_profile(double *wt, int width, int count, int nb, int jb, const double *a,
+                        const int *idiag, const int *list, int first, int *cols, int *cpos) {
+  for (int t = 0; t < width; ++t) {
+    if (t >= count) {
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+      continue;
+    }
+    const int j = list[first + t - 1];
+    const int top = j - Form::height(idiag, j) + 1;  // first row of column j
+    const int last = jb + nb - 1;
+    // Rows last down to max(top, jb): in the plain form decreasing
+    // addresses, in the reversed form increasing ones.
+    const double *e = &entry<Form>(const_cast<double *>(a), idiag, last, j);
+    const int rows = last - std::max(top, jb) + 1;
+    int k = 0;
+    for (; k < rows; ++k) wt[width * k + t] = Form::reversed ? e[k] : e[-k];
+    for (; k < nb; ++k) wt[width * k + t] = 0.0;
+    cols[t] = j;
+    cpos[t] = first + t;
+  }
+}
+
+void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const int *idiag,
+                             const double *w2, double *a, const int *list, int nb, int jb,
+                             int first, int count, int row_from, int row_to) {
+  if (nb > kBlock) nb = kBlock;
+  const int width = kernel.width;
+  if (count < 1) return;
+  if (count > width) count = width;
+  alignas(64) double wt[8 * kBlock];
+  int cols[8], cpos[8];
+  if (reversed)
+    pack_group_profile<ReversedForm>(wt, width, count, nb, jb, a, idiag, list, first, cols, cpos);
+  else
+    pack_group_profile<PlainForm>(wt, width, count, nb, jb, a, idiag, list, first, cols, cpos);
+  kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count, std::max(row_from, 1),
+             row_to);
+}
+
 void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag,
                      const double *w2, const double *wbpos, double *a, const int *list, int nb,
                      int first, int count, int row_from, int row_to) {
@@ -265,6 +323,22 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
   static const UpdateKernel kernel = update_kernel();
   run_update_task(kernel, reversed, idiag, w2, wbpos, a, list, nb, first, count, row_from,
                   row_to);
+}
+
+void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
+                         const int *list, int nb, int jb, int first, int count, int row_from,
+                         int row_to) {
+  static const UpdateKernel kernel = update_kernel();
+  run_update_task_profile(kernel, reversed, idiag, w2, a, list, nb, jb, first, count, row_from,
+                          row_to);
+}
+
+void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
+                                 double *a, const int *list, int nb, int jb, int first,
+                                 int count, int row_from, int row_to) {
+  if (update_task_variant_width(variant) == 0) return;
+  run_update_task_profile(kKernels[variant], reversed, idiag, w2, a, list, nb, jb, first, count,
+                          row_from, row_to);
 }
 
 int update_task_variants() { return static_cast<int>(sizeof kKernels / sizeof kKernels[0]); }
