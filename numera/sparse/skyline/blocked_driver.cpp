@@ -145,6 +145,9 @@ struct TaskState {
   Queue *band_queues = nullptr;       // block b, process p at [(b-1)*nproc + p-1]
   Queue *update_queues = nullptr;
   BlockTables tables[2];
+  // Each process's interleaved copy of the group it updated last: the row
+  // ranges of one group follow each other in its queue.
+  PackedGroup *packed = nullptr;
   alignas(128) std::atomic<int> epoch{0};  // the block published last; -1: stop
 };
 
@@ -179,9 +182,9 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
   }
 }
 
-void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
+void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u, int me) {
   update_task_profile(s.reversed, s.idiag, t.w2, s.a, t.list, s.nb, t.jb, u.first, u.count,
-                      u.row_from, u.row_to);
+                      u.row_from, u.row_to, &s.packed[me - 1], t.jb);
 }
 
 // Band step of block b for process me: takes tasks until none is left,
@@ -197,8 +200,9 @@ void band_phase(const TaskState &s, int b, int me) {
   wait_count(k.band_done, k.bands);
 }
 
-void run_update(const TaskState &s, BlockCounters &k, const BlockTables &t, const UpdateTask &u) {
-  run_update_task(s, t, u);
+void run_update(const TaskState &s, BlockCounters &k, const BlockTables &t, const UpdateTask &u,
+                int me) {
+  run_update_task(s, t, u, me);
   if (u.lead) k.lead_done.v.fetch_add(1, std::memory_order_release);
   k.update_done.v.fetch_add(1, std::memory_order_release);
 }
@@ -213,7 +217,7 @@ void lead_phase(const TaskState &s, int b) {
     if (!t.update[q.begin + q.next.load(std::memory_order_relaxed)].lead) break;
     const int i = q.next.fetch_add(1, std::memory_order_relaxed);
     if (i >= q.count) break;
-    run_update(s, k, t, t.update[q.begin + i]);
+    run_update(s, k, t, t.update[q.begin + i], 1);
   }
 }
 
@@ -222,7 +226,7 @@ void update_phase(const TaskState &s, int b, int me) {
   BlockCounters &k = s.counters[b - 1];
   const BlockTables &t = s.tables[b & 1];
   Queue *queues = s.update_queues + static_cast<std::ptrdiff_t>(b - 1) * s.nproc;
-  for (int i; (i = take(queues, s.nproc, me)) >= 0;) run_update(s, k, t, t.update[i]);
+  for (int i; (i = take(queues, s.nproc, me)) >= 0;) run_update(s, k, t, t.update[i], me);
 }
 
 // The job of every helper for the whole call; me is its process number.
@@ -266,7 +270,8 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   s.counters = new (std::nothrow) BlockCounters[static_cast<std::size_t>(nblocks)];
   s.band_queues = new (std::nothrow) Queue[queues];
   s.update_queues = new (std::nothrow) Queue[queues];
-  if (!s.counters || !s.band_queues || !s.update_queues) refuse_allocation();
+  s.packed = new (std::nothrow) PackedGroup[static_cast<std::size_t>(nproc)];
+  if (!s.counters || !s.band_queues || !s.update_queues || !s.packed) refuse_allocation();
   for (BlockTables &t : s.tables) {
     t.list = checked_alloc<int>(slots);
     t.w2 = checked_alloc<double>(slots * nb);
@@ -456,6 +461,7 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   delete[] s.counters;
   delete[] s.band_queues;
   delete[] s.update_queues;
+  delete[] s.packed;
 }
 
 template <class Form>

@@ -43,12 +43,24 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
 // holding row jb+nb-1-k; rows above a column's first row count as zeros).
 // The same bits as update_task on the copies the band kernels write when
 // given them, without writing or keeping those copies.
+//
+// A group's vectors are gathered into an interleaved copy before its
+// kernel runs.  With a PackedGroup (one per process) the copy is kept: the
+// next task of the same group in the same block (another range of its
+// rows, taken by the same process) reuses it instead of gathering again.
+// block names the block (any number unique to it within the call).
+struct PackedGroup {
+  int block = 0, first = 0, count = 0;
+  int cols[8] = {}, cpos[8] = {};
+  alignas(64) double wt[8 * 96];
+};
 void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
                          const int *list, int nb, int jb, int first, int count, int row_from,
-                         int row_to);
+                         int row_to, PackedGroup *kept = nullptr, int block = 0);
 void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
                                  double *a, const int *list, int nb, int jb, int first,
-                                 int count, int row_from, int row_to);
+                                 int count, int row_from, int row_to,
+                                 PackedGroup *kept = nullptr, int block = 0);
 
 // The update kernels one by one, for tests: variants 0 .. count-1, each
 // with its width (0 when this processor cannot run it; the call then does

@@ -247,19 +247,28 @@ void pack_group_profile(double *wt, int width, int count, int nb, int jb, const 
 
 void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const int *idiag,
                              const double *w2, double *a, const int *list, int nb, int jb,
-                             int first, int count, int row_from, int row_to) {
+                             int first, int count, int row_from, int row_to, PackedGroup *kept,
+                             int block) {
+  static_assert(sizeof(PackedGroup::wt) == sizeof(double) * 8 * kBlock, "one group of 8");
   if (nb > kBlock) nb = kBlock;
   const int width = kernel.width;
   if (count < 1) return;
   if (count > width) count = width;
-  alignas(64) double wt[8 * kBlock];
-  int cols[8], cpos[8];
-  if (reversed)
-    pack_group_profile<ReversedForm>(wt, width, count, nb, jb, a, idiag, list, first, cols, cpos);
-  else
-    pack_group_profile<PlainForm>(wt, width, count, nb, jb, a, idiag, list, first, cols, cpos);
-  kernel.run(a, idiag, reversed, w2, wt, nb, list, cols, cpos, count, std::max(row_from, 1),
-             row_to);
+  PackedGroup own;
+  PackedGroup &g = kept ? *kept : own;
+  if (!kept || g.block != block || g.first != first || g.count != count) {
+    if (reversed)
+      pack_group_profile<ReversedForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
+                                       g.cpos);
+    else
+      pack_group_profile<PlainForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
+                                    g.cpos);
+    g.block = block;
+    g.first = first;
+    g.count = count;
+  }
+  kernel.run(a, idiag, reversed, w2, g.wt, nb, list, g.cols, g.cpos, count,
+             std::max(row_from, 1), row_to);
 }
 
 void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag,
@@ -327,18 +336,19 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
 
 void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
                          const int *list, int nb, int jb, int first, int count, int row_from,
-                         int row_to) {
+                         int row_to, PackedGroup *kept, int block) {
   static const UpdateKernel kernel = update_kernel();
   run_update_task_profile(kernel, reversed, idiag, w2, a, list, nb, jb, first, count, row_from,
-                          row_to);
+                          row_to, kept, block);
 }
 
 void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
                                  double *a, const int *list, int nb, int jb, int first,
-                                 int count, int row_from, int row_to) {
+                                 int count, int row_from, int row_to, PackedGroup *kept,
+                                 int block) {
   if (update_task_variant_width(variant) == 0) return;
   run_update_task_profile(kKernels[variant], reversed, idiag, w2, a, list, nb, jb, first, count,
-                          row_from, row_to);
+                          row_from, row_to, kept, block);
 }
 
 int update_task_variants() { return static_cast<int>(sizeof kKernels / sizeof kKernels[0]); }

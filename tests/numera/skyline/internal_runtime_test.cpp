@@ -528,7 +528,13 @@ TEST_P(ProfileVectors, SameBitsAsTheCopies) {
       const int width = numera_skyline::update_task_variant_width(v);
       if (width == 0) continue;
       ++ran;
-      std::vector<double> want = a_copy, got = a_none;
+      std::vector<double> want = a_copy, got = a_none, kept_got = a_none;
+      // A kept copy that holds another group of this block first, then
+      // stays across the row ranges of each group.
+      numera_skyline::PackedGroup kept;
+      numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
+                                                  kept_got.data(), list.data(), nb, jb, 1, 1, 1,
+                                                  0, &kept, 7);
       const int rows = c.first + c.count - 1, cut = c.cut == 0 ? rows : c.cut;
       for (int g = c.first; g < c.first + c.count; g += width)
         for (int r = 1; r <= rows; r += cut) {
@@ -539,10 +545,15 @@ TEST_P(ProfileVectors, SameBitsAsTheCopies) {
           numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
                                                       got.data(), list.data(), nb, jb, g, cnt, r,
                                                       to);
+          numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
+                                                      kept_got.data(), list.data(), nb, jb, g,
+                                                      cnt, r, to, &kept, 7);
         }
       EXPECT_NE(0, std::memcmp(want.data(), a_copy.data(), size * sizeof(double)));
       EXPECT_EQ(0, std::memcmp(got.data(), want.data(), size * sizeof(double)))
           << "variant " << v << " (width " << width << ") reversed " << reversed;
+      EXPECT_EQ(0, std::memcmp(kept_got.data(), want.data(), size * sizeof(double)))
+          << "kept copy, variant " << v << " (width " << width << ") reversed " << reversed;
     }
     EXPECT_GE(ran, 1);
     std::vector<double> want = a_copy, got = a_none;
