@@ -82,14 +82,19 @@ void forward_solve(double *x, const double *w, int nb, int jb, int jend, int r0)
 }
 
 // Band values of one listed column j (trsj_ / trsrj_).
+// ask: the task form, whose band vectors the other processes read (see
+// prefetch_for_write); the one-process form's lines are its own.
 template <class Form>
 void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, int jend, int j,
-                 const int *ifirst, int nb, const double *dinv, const double *w, int flag) {
+                 const int *ifirst, int nb, const double *dinv, const double *w, int flag,
+                 bool ask = false) {
   const int r0 = std::max(ifirst[j - 1], jb);
   auto slot = [&](int r) { return nb + jb - r - 1; };
   const std::size_t bytes = static_cast<std::size_t>(jend - jb + 1) * sizeof(double);
-  prefetch_for_write(w2v + slot(jend), bytes);
-  if (flag != 0 && wb) prefetch_for_write(wb + slot(jend), bytes);
+  if (ask) {
+    prefetch_for_write(w2v + slot(jend), bytes);
+    if (flag != 0 && wb) prefetch_for_write(wb + slot(jend), bytes);
+  }
   if (flag == 0) {
     for (int r = jb; r < r0; ++r) w2v[slot(r)] = 0.0;
     for (int r = r0; r <= jend; ++r)
@@ -102,8 +107,9 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
   }
   double x[kBlock];
   const int len = jend - r0 + 1;
-  prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : r0, j),
-                     static_cast<std::size_t>(len) * sizeof(double));
+  if (ask)
+    prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : r0, j),
+                       static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k) x[k] = entry<Form>(a, idiag, r0 + k, j);
   forward_solve<Form>(x, w, nb, jb, jend, r0);
   w2v[slot(r0)] = x[0];
@@ -186,7 +192,7 @@ void forward_solve4(double *x, const double *w, int nb, int jb, int jend) {
 template <class Form>
 void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, int jend, int nb,
                const double *dinv, const double *w, const int *cols, const int *lpos,
-               const int *lcnt, int flag) {
+               const int *lcnt, int flag, bool ask = false) {
   if (jend == jb) {
     // A list-directed write of the message, then a stop.
     std::fflush(stdout);
@@ -201,7 +207,7 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
   }
   auto slot = [&](int r) { return nb + jb - r - 1; };
   const int len = jend - jb + 1;
-  for (int q = 0; q < 4; ++q) {
+  for (int q = 0; ask && q < 4; ++q) {
     const std::size_t bytes = static_cast<std::size_t>(len) * sizeof(double);
     prefetch_for_write(w2v[q] + slot(jend), bytes);
     if (flag != 0 && wbv[q]) prefetch_for_write(wbv[q] + slot(jend), bytes);
@@ -215,7 +221,7 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
   alignas(32) double x[4 * kBlock];
   // The entries are read and then overwritten: asked for in a writable
   // state at once, a line another process updated last comes over once.
-  for (int q = 0; q < 4; ++q)
+  for (int q = 0; ask && q < 4; ++q)
     prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : jb, cols[q]),
                        static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k)
@@ -288,18 +294,19 @@ void band_task_one(bool reversed, double *a, const int *idiag, double *wb, doubl
                    int jend, int j, const int *ifirst, int nb, const double *dinv,
                    const double *w, int flag) {
   if (reversed)
-    band_column<ReversedForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+    band_column<ReversedForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag, true);
   else
-    band_column<PlainForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+    band_column<PlainForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag, true);
 }
 
 void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, double *w2, int jb,
                     int jend, int nb, const double *dinv, const double *w, const int *cols,
                     const int *lpos, const int *lcnt, int flag) {
   if (reversed)
-    band_four<ReversedForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+    band_four<ReversedForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag,
+                            true);
   else
-    band_four<PlainForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+    band_four<PlainForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag, true);
 }
 
 }  // namespace numera_skyline

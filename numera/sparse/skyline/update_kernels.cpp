@@ -14,7 +14,6 @@
 #include "numera/sparse/skyline/task_kernels.hpp"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace numera_skyline {
 namespace {
@@ -117,30 +116,15 @@ __attribute__((target("avx2"))) void update_group8_avx2(
     load(c + 5, l5, h5);
     const double *x0 = w2 + static_cast<std::ptrdiff_t>(c - 1) * nb;
     const double *x1 = x0 + nb, *x2 = x1 + nb, *x3 = x2 + nb, *x4 = x3 + nb, *x5 = x4 + nb;
-    // The next six rows' band vectors, most of them written by other
-    // processes: asked for a line of each every eight steps, so that they
-    // arrive while these rows are computed (short streams of 12 lines each
-    // that the hardware prefetcher barely picks up).
-    const bool ahead = c + 6 <= last;
-    const std::uintptr_t next = reinterpret_cast<std::uintptr_t>(x5 + nb);
-    for (int k0 = 0; k0 < nb; k0 += 8) {
-      if (ahead)
-        for (int r = 0; r < 6; ++r)
-          __builtin_prefetch(
-              reinterpret_cast<const void *>(
-                  next + static_cast<std::uintptr_t>(r * nb + k0) * sizeof(double)),
-              0, 3);
-      const int k1 = std::min(k0 + 8, nb);
-      for (int k = k0; k < k1; ++k) {
-        const v4 ylo = wv[2 * k], yhi = wv[2 * k + 1];
-        double e;
-        e = x0[k], l0 = l0 - e * ylo, h0 = h0 - e * yhi;
-        e = x1[k], l1 = l1 - e * ylo, h1 = h1 - e * yhi;
-        e = x2[k], l2 = l2 - e * ylo, h2 = h2 - e * yhi;
-        e = x3[k], l3 = l3 - e * ylo, h3 = h3 - e * yhi;
-        e = x4[k], l4 = l4 - e * ylo, h4 = h4 - e * yhi;
-        e = x5[k], l5 = l5 - e * ylo, h5 = h5 - e * yhi;
-      }
+    for (int k = 0; k < nb; ++k) {
+      const v4 ylo = wv[2 * k], yhi = wv[2 * k + 1];
+      double e;
+      e = x0[k], l0 = l0 - e * ylo, h0 = h0 - e * yhi;
+      e = x1[k], l1 = l1 - e * ylo, h1 = h1 - e * yhi;
+      e = x2[k], l2 = l2 - e * ylo, h2 = h2 - e * yhi;
+      e = x3[k], l3 = l3 - e * ylo, h3 = h3 - e * yhi;
+      e = x4[k], l4 = l4 - e * ylo, h4 = h4 - e * yhi;
+      e = x5[k], l5 = l5 - e * ylo, h5 = h5 - e * yhi;
     }
     store(c, l0, h0);
     store(c + 1, l1, h1);
