@@ -50,7 +50,7 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
 // rows, taken by the same process) reuses it instead of gathering again.
 // block names the block (any number unique to it within the call).
 struct PackedGroup {
-  int block = 0, first = 0, count = 0;
+  int block = 0, first = 0, count = 0, width = 0;
   int cols[8] = {}, cpos[8] = {};
   alignas(64) double wt[8 * 96];
 };

@@ -240,7 +240,7 @@ void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const in
   if (count > width) count = width;
   PackedGroup own;
   PackedGroup &g = kept ? *kept : own;
-  if (!kept || g.block != block || g.first != first || g.count != count) {
+  if (!kept || g.block != block || g.first != first || g.count != count || g.width != width) {
     if (reversed)
       pack_group_profile<ReversedForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
                                        g.cpos);
@@ -250,6 +250,7 @@ void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const in
     g.block = block;
     g.first = first;
     g.count = count;
+    g.width = width;
   }
   kernel.run(a, idiag, reversed, w2, g.wt, nb, list, g.cols, g.cpos, count,
              std::max(row_from, 1), row_to);
