@@ -82,11 +82,19 @@ void forward_solve(double *x, const double *w, int nb, int jb, int jend, int r0)
 }
 
 // Band values of one listed column j (trsj_ / trsrj_).
+// ask: the task form, whose band vectors the other processes read (see
+// prefetch_for_write); the one-process form's lines are its own.
 template <class Form>
 void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, int jend, int j,
-                 const int *ifirst, int nb, const double *dinv, const double *w, int flag) {
+                 const int *ifirst, int nb, const double *dinv, const double *w, int flag,
+                 bool ask = false) {
   const int r0 = std::max(ifirst[j - 1], jb);
   auto slot = [&](int r) { return nb + jb - r - 1; };
+  const std::size_t bytes = static_cast<std::size_t>(jend - jb + 1) * sizeof(double);
+  if (ask) {
+    prefetch_for_write(w2v + slot(jend), bytes);
+    if (flag != 0 && wb) prefetch_for_write(wb + slot(jend), bytes);
+  }
   if (flag == 0) {
     for (int r = jb; r < r0; ++r) w2v[slot(r)] = 0.0;
     for (int r = r0; r <= jend; ++r)
@@ -95,10 +103,13 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
   }
   for (int r = jb; r < r0; ++r) {
     w2v[slot(r)] = 0.0;
-    wb[slot(r)] = 0.0;
+    if (wb) wb[slot(r)] = 0.0;
   }
   double x[kBlock];
   const int len = jend - r0 + 1;
+  if (ask)
+    prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : r0, j),
+                       static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k) x[k] = entry<Form>(a, idiag, r0 + k, j);
   forward_solve<Form>(x, w, nb, jb, jend, r0);
   w2v[slot(r0)] = x[0];
@@ -106,7 +117,7 @@ void band_column(double *a, const int *idiag, double *wb, double *w2v, int jb, i
   for (int r = r0; r <= jend; ++r) {
     const double v = x[r - r0] * dinv[r - 1];
     entry<Form>(a, idiag, r, j) = v;
-    wb[slot(r)] = v;
+    if (wb) wb[slot(r)] = v;
   }
 }
 
@@ -181,7 +192,7 @@ void forward_solve4(double *x, const double *w, int nb, int jb, int jend) {
 template <class Form>
 void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, int jend, int nb,
                const double *dinv, const double *w, const int *cols, const int *lpos,
-               const int *lcnt, int flag) {
+               const int *lcnt, int flag, bool ask = false) {
   if (jend == jb) {
     // A list-directed write of the message, then a stop.
     std::fflush(stdout);
@@ -192,10 +203,15 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
   double *w2v[4], *wbv[4];
   for (int q = 0; q < 4; ++q) {
     w2v[q] = w2 + static_cast<std::ptrdiff_t>(lpos[q] - 1) * nb;
-    wbv[q] = wbig + static_cast<std::ptrdiff_t>(lcnt[q] - 1) * nb;
+    wbv[q] = wbig ? wbig + static_cast<std::ptrdiff_t>(lcnt[q] - 1) * nb : nullptr;
   }
   auto slot = [&](int r) { return nb + jb - r - 1; };
   const int len = jend - jb + 1;
+  for (int q = 0; ask && q < 4; ++q) {
+    const std::size_t bytes = static_cast<std::size_t>(len) * sizeof(double);
+    prefetch_for_write(w2v[q] + slot(jend), bytes);
+    if (flag != 0 && wbv[q]) prefetch_for_write(wbv[q] + slot(jend), bytes);
+  }
   if (flag == 0) {
     for (int q = 0; q < 4; ++q)
       for (int r = jb; r <= jend; ++r)
@@ -203,17 +219,23 @@ void band_four(double *a, const int *idiag, double *wbig, double *w2, int jb, in
     return;
   }
   alignas(32) double x[4 * kBlock];
+  // The entries are read and then overwritten: asked for in a writable
+  // state at once, a line another process updated last comes over once.
+  for (int q = 0; ask && q < 4; ++q)
+    prefetch_for_write(&entry<Form>(a, idiag, Form::reversed ? jend : jb, cols[q]),
+                       static_cast<std::size_t>(len) * sizeof(double));
   for (int k = 0; k < len; ++k)
     for (int q = 0; q < 4; ++q) x[4 * k + q] = entry<Form>(a, idiag, jb + k, cols[q]);
   forward_solve4<Form>(x, w, nb, jb, jend);
   for (int q = 0; q < 4; ++q) {
+    double *wb = wbv[q];
     for (int k = 0; k < len; ++k) {
       const int r = jb + k;
       const double u = x[4 * k + q];
       const double v = u * dinv[r - 1];
       w2v[q][slot(r)] = u;
       entry<Form>(a, idiag, r, cols[q]) = v;
-      wbv[q][slot(r)] = v;
+      if (wb) wb[slot(r)] = v;
     }
   }
 }
@@ -272,18 +294,19 @@ void band_task_one(bool reversed, double *a, const int *idiag, double *wb, doubl
                    int jend, int j, const int *ifirst, int nb, const double *dinv,
                    const double *w, int flag) {
   if (reversed)
-    band_column<ReversedForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+    band_column<ReversedForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag, true);
   else
-    band_column<PlainForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag);
+    band_column<PlainForm>(a, idiag, wb, w2v, jb, jend, j, ifirst, nb, dinv, w, flag, true);
 }
 
 void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, double *w2, int jb,
                     int jend, int nb, const double *dinv, const double *w, const int *cols,
                     const int *lpos, const int *lcnt, int flag) {
   if (reversed)
-    band_four<ReversedForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+    band_four<ReversedForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag,
+                            true);
   else
-    band_four<PlainForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag);
+    band_four<PlainForm>(a, idiag, wbig, w2, jb, jend, nb, dinv, w, cols, lpos, lcnt, flag, true);
 }
 
 }  // namespace numera_skyline

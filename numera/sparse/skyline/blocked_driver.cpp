@@ -65,7 +65,10 @@ struct alignas(128) ProcessWord {
 // A task is a set of whole columns, and an entry's band value or update is
 // computed by one kernel call in its fixed order, so the factor is the same
 // bit for bit whoever takes which task and for every process count.  The
-// band vectors are kept by list position (w2 unscaled, wbpos scaled).
+// unscaled band vectors are kept by list position (w2); the scaled ones are
+// the block rows of the listed columns in the profile itself, which the
+// update tasks read from there (a third fewer stores in the band step, and
+// less to keep in the caches).
 
 // A counter on a line of its own.
 struct alignas(128) Counter {
@@ -112,7 +115,7 @@ struct BlockTables {
   // Band vectors by list position.  Alternate blocks write different
   // ones: a line the others have just read for the last update would
   // first have to be taken back from all their caches.
-  double *w2 = nullptr, *wbpos = nullptr;
+  double *w2 = nullptr;
   BandTask *band = nullptr;
   UpdateTask *update = nullptr;  // the lead tasks first, then by process
   std::size_t update_cap = 0;
@@ -142,6 +145,9 @@ struct TaskState {
   Queue *band_queues = nullptr;       // block b, process p at [(b-1)*nproc + p-1]
   Queue *update_queues = nullptr;
   BlockTables tables[2];
+  // Each process's interleaved copy of the group it updated last: the row
+  // ranges of one group follow each other in its queue.
+  PackedGroup *packed = nullptr;
   alignas(128) std::atomic<int> epoch{0};  // the block published last; -1: stop
 };
 
@@ -167,18 +173,18 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
   if (k.count == 4) {
     int cols[4];
     for (int q = 0; q < 4; ++q) cols[q] = t.list[k.pos[q] - 1];
-    band_task_four(s.reversed, s.a, s.idiag, t.wbpos, t.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
+    band_task_four(s.reversed, s.a, s.idiag, nullptr, t.w2, t.jb, t.jend, nb, s.dinv, s.w, cols,
                    k.pos, k.pos, k.flag);
   } else {
     const std::ptrdiff_t off = static_cast<std::ptrdiff_t>(k.pos[0] - 1) * nb;
-    band_task_one(s.reversed, s.a, s.idiag, t.wbpos + off, t.w2 + off, t.jb, t.jend,
+    band_task_one(s.reversed, s.a, s.idiag, nullptr, t.w2 + off, t.jb, t.jend,
                   t.list[k.pos[0] - 1], s.ifirst, nb, s.dinv, s.w, k.flag);
   }
 }
 
-void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u) {
-  update_task(s.reversed, s.idiag, t.w2, t.wbpos, s.a, t.list, s.nb, u.first, u.count,
-              u.row_from, u.row_to);
+void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u, int me) {
+  update_task_profile(s.reversed, s.idiag, t.w2, s.a, t.list, s.nb, t.jb, u.first, u.count,
+                      u.row_from, u.row_to, &s.packed[me - 1], t.jb);
 }
 
 // Band step of block b for process me: takes tasks until none is left,
@@ -194,8 +200,9 @@ void band_phase(const TaskState &s, int b, int me) {
   wait_count(k.band_done, k.bands);
 }
 
-void run_update(const TaskState &s, BlockCounters &k, const BlockTables &t, const UpdateTask &u) {
-  run_update_task(s, t, u);
+void run_update(const TaskState &s, BlockCounters &k, const BlockTables &t, const UpdateTask &u,
+                int me) {
+  run_update_task(s, t, u, me);
   if (u.lead) k.lead_done.v.fetch_add(1, std::memory_order_release);
   k.update_done.v.fetch_add(1, std::memory_order_release);
 }
@@ -210,7 +217,7 @@ void lead_phase(const TaskState &s, int b) {
     if (!t.update[q.begin + q.next.load(std::memory_order_relaxed)].lead) break;
     const int i = q.next.fetch_add(1, std::memory_order_relaxed);
     if (i >= q.count) break;
-    run_update(s, k, t, t.update[q.begin + i]);
+    run_update(s, k, t, t.update[q.begin + i], 1);
   }
 }
 
@@ -219,7 +226,7 @@ void update_phase(const TaskState &s, int b, int me) {
   BlockCounters &k = s.counters[b - 1];
   const BlockTables &t = s.tables[b & 1];
   Queue *queues = s.update_queues + static_cast<std::ptrdiff_t>(b - 1) * s.nproc;
-  for (int i; (i = take(queues, s.nproc, me)) >= 0;) run_update(s, k, t, t.update[i]);
+  for (int i; (i = take(queues, s.nproc, me)) >= 0;) run_update(s, k, t, t.update[i], me);
 }
 
 // The job of every helper for the whole call; me is its process number.
@@ -263,11 +270,11 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   s.counters = new (std::nothrow) BlockCounters[static_cast<std::size_t>(nblocks)];
   s.band_queues = new (std::nothrow) Queue[queues];
   s.update_queues = new (std::nothrow) Queue[queues];
-  if (!s.counters || !s.band_queues || !s.update_queues) refuse_allocation();
+  s.packed = new (std::nothrow) PackedGroup[static_cast<std::size_t>(nproc)];
+  if (!s.counters || !s.band_queues || !s.update_queues || !s.packed) refuse_allocation();
   for (BlockTables &t : s.tables) {
     t.list = checked_alloc<int>(slots);
     t.w2 = checked_alloc<double>(slots * nb);
-    t.wbpos = checked_alloc<double>(slots * nb);
     t.band = checked_alloc<BandTask>(slots);
     t.update = checked_alloc<UpdateTask>(slots);
     t.update_cap = slots;
@@ -444,7 +451,6 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   for (BlockTables &t : s.tables) {
     std::free(t.list);
     std::free(t.w2);
-    std::free(t.wbpos);
     std::free(t.band);
     std::free(t.update);
   }
@@ -455,6 +461,7 @@ void task_driver(const int *idiag, int n, double *dinv, double *a, int nproc, in
   delete[] s.counters;
   delete[] s.band_queues;
   delete[] s.update_queues;
+  delete[] s.packed;
 }
 
 template <class Form>

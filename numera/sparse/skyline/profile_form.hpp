@@ -4,7 +4,10 @@
 #ifndef NUMERA_SPARSE_SKYLINE_PROFILE_FORM_HPP
 #define NUMERA_SPARSE_SKYLINE_PROFILE_FORM_HPP
 
+#include <cpuid.h>
+
 #include <cstddef>
+#include <cstdint>
 
 namespace numera_skyline {
 
@@ -48,6 +51,33 @@ inline bool has_avx2() {
 inline bool has_avx512() {
   static const bool yes = __builtin_cpu_supports("avx512f");
   return yes;
+}
+
+// Whether the processor has the prefetch-for-write instruction (checked once).
+inline bool has_prefetchw() {
+  static const bool yes = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_PRFCHW) != 0;
+  }();
+  return yes;
+}
+
+// Asks for the cache lines of bytes at p .. p+bytes-1 in a writable state,
+// without waiting for them.  A band vector's lines were read by the other
+// processes two blocks before; each store to such a line has to take it
+// back from their caches first, and done one store at a time that stalls
+// the writer.  Asked for at the start of a task, the lines arrive while
+// the task computes.  Changes no value.
+inline void prefetch_for_write(const void *p, std::size_t bytes) {
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63};
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(p) + bytes;
+  if (has_prefetchw()) {
+    for (std::uintptr_t c = begin; c < end; c += 64)
+      asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char *>(c)));
+  } else {
+    for (std::uintptr_t c = begin; c < end; c += 64)
+      __builtin_prefetch(reinterpret_cast<const char *>(c), 1, 3);
+  }
 }
 
 // Ends the program for a process count outside 1 .. 33.

@@ -9,14 +9,15 @@
 namespace numera_skyline {
 
 // Band values of listed column j into the band vectors wb (scaled) and w2v
-// (unscaled), as trsj_ / trsrj_.
+// (unscaled), as trsj_ / trsrj_.  With wb null the scaled values go only
+// into the profile (where update_task_profile reads them).
 void band_task_one(bool reversed, double *a, const int *idiag, double *wb, double *w2v, int jb,
                    int jend, int j, const int *ifirst, int nb, const double *dinv,
                    const double *w, int flag);
 
 // Band values of four full-height listed columns cols[0 .. 3] into the
 // band vectors w2 + (lpos[q]-1)*nb and wbig + (lcnt[q]-1)*nb, as trs4j_ /
-// trs4rj_.
+// trs4rj_.  With wbig null the scaled values go only into the profile.
 void band_task_four(bool reversed, double *a, const int *idiag, double *wbig, double *w2, int jb,
                     int jend, int nb, const double *dinv, const double *w, const int *cols,
                     const int *lpos, const int *lcnt, int flag);
@@ -35,6 +36,31 @@ int update_task_width();
 void update_task(bool reversed, const int *idiag, const double *w2, const double *wbpos,
                  double *a, const int *list, int nb, int first, int count, int row_from,
                  int row_to);
+
+// As update_task, with the group's scaled band vectors taken from the
+// profile itself: the band step of block jb .. jb+nb-1 has just stored them
+// there (rows jb .. jb+nb-1 of each column, the scaled band vector slot k
+// holding row jb+nb-1-k; rows above a column's first row count as zeros).
+// The same bits as update_task on the copies the band kernels write when
+// given them, without writing or keeping those copies.
+//
+// A group's vectors are gathered into an interleaved copy before its
+// kernel runs.  With a PackedGroup (one per process) the copy is kept: the
+// next task of the same group in the same block (another range of its
+// rows, taken by the same process) reuses it instead of gathering again.
+// block names the block (any number unique to it within the call).
+struct PackedGroup {
+  int block = 0, first = 0, count = 0, width = 0;
+  int cols[8] = {}, cpos[8] = {};
+  alignas(64) double wt[8 * 96];
+};
+void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
+                         const int *list, int nb, int jb, int first, int count, int row_from,
+                         int row_to, PackedGroup *kept = nullptr, int block = 0);
+void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
+                                 double *a, const int *list, int nb, int jb, int first,
+                                 int count, int row_from, int row_to,
+                                 PackedGroup *kept = nullptr, int block = 0);
 
 // The update kernels one by one, for tests: variants 0 .. count-1, each
 // with its width (0 when this processor cannot run it; the call then does

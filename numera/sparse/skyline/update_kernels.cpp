@@ -204,6 +204,58 @@ void pack_group(double *wt, int width, int count, int nb, const double *vectors,
   }
 }
 
+// As pack_group, the band vectors read from the profile: slot k of column
+// j's vector is its entry in row jb + nb - 1 - k, zero above its first row.
+template <class Form>
+void pack_group_profile(double *wt, int width, int count, int nb, int jb, const double *a,
+                        const int *idiag, const int *list, int first, int *cols, int *cpos) {
+  for (int t = 0; t < width; ++t) {
+    if (t >= count) {
+      for (int k = 0; k < nb; ++k) wt[width * k + t] = 0.0;
+      continue;
+    }
+    const int j = list[first + t - 1];
+    const int top = j - Form::height(idiag, j) + 1;  // first row of column j
+    const int last = jb + nb - 1;
+    // Rows last down to max(top, jb): in the plain form decreasing
+    // addresses, in the reversed form increasing ones.
+    const double *e = &entry<Form>(const_cast<double *>(a), idiag, last, j);
+    const int rows = last - std::max(top, jb) + 1;
+    int k = 0;
+    for (; k < rows; ++k) wt[width * k + t] = Form::reversed ? e[k] : e[-k];
+    for (; k < nb; ++k) wt[width * k + t] = 0.0;
+    cols[t] = j;
+    cpos[t] = first + t;
+  }
+}
+
+void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const int *idiag,
+                             const double *w2, double *a, const int *list, int nb, int jb,
+                             int first, int count, int row_from, int row_to, PackedGroup *kept,
+                             int block) {
+  static_assert(sizeof(PackedGroup::wt) == sizeof(double) * 8 * kBlock, "one group of 8");
+  if (nb > kBlock) nb = kBlock;
+  const int width = kernel.width;
+  if (count < 1) return;
+  if (count > width) count = width;
+  PackedGroup own;
+  PackedGroup &g = kept ? *kept : own;
+  if (!kept || g.block != block || g.first != first || g.count != count || g.width != width) {
+    if (reversed)
+      pack_group_profile<ReversedForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
+                                       g.cpos);
+    else
+      pack_group_profile<PlainForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
+                                    g.cpos);
+    g.block = block;
+    g.first = first;
+    g.count = count;
+    g.width = width;
+  }
+  kernel.run(a, idiag, reversed, w2, g.wt, nb, list, g.cols, g.cpos, count,
+             std::max(row_from, 1), row_to);
+}
+
 void run_update_task(const UpdateKernel &kernel, bool reversed, const int *idiag,
                      const double *w2, const double *wbpos, double *a, const int *list, int nb,
                      int first, int count, int row_from, int row_to) {
@@ -265,6 +317,23 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
   static const UpdateKernel kernel = update_kernel();
   run_update_task(kernel, reversed, idiag, w2, wbpos, a, list, nb, first, count, row_from,
                   row_to);
+}
+
+void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
+                         const int *list, int nb, int jb, int first, int count, int row_from,
+                         int row_to, PackedGroup *kept, int block) {
+  static const UpdateKernel kernel = update_kernel();
+  run_update_task_profile(kernel, reversed, idiag, w2, a, list, nb, jb, first, count, row_from,
+                          row_to, kept, block);
+}
+
+void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
+                                 double *a, const int *list, int nb, int jb, int first,
+                                 int count, int row_from, int row_to, PackedGroup *kept,
+                                 int block) {
+  if (update_task_variant_width(variant) == 0) return;
+  run_update_task_profile(kKernels[variant], reversed, idiag, w2, a, list, nb, jb, first, count,
+                          row_from, row_to, kept, block);
 }
 
 int update_task_variants() { return static_cast<int>(sizeof kKernels / sizeof kKernels[0]); }

@@ -430,3 +430,147 @@ INSTANTIATE_TEST_SUITE_P(Groups, UpdateKernels,
                                            UpdateCase{130, 1, 11, 13}));
 
 }  // namespace
+
+// ---- scaled band vectors read from the profile ----
+
+namespace {
+
+struct ProfileVectorCase {
+  int m;      // listed columns
+  int first;  // the group's first list position
+  int count;  // its columns
+  int cut;    // rows per task (0: the group's rows in one task)
+  bool partial;  // listed columns start below the block's first row
+};
+
+class ProfileVectors : public ::testing::TestWithParam<ProfileVectorCase> {};
+
+// A block of rows 1 .. 96, listed columns from 97 on with gaps, some of
+// them reaching only part of the way into the block.  The band tasks
+// without a scaled copy leave the same unscaled vectors and profile as
+// with one, and the update that reads the scaled vectors from the profile
+// gives the bits of the update on the copies, for every kernel this
+// processor runs, in one task or in row ranges.
+TEST_P(ProfileVectors, SameBitsAsTheCopies) {
+  const ProfileVectorCase c = GetParam();
+  const int nb = 96, jb = 1, jend = 96;
+  std::mt19937 gen(11u + static_cast<unsigned>(c.m * 17 + c.first + c.cut));
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  std::vector<int> list;
+  for (int j = nb + 1; static_cast<int>(list.size()) < c.m; ++j)
+    if (j % 3 != 1) list.push_back(j);
+  const int n = list.back();
+  // First row of every column: the block's columns and the gaps reach row
+  // 1; listed columns row 1 or (partial) a row inside the block.
+  std::vector<int> top(n + 1, 1);
+  if (c.partial)
+    for (int p = 0; p < c.m; p += 2) top[list[p]] = 1 + (list[p] * 7) % 90;
+  // The block's dense copy and reciprocals the band tasks use: a unit
+  // upper triangle with small entries, so the solves stay bounded.
+  std::vector<double> w(static_cast<std::size_t>(nb) * nb), dinv(n);
+  for (double &x : w) x = 0.05 * u(gen);
+  for (double &x : dinv) x = 1.0 + 0.25 * u(gen);
+  for (bool reversed : {false, true}) {
+    // The reversed form's idiag has one more entry: the end of column n.
+    std::vector<int> idiag(n + 1);
+    std::size_t size = 0;
+    for (int j = 1; j <= n; ++j) {
+      const int h = j - top[j] + 1;
+      idiag[j - 1] = static_cast<int>(reversed ? size + 1 : size + h);
+      size += h;
+    }
+    idiag[n] = static_cast<int>(size + 1);
+    std::vector<int> ifirst(n);
+    for (int j = 1; j <= n; ++j) ifirst[j - 1] = top[j];
+    std::vector<double> a0(size);
+    for (double &x : a0) x = u(gen);
+    // Band step: the full-height columns by four, the others one by one,
+    // with (copy) and without (none) the scaled vectors.
+    std::vector<double> a_copy = a0, a_none = a0;
+    std::vector<double> w2_copy(static_cast<std::size_t>(c.m) * nb, 7.0), w2_none = w2_copy;
+    std::vector<double> wb(static_cast<std::size_t>(c.m) * nb, 7.0);
+    for (int with = 0; with < 2; ++with) {
+      std::vector<double> &a = with ? a_copy : a_none;
+      std::vector<double> &w2 = with ? w2_copy : w2_none;
+      int four[4], nfour = 0;
+      for (int p = 1; p <= c.m; ++p) {
+        const int j = list[p - 1];
+        const std::size_t off = static_cast<std::size_t>(p - 1) * nb;
+        if (top[j] > jb || p > c.m - 3) {
+          numera_skyline::band_task_one(reversed, a.data(), idiag.data(),
+                                        with ? wb.data() + off : nullptr, w2.data() + off, jb,
+                                        jend, j, ifirst.data(), nb, dinv.data(), w.data(), 1);
+          continue;
+        }
+        four[nfour++] = p;
+        if (nfour < 4) continue;
+        int cols[4];
+        for (int q = 0; q < 4; ++q) cols[q] = list[four[q] - 1];
+        numera_skyline::band_task_four(reversed, a.data(), idiag.data(),
+                                       with ? wb.data() : nullptr, w2.data(), jb, jend, nb,
+                                       dinv.data(), w.data(), cols, four, four, 1);
+        nfour = 0;
+      }
+      for (int q = 0; q < nfour; ++q) {
+        const std::size_t off = static_cast<std::size_t>(four[q] - 1) * nb;
+        numera_skyline::band_task_one(reversed, a.data(), idiag.data(),
+                                      with ? wb.data() + off : nullptr, w2.data() + off, jb,
+                                      jend, list[four[q] - 1], ifirst.data(), nb, dinv.data(),
+                                      w.data(), 1);
+      }
+    }
+    ASSERT_EQ(0, std::memcmp(a_copy.data(), a_none.data(), size * sizeof(double)))
+        << "reversed " << reversed;
+    ASSERT_EQ(0, std::memcmp(w2_copy.data(), w2_none.data(), w2_copy.size() * sizeof(double)))
+        << "reversed " << reversed;
+    int ran = 0;
+    for (int v = 0; v < numera_skyline::update_task_variants(); ++v) {
+      const int width = numera_skyline::update_task_variant_width(v);
+      if (width == 0) continue;
+      ++ran;
+      std::vector<double> want = a_copy, got = a_none, kept_got = a_none;
+      // A kept copy that holds another group of this block first, then
+      // stays across the row ranges of each group.
+      numera_skyline::PackedGroup kept;
+      numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
+                                                  kept_got.data(), list.data(), nb, jb, 1, 1, 1,
+                                                  0, &kept, 7);
+      const int rows = c.first + c.count - 1, cut = c.cut == 0 ? rows : c.cut;
+      for (int g = c.first; g < c.first + c.count; g += width)
+        for (int r = 1; r <= rows; r += cut) {
+          const int cnt = std::min(width, c.first + c.count - g), to = std::min(r + cut - 1, rows);
+          numera_skyline::update_task_variant(v, reversed, idiag.data(), w2_copy.data(),
+                                              wb.data(), want.data(), list.data(), nb, g, cnt, r,
+                                              to);
+          numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
+                                                      got.data(), list.data(), nb, jb, g, cnt, r,
+                                                      to);
+          numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
+                                                      kept_got.data(), list.data(), nb, jb, g,
+                                                      cnt, r, to, &kept, 7);
+        }
+      EXPECT_NE(0, std::memcmp(want.data(), a_copy.data(), size * sizeof(double)));
+      EXPECT_EQ(0, std::memcmp(got.data(), want.data(), size * sizeof(double)))
+          << "variant " << v << " (width " << width << ") reversed " << reversed;
+      EXPECT_EQ(0, std::memcmp(kept_got.data(), want.data(), size * sizeof(double)))
+          << "kept copy, variant " << v << " (width " << width << ") reversed " << reversed;
+    }
+    EXPECT_GE(ran, 1);
+    std::vector<double> want = a_copy, got = a_none;
+    numera_skyline::update_task(reversed, idiag.data(), w2_copy.data(), wb.data(), want.data(),
+                                list.data(), nb, c.first, 1, 1, c.first);
+    numera_skyline::update_task_profile(reversed, idiag.data(), w2_none.data(), got.data(),
+                                        list.data(), nb, jb, c.first, 1, 1, c.first);
+    EXPECT_EQ(0, std::memcmp(got.data(), want.data(), size * sizeof(double)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Groups, ProfileVectors,
+    ::testing::Values(ProfileVectorCase{1, 1, 1, 0, false}, ProfileVectorCase{12, 2, 8, 0, true},
+                      ProfileVectorCase{40, 31, 8, 6, true},
+                      ProfileVectorCase{130, 100, 16, 96, false},
+                      ProfileVectorCase{301, 290, 8, 97, true},
+                      ProfileVectorCase{301, 280, 16, 0, true}));
+
+}  // namespace
