@@ -1774,6 +1774,15 @@ template <class X> struct Run42 {
   }
 };
 
+// f(column) for the radix-4 columns j - 1 = 0 ... 3 as constants (the run
+// directions and offsets fold into the loads and stores).
+template <class F> inline void each_column42(F f) {
+  f(std::integral_constant<int, 0>{});
+  f(std::integral_constant<int, 1>{});
+  f(std::integral_constant<int, 2>{});
+  f(std::integral_constant<int, 3>{});
+}
+
 // Forward: in A(i, k, j) (M, 2, 4) of the radix-4 stage, out B(i, j, 1)
 // (4M, 2, 1) of the radix-2 stage; w4[j]: radix-4 twiddle sub-block j + 1,
 // w2 the radix-2 twiddles.  Pairs t ... t + lanes - 1 of every column.
@@ -1812,15 +1821,15 @@ inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const 
     yr[k][1] = tr3 - ti4;
     yi[k][1] = tr4 - ti3;
   }
-  for (int j = 0; j < 4; ++j) {
-    const bool asc = j % 2 == 0;
-    const Run42<X> run{asc, asc ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
     V c, s, tr2, ti2;
     run.tw(w2, t, c, s);
     fwd_twiddle(c, s, yr[1][j], yi[1][j], tr2, ti2);
     run.st(out, t, yr[0][j] + tr2, yi[0][j] + ti2);
     run.st_mirror(out + m2, t, yr[0][j] - tr2, ti2 - yi[0][j]);
-  }
+  });
 }
 
 // Backward: in A(i, j, 1) (4M, 2, 1) of the radix-2 stage, out B(i, k, j)
@@ -1830,9 +1839,9 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
   using V = typename X::V;
   const sidx m2 = 4 * M;
   V yr[2][4], yi[2][4];  // [k][j - 1]: the radix-2 result of column k + 1 at the radix-4 column j
-  for (int j = 0; j < 4; ++j) {
-    const bool asc = j % 2 == 0;
-    const Run42<X> run{asc, asc ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
     V ar, ai, xr, xi, c, s;
     run.ld(in, t, ar, ai);
     run.ld_mirror(in + m2, t, xr, xi);
@@ -1843,7 +1852,7 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
     run.tw(w2, t, c, s);
     yr[1][j] = c * tr2 - s * ti2;
     yi[1][j] = c * ti2 + s * tr2;
-  }
+  });
   for (int k = 0; k < 2; ++k) {
     auto b = [&](int j) { return out + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
     const V a1r = yr[k][0], a1i = yi[k][0], a3r = yr[k][2], a3i = yi[k][2];
