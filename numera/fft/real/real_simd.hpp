@@ -37,6 +37,10 @@ namespace numera_fft {
   template <typename R>                                                                                     \
   bool real_backward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
   template <typename R>                                                                                     \
+  bool real_forward3_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);       \
+  template <typename R>                                                                                     \
+  bool real_backward3_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
+  template <typename R>                                                                                     \
   bool real_forward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,        \
                              const R *const *w);                                                            \
   template <typename R>                                                                                     \
@@ -143,6 +147,26 @@ bool real_backward4_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const 
     case Level::avx2: return isa_avx2::real_backward4_odd<R>(m, L, in, out, w);
     case Level::sse2: return isa_sse2::real_backward4_odd<R>(m, L, in, out, w);
     default: return isa_scalar::real_backward4_odd<R>(m, L, in, out, w);
+  }
+}
+
+// The same for the radix-3 pass (floats, m = 9, 15; L >= 4).
+template <typename R>
+bool real_forward3_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward3_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward3_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward3_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_forward3_odd<R>(m, L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward3_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward3_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward3_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward3_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_backward3_odd<R>(m, L, in, out, w);
   }
 }
 

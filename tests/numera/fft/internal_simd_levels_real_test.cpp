@@ -119,6 +119,70 @@ TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
   }
 }
 
+// The radix-3 passes in floats with a short odd m the same way: the pair
+// loop at the scalar level and the position-1 step written out, against
+// the groups in the lanes at every level.
+template <typename R> void radix3_odd_levels_agree(long m) {
+  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
+  for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(3 * m * L + 2);
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 1000 + L + 77));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 2; ++j) tw.push_back(data<R>(static_cast<std::size_t>(m), static_cast<unsigned>(250 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> want(len, static_cast<R>(7));
+      if (forward)
+        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
+      else
+        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
+      for (long k = 0; k < L; ++k) {
+        if (forward) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k
+          auto a = [&](int j) { return in[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          R *b = &want[static_cast<std::size_t>(3 * m * k)];
+          const R cr2 = a(2) + a(3);
+          b[0] = a(1) + cr2;
+          b[2 * m] = taui * (a(3) - a(2));
+          b[2 * m - 1] = a(1) + taur * cr2;
+        } else {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k; B(1, k, j) at m*k + m*L*(j - 1)
+          const R *a = &in[static_cast<std::size_t>(3 * m * k)];
+          auto b = [&](int j) -> R & { return want[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          const R tr2 = a[2 * m - 1] + a[2 * m - 1];
+          const R cr2 = a[0] + taur * tr2;
+          b(1) = a[0] + tr2;
+          const R ci3 = taui * (a[2 * m] + a[2 * m]);
+          b(2) = cr2 - ci3;
+          b(3) = cr2 + ci3;
+        }
+      }
+      for (Level isa : simd_levels::levels(Level::scalar)) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward3_odd_at<R>(isa, m, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward3_odd_at<R>(isa, m, L, in.data(), out.data(), w);
+        ASSERT_TRUE(taken) << "m = " << m;
+        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+            << "m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
+            << (forward ? ", forward" : ", backward");
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix3WithShortOddPositionsAgreesBitForBit) {
+  for (long m : {9L, 15L}) radix3_odd_levels_agree<float>(m);
+  // Other m, and doubles, are left to the pair loop.
+  std::vector<float> fbuf(3 * 7 * 4 + 2, 7.0f);
+  const float *fw[] = {fbuf.data(), fbuf.data()};
+  EXPECT_FALSE(numera_fft::real_forward3_odd_at<float>(Level::sse2, 7, 4, fbuf.data(), fbuf.data(), fw));
+  EXPECT_FALSE(numera_fft::real_backward3_odd_at<float>(Level::sse2, 7, 4, fbuf.data(), fbuf.data(), fw));
+  std::vector<double> dbuf(3 * 15 * 4 + 2, 7.0);
+  const double *dw[] = {dbuf.data(), dbuf.data()};
+  for (Level isa : simd_levels::levels(Level::scalar)) {
+    EXPECT_FALSE(numera_fft::real_forward3_odd_at<double>(isa, 15, 4, dbuf.data(), dbuf.data(), dw));
+    EXPECT_FALSE(numera_fft::real_backward3_odd_at<double>(isa, 15, 4, dbuf.data(), dbuf.data(), dw));
+  }
+}
+
 // The forward m = 1 and m = 4 radix-4 stages in one sweep (backward m = 4
 // and m = 1) against the two stages one after the other at the scalar
 // level, through a buffer, on group counts that take whole blocks, an
