@@ -22,9 +22,11 @@ template <typename R> struct Group4Of {
   using G2 = G;
 };
 using isa_sse2::general4;
+using isa_sse2::radix42;
 using isa_sse2::radix44;
 using isa_sse2::radix53;
 using isa_sse2::radix4_m4;
+using isa_sse2::radix3_short_odd;
 using isa_sse2::radix4_short_odd;
 using isa_sse2::real_backward_pairs;
 using isa_sse2::real_forward_pairs;

@@ -111,6 +111,10 @@ void radf3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
     real_forward_m1_at<R>(detected_level(), 3, L, in, out);
     return;
   }
+  if (!Final && m % 2 == 1 && L >= 4) {
+    const R *w[] = {w1, w2};
+    if (real_forward3_odd_at<R>(detected_level(), m, L, in, out, w)) return;
+  }
   for (idx k = 1; k <= L; ++k) {
     const R cr2 = A(1, k, 2) + A(1, k, 3);
     B(1, 1, k) = A(1, k, 1) + cr2;
@@ -478,6 +482,10 @@ void radb3(idx m, idx L, const R *in, R *out, const R *w1, const R *w2) {
   if (!First && m == 1 && L >= 2) {
     real_backward_m1_at<R>(detected_level(), 3, L, in, out);
     return;
+  }
+  if (!First && m % 2 == 1 && L >= 4) {
+    const R *w[] = {w1, w2};
+    if (real_backward3_odd_at<R>(detected_level(), m, L, in, out, w)) return;
   }
   for (idx k = 1; k <= L; ++k) {
     const R tr2 = A(m, 2, k) + A(m, 2, k);

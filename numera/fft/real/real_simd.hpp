@@ -37,6 +37,10 @@ namespace numera_fft {
   template <typename R>                                                                                     \
   bool real_backward4_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
   template <typename R>                                                                                     \
+  bool real_forward3_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);       \
+  template <typename R>                                                                                     \
+  bool real_backward3_odd(std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w);      \
+  template <typename R>                                                                                     \
   bool real_forward_general4(std::ptrdiff_t p, std::ptrdiff_t L4, R dcp, R dsp, const R *in, R *out,        \
                              const R *const *w);                                                            \
   template <typename R>                                                                                     \
@@ -50,6 +54,10 @@ namespace numera_fft {
   bool real_forward53(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                            \
   template <typename R>                                                                                     \
   bool real_backward35(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
+  template <typename R>                                                                                     \
+  bool real_forward42(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);              \
+  template <typename R>                                                                                     \
+  bool real_backward24(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);             \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -142,6 +150,26 @@ bool real_backward4_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const 
   }
 }
 
+// The same for the radix-3 pass (floats, m = 9, 15; L >= 4).
+template <typename R>
+bool real_forward3_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward3_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_forward3_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_forward3_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_forward3_odd<R>(m, L, in, out, w);
+  }
+}
+template <typename R>
+bool real_backward3_odd_at(Level isa, std::ptrdiff_t m, std::ptrdiff_t L, const R *in, R *out, const R *const *w) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward3_odd<R>(m, L, in, out, w);
+    case Level::avx2: return isa_avx2::real_backward3_odd<R>(m, L, in, out, w);
+    case Level::sse2: return isa_sse2::real_backward3_odd<R>(m, L, in, out, w);
+    default: return isa_scalar::real_backward3_odd<R>(m, L, in, out, w);
+  }
+}
+
 // The forward general pass of p = 7, 11 or 13 with m = 1 over 4*L4 groups
 // and the radix-4 pass with m = p after it, as one (in: the general pass's
 // input, out: the radix-4 pass's result, w[j] its twiddle sub-blocks),
@@ -217,6 +245,35 @@ bool real_backward35_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const 
     case Level::avx2: return isa_avx2::real_backward35<R>(L, in, out, w);
     case Level::sse2: return isa_sse2::real_backward35<R>(L, in, out, w);
     default: return isa_scalar::real_backward35<R>(L, in, out, w);
+  }
+}
+
+// The last two forward stages of a transform whose first two factors are
+// 2 and 4, a radix-4 stage with m = M over two groups and the
+// radix-2 stage with m = 4M over one (packed, not the final form), in one
+// sweep from in (the radix-4 stage's input) to out (the radix-2 stage's
+// result); backward the first two, the radix-2 stage with m = 4M (not the
+// first form) and the radix-4 stage with m = M over two groups.  w4[j]:
+// twiddle sub-block j + 1 of the radix-4 stage, w2 the radix-2 stage's
+// twiddles.  What the two passes give through a buffer between them, bit
+// for bit; false (nothing done) at the scalar level or where a column's
+// (M - 1)/2 pairs fit no vector of the level.
+template <typename R>
+bool real_forward42_at(Level isa, std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward42<R>(M, in, out, w4, w2);
+    case Level::avx2: return isa_avx2::real_forward42<R>(M, in, out, w4, w2);
+    case Level::sse2: return isa_sse2::real_forward42<R>(M, in, out, w4, w2);
+    default: return isa_scalar::real_forward42<R>(M, in, out, w4, w2);
+  }
+}
+template <typename R>
+bool real_backward24_at(Level isa, std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward24<R>(M, in, out, w4, w2);
+    case Level::avx2: return isa_avx2::real_backward24<R>(M, in, out, w4, w2);
+    case Level::sse2: return isa_sse2::real_backward24<R>(M, in, out, w4, w2);
+    default: return isa_scalar::real_backward24<R>(M, in, out, w4, w2);
   }
 }
 

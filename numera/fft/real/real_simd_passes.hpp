@@ -919,6 +919,114 @@ bool radix4_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
   }
 }
 
+// ---- radix 3 with a short odd m: whole groups in the lanes -------------
+//
+// The same for the radix-3 pass in floats (m = 9, 15: the radix-3 stage
+// before the radix-4 one at 360 is m = 15 over eight groups): one view
+// position of G::lanes consecutive groups per vector, position 1 and the
+// pairs of the pass for those groups in one go.
+// Forward: in A(i, k, j) (M, L, 3), out B(i, j, k) (M, 3, L).
+template <class G, int M, typename R>
+inline void forward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
+  V x[4][M];  // x[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
+  V y[4][M];  // y[j][i - 1] = B(i, j, k)
+  {
+    const V cr2 = x[2][0] + x[3][0];
+    y[1][0] = x[1][0] + cr2;
+    y[3][0] = taui * (x[3][0] - x[2][0]);
+    y[2][M - 1] = x[1][0] + taur * cr2;
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;  // the pair and its mirror
+    const V ar = x[1][e], ai = x[1][e + 1];
+    V dr2, di2, dr3, di3;
+    fwd_twiddle(G::set1(w[0][2 * t]), G::set1(w[0][2 * t + 1]), x[2][e], x[2][e + 1], dr2, di2);
+    fwd_twiddle(G::set1(w[1][2 * t]), G::set1(w[1][2 * t + 1]), x[3][e], x[3][e + 1], dr3, di3);
+    const V cr2 = dr2 + dr3;
+    const V ci2 = di2 + di3;
+    y[1][e] = ar + cr2;
+    y[1][e + 1] = ai + ci2;
+    const V tr2 = ar + taur * cr2;
+    const V ti2 = ai + taur * ci2;
+    const V tr3 = taui * (di2 - di3);
+    const V ti3 = taui * (dr3 - dr2);
+    y[3][e] = tr2 + tr3;
+    y[3][e + 1] = ti2 + ti3;
+    y[2][f] = tr2 - tr3;
+    y[2][f + 1] = ti3 - ti2;
+  }
+  for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + 3 * M * k0 + M * (j - 1), 3 * M, y[j]);
+}
+
+// Backward: in A(i, j, k) (M, 3, L), out B(i, k, j) (M, L, 3).
+template <class G, int M, typename R>
+inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  using C = PassConstants<R>;
+  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
+  V a[4][M];  // a[j][i - 1] = A(i, j, k)
+  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + 3 * M * k0 + M * (j - 1), 3 * M, a[j]);
+  V b[4][M];  // b[j][i - 1] = B(i, k, j)
+  {
+    const V tr2 = a[2][M - 1] + a[2][M - 1];
+    const V cr2 = a[1][0] + taur * tr2;
+    b[1][0] = a[1][0] + tr2;
+    const V ci3 = taui * (a[3][0] + a[3][0]);
+    b[2][0] = cr2 - ci3;
+    b[3][0] = cr2 + ci3;
+  }
+  for (int t = 0; t < (M - 1) / 2; ++t) {
+    const int e = 1 + 2 * t, f = M - 3 - 2 * t;
+    const V ar = a[1][e], ai = a[1][e + 1], xr = a[3][e], xi = a[3][e + 1];
+    const V yr = a[2][f], yi = a[2][f + 1];
+    const V tr2 = xr + yr;
+    const V cr2 = ar + taur * tr2;
+    const V ti2 = xi - yi;
+    const V ci2 = ai + taur * ti2;
+    b[1][e] = ar + tr2;
+    b[1][e + 1] = ai + ti2;
+    const V cr3 = taui * (xr - yr);
+    const V ci3 = taui * (xi + yi);
+    const V dr2 = cr2 - ci3;
+    const V dr3 = cr2 + ci3;
+    const V di2 = ci2 + cr3;
+    const V di3 = ci2 - cr3;
+    V c = G::set1(w[0][2 * t]), s = G::set1(w[0][2 * t + 1]);
+    b[2][e] = c * dr2 - s * di2;
+    b[2][e + 1] = c * di2 + s * dr2;
+    c = G::set1(w[1][2 * t]);
+    s = G::set1(w[1][2 * t + 1]);
+    b[3][e] = c * dr3 - s * di3;
+    b[3][e + 1] = c * di3 + s * dr3;
+  }
+  for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
+}
+
+template <class G, class G2, int M, bool Forward, typename R>
+[[gnu::noinline]] void radix3_odd(sidx L, const R *in, R *out, const R *const *w) {
+  in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward3_odd<H, M>(L, k0, in, out, w) : backward3_odd<H, M>(L, k0, in, out, w);
+  });
+}
+
+// The odd m the kernel above takes (others: false), in floats: doubles,
+// four groups per AVX2 vector, measured no faster than the pair loop at
+// m = 15 over eight groups, so they keep it.
+template <bool Forward, class G, class G2, typename R>
+bool radix3_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
+  if constexpr (sizeof(R) != sizeof(float)) return false;
+  switch (m) {
+    case 9: radix3_odd<G, G2, 9, Forward>(L, in, out, w); return true;
+    case 15: radix3_odd<G, G2, 15, Forward>(L, in, out, w); return true;
+    default: return false;
+  }
+}
+
 // ---- the general pass with m = 1 next to the radix-4 pass of m = p -----
 //
 // Forward, the general pass of an odd factor p = M (7, 11, 13) with m = 1
@@ -1720,6 +1828,299 @@ void real_backward_pairs(int p, sidx m, sidx L, const R *in, R *out, const R *co
     case 4: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix4(pol, k, t); }); break;
     default: over_pairs<Ln>(m, L, sin, sout, [&](const auto &pol, sidx k, sidx t) { f.radix5(pol, k, t); }); break;
   }
+}
+
+// ---- the radix-4 stage over two groups and the radix-2 stage after it ---
+//
+// Forward, a transform whose first two factors are 2 and 4 ends with a
+// radix-4 stage of m = M over two groups and the radix-2 stage of m = 4M
+// over one group; backward it begins with the same two in the other
+// order.  The radix-2 stage's columns 1 and 2 are the radix-4 stage's
+// groups 1 and 2, each its four M-long columns j one after the other, and
+// the pairs line up: pair t of column j (i = 3 + 2t) is pair
+// T = M(j - 1)/2 + t of the 4M-long column for j = 1, 3 and, as the
+// radix-4 pass keeps columns 2 and 4 mirrored, T = Mj/2 - 2 - t for
+// j = 2, 4 (with an odd M the mirrored pairs of those columns start at
+// their first position, which the column's odd offset makes the first
+// value of a pair again).  So one vector of radix-4 pairs t of both groups
+// meets the radix-2 butterflies of four runs of T in registers, the
+// mirrored runs with their lanes in descending T (twiddles and radix-2
+// data through the reversed loads and stores).  What is left of every
+// M-long column, its first and last position, goes one value at a time:
+// the radix-2 stage's first and last positions and the pairs T = jM/2 - 1
+// that straddle two columns (j = 1, 2, 3 for an even M; j = 2 for an odd
+// one).  Every value gets the operations of both passes in their order;
+// only where it is kept in between changes.
+
+// Where the run of lane l starts: ascending runs have pair T0 + t + l,
+// descending ones Ttop - t - l.  The radix-2 column's pair T of one of the
+// two 4M-long columns at c, loaded or stored in the run's lane order.
+template <class X> struct Run42 {
+  using R = typename X::Real;
+  using V = typename X::V;
+  bool ascending;
+  sidx first;  // T0, or Ttop
+  sidx m2;     // 4M
+  sidx lane0(sidx t) const { return ascending ? first + t : first - t - (X::lanes - 1); }
+  void ld(const R *c, sidx t, V &re, V &im) const {
+    ascending ? X::load(c + 1 + 2 * lane0(t), re, im) : X::load_rev(c + 1 + 2 * lane0(t), re, im);
+  }
+  void st(R *c, sidx t, V re, V im) const {
+    ascending ? X::store(c + 1 + 2 * lane0(t), re, im) : X::store_rev(c + 1 + 2 * lane0(t), re, im);
+  }
+  // The twiddle pair T of the radix-2 stage, at w + 2T.
+  void tw(const R *w, sidx t, V &c, V &s) const {
+    ascending ? X::load(w + 2 * lane0(t), c, s) : X::load_rev(w + 2 * lane0(t), c, s);
+  }
+  // The mirrored pair of T (at m2 - 3 - 2T of the column).
+  sidx mirror0(sidx t) const { return ascending ? m2 - 3 - 2 * (first + t + X::lanes - 1) : m2 - 3 - 2 * (first - t); }
+  void ld_mirror(const R *c, sidx t, V &re, V &im) const {
+    ascending ? X::load_rev(c + mirror0(t), re, im) : X::load(c + mirror0(t), re, im);
+  }
+  void st_mirror(R *c, sidx t, V re, V im) const {
+    ascending ? X::store_rev(c + mirror0(t), re, im) : X::store(c + mirror0(t), re, im);
+  }
+};
+
+// f(column) for the radix-4 columns j - 1 = 0 ... 3 as constants (the run
+// directions and offsets fold into the loads and stores).
+template <class F> inline void each_column42(F f) {
+  f(std::integral_constant<int, 0>{});
+  f(std::integral_constant<int, 1>{});
+  f(std::integral_constant<int, 2>{});
+  f(std::integral_constant<int, 3>{});
+}
+
+// Forward: in A(i, k, j) (M, 2, 4) of the radix-4 stage, out B(i, j, 1)
+// (4M, 2, 1) of the radix-2 stage; w4[j]: radix-4 twiddle sub-block j + 1,
+// w2 the radix-2 twiddles.  Pairs t ... t + lanes - 1 of every column.
+template <class X, typename R>
+inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *w2) {
+  using V = typename X::V;
+  const sidx m2 = 4 * M;
+  V yr[2][4], yi[2][4];  // [k][j - 1]: the radix-4 result of group k + 1, column j
+  for (int k = 0; k < 2; ++k) {
+    auto a = [&](int j) { return in + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
+    V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
+    X::load(a(1), ar, ai);
+    X::load(a(2), xr, xi);
+    X::load(w4[0] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr2, ci2);
+    X::load(a(3), xr, xi);
+    X::load(w4[1] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr3, ci3);
+    X::load(a(4), xr, xi);
+    X::load(w4[2] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr4, ci4);
+    const V tr1 = cr2 + cr4;
+    const V tr4 = cr4 - cr2;
+    const V ti1 = ci2 + ci4;
+    const V ti4 = ci2 - ci4;
+    const V ti2 = ai + ci3;
+    const V ti3 = ai - ci3;
+    const V tr2 = ar + cr3;
+    const V tr3 = ar - cr3;
+    yr[k][0] = tr1 + tr2;
+    yi[k][0] = ti1 + ti2;
+    yr[k][3] = tr2 - tr1;
+    yi[k][3] = ti1 - ti2;
+    yr[k][2] = ti4 + tr3;
+    yi[k][2] = tr4 + ti3;
+    yr[k][1] = tr3 - ti4;
+    yi[k][1] = tr4 - ti3;
+  }
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+    V c, s, tr2, ti2;
+    run.tw(w2, t, c, s);
+    fwd_twiddle(c, s, yr[1][j], yi[1][j], tr2, ti2);
+    run.st(out, t, yr[0][j] + tr2, yi[0][j] + ti2);
+    run.st_mirror(out + m2, t, yr[0][j] - tr2, ti2 - yi[0][j]);
+  });
+}
+
+// Backward: in A(i, j, 1) (4M, 2, 1) of the radix-2 stage, out B(i, k, j)
+// (M, 2, 4) of the radix-4 stage.
+template <class X, typename R>
+inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *w2) {
+  using V = typename X::V;
+  const sidx m2 = 4 * M;
+  V yr[2][4], yi[2][4];  // [k][j - 1]: the radix-2 result of column k + 1 at the radix-4 column j
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+    V ar, ai, xr, xi, c, s;
+    run.ld(in, t, ar, ai);
+    run.ld_mirror(in + m2, t, xr, xi);
+    yr[0][j] = ar + xr;
+    yi[0][j] = ai - xi;
+    const V tr2 = ar - xr;
+    const V ti2 = ai + xi;
+    run.tw(w2, t, c, s);
+    yr[1][j] = c * tr2 - s * ti2;
+    yi[1][j] = c * ti2 + s * tr2;
+  });
+  for (int k = 0; k < 2; ++k) {
+    auto b = [&](int j) { return out + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
+    const V a1r = yr[k][0], a1i = yi[k][0], a3r = yr[k][2], a3i = yi[k][2];
+    const V m2r = yr[k][1], m2i = yi[k][1], m4r = yr[k][3], m4i = yi[k][3];
+    const V ti1 = a1i + m4i;
+    const V ti2 = a1i - m4i;
+    const V ti3 = a3i - m2i;
+    const V tr4 = a3i + m2i;
+    const V tr1 = a1r - m4r;
+    const V tr2 = a1r + m4r;
+    const V ti4 = a3r - m2r;
+    const V tr3 = a3r + m2r;
+    X::store(b(1), tr2 + tr3, ti2 + ti3);
+    const V cr3 = tr2 - tr3;
+    const V ci3 = ti2 - ti3;
+    const V cr2 = tr1 - tr4;
+    const V cr4 = tr1 + tr4;
+    const V ci2 = ti1 + ti4;
+    const V ci4 = ti1 - ti4;
+    V c, s;
+    X::load(w4[0] + 2 * t, c, s);
+    X::store(b(2), c * cr2 - s * ci2, c * ci2 + s * cr2);
+    X::load(w4[1] + 2 * t, c, s);
+    X::store(b(3), c * cr3 - s * ci3, c * ci3 + s * cr3);
+    X::load(w4[2] + 2 * t, c, s);
+    X::store(b(4), c * cr4 - s * ci4, c * ci4 + s * cr4);
+  }
+}
+
+// The first and last positions of every M-long column, one at a time.
+// e[k][2(j - 1)] is position 1 of column j of the radix-4 side's group
+// k + 1 (element M(j - 1) of the 4M-long column k + 1), e[k][2j - 1] its
+// position M; the straddling pair T = jM/2 - 1 is (e[k][2j - 1], e[k][2j]).
+// With an odd M only the positions of the radix-4 passes' first step
+// (their only one outside the pairs) are here: e[k][0], e[k][3], e[k][4]
+// and e[k][7].
+template <typename R> void forward42_edges(sidx M, const R *in, R *out, const R *w2) {
+  using C = PassConstants<R>;
+  const sidx m2 = 4 * M;
+  const bool even = M % 2 == 0;
+  R e[2][8];
+  for (sidx k = 0; k < 2; ++k) {
+    auto A = [&](sidx i, sidx j) { return in[(i - 1) + M * k + 2 * M * (j - 1)]; };
+    const R tr1 = A(1, 2) + A(1, 4);
+    const R tr2 = A(1, 1) + A(1, 3);
+    e[k][0] = tr1 + tr2;
+    e[k][7] = tr2 - tr1;
+    e[k][3] = A(1, 1) - A(1, 3);
+    e[k][4] = A(1, 4) - A(1, 2);
+    if (even) {
+      const R ti1 = -C::hsqt2 * (A(M, 2) + A(M, 4));
+      const R tr1m = C::hsqt2 * (A(M, 2) - A(M, 4));
+      e[k][1] = tr1m + A(M, 1);
+      e[k][5] = A(M, 1) - tr1m;
+      e[k][2] = ti1 - A(M, 3);
+      e[k][6] = ti1 + A(M, 3);
+    }
+  }
+  out[0] = e[0][0] + e[1][0];
+  out[2 * m2 - 1] = e[0][0] - e[1][0];
+  for (sidx j = even ? 1 : 2; j <= 3; j += even ? 1 : 2) {
+    const sidx T = j * M / 2 - 1;
+    const R ar = e[0][2 * j - 1], ai = e[0][2 * j], xr = e[1][2 * j - 1], xi = e[1][2 * j];
+    const R c = w2[2 * T], s = w2[2 * T + 1];
+    R tr2, ti2;
+    fwd_twiddle(c, s, xr, xi, tr2, ti2);
+    out[1 + 2 * T] = ar + tr2;
+    out[2 + 2 * T] = ai + ti2;
+    out[m2 + m2 - 3 - 2 * T] = ar - tr2;
+    out[m2 + m2 - 2 - 2 * T] = ti2 - ai;
+  }
+  out[m2] = -e[1][7];
+  out[m2 - 1] = e[0][7];
+}
+
+template <typename R> void backward42_edges(sidx M, const R *in, R *out, const R *w2) {
+  using C = PassConstants<R>;
+  const sidx m2 = 4 * M;
+  const bool even = M % 2 == 0;
+  R e[2][8];
+  e[0][0] = in[0] + in[2 * m2 - 1];
+  e[1][0] = in[0] - in[2 * m2 - 1];
+  for (sidx j = even ? 1 : 2; j <= 3; j += even ? 1 : 2) {
+    const sidx T = j * M / 2 - 1;
+    const R ar = in[1 + 2 * T], ai = in[2 + 2 * T];
+    const R yr = in[m2 + m2 - 3 - 2 * T], yi = in[m2 + m2 - 2 - 2 * T];
+    e[0][2 * j - 1] = ar + yr;
+    e[0][2 * j] = ai - yi;
+    const R tr2 = ar - yr;
+    const R ti2 = ai + yi;
+    const R c = w2[2 * T], s = w2[2 * T + 1];
+    e[1][2 * j - 1] = c * tr2 - s * ti2;
+    e[1][2 * j] = c * ti2 + s * tr2;
+  }
+  e[0][7] = in[m2 - 1] + in[m2 - 1];
+  e[1][7] = -(in[m2] + in[m2]);
+  for (sidx k = 0; k < 2; ++k) {
+    auto A1 = [&](sidx j) { return e[k][2 * (j - 1)]; };   // A(1, j, k)
+    auto AM = [&](sidx j) { return e[k][2 * j - 1]; };     // A(M, j, k)
+    auto B = [&](sidx i, sidx j) -> R & { return out[(i - 1) + M * k + 2 * M * (j - 1)]; };
+    {
+      const R tr1 = A1(1) - AM(4);
+      const R tr2 = A1(1) + AM(4);
+      const R tr3 = AM(2) + AM(2);
+      const R tr4 = A1(3) + A1(3);
+      B(1, 1) = tr2 + tr3;
+      B(1, 2) = tr1 - tr4;
+      B(1, 3) = tr2 - tr3;
+      B(1, 4) = tr1 + tr4;
+    }
+    if (!even) continue;
+    const R ti1 = A1(2) + A1(4);
+    const R ti2 = A1(4) - A1(2);
+    const R tr1 = AM(1) - AM(3);
+    const R tr2 = AM(1) + AM(3);
+    B(M, 1) = tr2 + tr2;
+    B(M, 2) = C::sqrt2 * (tr1 - ti1);
+    B(M, 3) = ti2 + ti2;
+    B(M, 4) = -C::sqrt2 * (tr1 + ti1);
+  }
+}
+
+// Every pair of both stages in vectors of X, the last vector of each run
+// overlapping the one before (see overlapped), then the edges.
+template <class X, bool Forward, typename R>
+[[gnu::noinline, gnu::flatten]] void radix42_in(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
+  overlapped((M - 1) / 2, X::lanes, [&](sidx t) {
+    Forward ? forward42_pairs<X>(M, t, in, out, w4, w2) : backward42_pairs<X>(M, t, in, out, w4, w2);
+  });
+  Forward ? forward42_edges<R>(M, in, out, w2) : backward42_edges<R>(M, in, out, w2);
+}
+
+// Both stages in the widest of Ln::T, H, Q that the (M - 1)/2 pairs of a
+// column fit; false (nothing done) where none of more than one lane does
+// (the scalar level keeps the two sweeps, the reference).
+template <class Ln, bool Forward, typename R>
+bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
+  const sidx pairs = (M - 1) / 2;
+  if constexpr (T::lanes > 1) {
+    if (pairs >= T::lanes) {
+      radix42_in<T, Forward>(M, in, out, w4, w2);
+      return true;
+    }
+  }
+  if constexpr (H::lanes > 1) {
+    if (pairs >= H::lanes) {
+      radix42_in<H, Forward>(M, in, out, w4, w2);
+      return true;
+    }
+  }
+  if constexpr (Q::lanes > 1) {
+    if (pairs >= Q::lanes) {
+      radix42_in<Q, Forward>(M, in, out, w4, w2);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace NUMERA_SIMD_NS

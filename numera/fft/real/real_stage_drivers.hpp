@@ -5,7 +5,10 @@
 // a general stage with m > 1 works in place and one with m = 1 moves them.
 // An odd number of moves ends with a copy back into c.  Where the last two
 // factors are 4 (or 3 and 5), the forward m = 1 and m = 4 (m = 5) stages
-// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move.
+// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move; where the
+// first two are 2 and 4, so do the packed forward radix-4 stage over two
+// groups and the radix-2 stage (backward: the radix-2 stage and the
+// radix-4 one).
 //
 // Forward: the stages run over the factors in reverse order.  Unpacked, the
 // last stage (group count 1) writes the unpacked layout directly through
@@ -105,6 +108,14 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
+    if (!Unpacked && p == 4 && s == 2 && l1 == 2 && ifac[2] == 2) {
+      // This stage and the last (radix 2, m = 4m, one group) in one sweep.
+      const R *ws[] = {w, w + m, w + 2 * m};
+      if (real_forward42_at<R>(detected_level(), m, cur, oth, ws, w - 4 * m)) {
+        in_c = !in_c;
+        break;
+      }
+    }
     if (is_special_factor(p)) {
       if (Unpacked && l1 < 2)
         special_forward<R, true>(p, m, l1, cur, oth, w);
@@ -183,6 +194,18 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
       if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
         in_c = !in_c;
         break;
+      }
+    }
+    if (!Unpacked && p == 2 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 4 == 0) {
+      // This stage and the next (radix 4, m/4, two groups) in one sweep.
+      const idx M = m / 4;
+      const R *ws[] = {w + m, w + m + M, w + m + 2 * M};
+      if (real_backward24_at<R>(detected_level(), M, cur, oth, ws, w)) {
+        in_c = !in_c;
+        iw += m + 3 * M;
+        l1 = 2 * 4;
+        ++s;
+        continue;
       }
     }
     if (is_special_factor(p)) {

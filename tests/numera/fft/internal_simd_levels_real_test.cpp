@@ -5,9 +5,11 @@
 // the other passes use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "numera/fft/real/real_passes.hpp"
 #include "numera/fft/real/real_simd.hpp"
 
 #include "simd_levels_support.hpp"
@@ -117,6 +119,70 @@ TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
   }
 }
 
+// The radix-3 passes in floats with a short odd m the same way: the pair
+// loop at the scalar level and the position-1 step written out, against
+// the groups in the lanes at every level.
+template <typename R> void radix3_odd_levels_agree(long m) {
+  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
+  for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
+    const std::size_t len = static_cast<std::size_t>(3 * m * L + 2);
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 1000 + L + 77));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 2; ++j) tw.push_back(data<R>(static_cast<std::size_t>(m), static_cast<unsigned>(250 + j)));
+    const R *w[] = {tw[0].data(), tw[1].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> want(len, static_cast<R>(7));
+      if (forward)
+        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
+      else
+        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
+      for (long k = 0; k < L; ++k) {
+        if (forward) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k
+          auto a = [&](int j) { return in[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          R *b = &want[static_cast<std::size_t>(3 * m * k)];
+          const R cr2 = a(2) + a(3);
+          b[0] = a(1) + cr2;
+          b[2 * m] = taui * (a(3) - a(2));
+          b[2 * m - 1] = a(1) + taur * cr2;
+        } else {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k; B(1, k, j) at m*k + m*L*(j - 1)
+          const R *a = &in[static_cast<std::size_t>(3 * m * k)];
+          auto b = [&](int j) -> R & { return want[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
+          const R tr2 = a[2 * m - 1] + a[2 * m - 1];
+          const R cr2 = a[0] + taur * tr2;
+          b(1) = a[0] + tr2;
+          const R ci3 = taui * (a[2 * m] + a[2 * m]);
+          b(2) = cr2 - ci3;
+          b(3) = cr2 + ci3;
+        }
+      }
+      for (Level isa : simd_levels::levels(Level::scalar)) {
+        std::vector<R> out(len, static_cast<R>(7));
+        const bool taken = forward ? numera_fft::real_forward3_odd_at<R>(isa, m, L, in.data(), out.data(), w)
+                                   : numera_fft::real_backward3_odd_at<R>(isa, m, L, in.data(), out.data(), w);
+        ASSERT_TRUE(taken) << "m = " << m;
+        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+            << "m = " << m << ", L = " << L << ", level " << static_cast<int>(isa)
+            << (forward ? ", forward" : ", backward");
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix3WithShortOddPositionsAgreesBitForBit) {
+  for (long m : {9L, 15L}) radix3_odd_levels_agree<float>(m);
+  // Other m, and doubles, are left to the pair loop.
+  std::vector<float> fbuf(3 * 7 * 4 + 2, 7.0f);
+  const float *fw[] = {fbuf.data(), fbuf.data()};
+  EXPECT_FALSE(numera_fft::real_forward3_odd_at<float>(Level::sse2, 7, 4, fbuf.data(), fbuf.data(), fw));
+  EXPECT_FALSE(numera_fft::real_backward3_odd_at<float>(Level::sse2, 7, 4, fbuf.data(), fbuf.data(), fw));
+  std::vector<double> dbuf(3 * 15 * 4 + 2, 7.0);
+  const double *dw[] = {dbuf.data(), dbuf.data()};
+  for (Level isa : simd_levels::levels(Level::scalar)) {
+    EXPECT_FALSE(numera_fft::real_forward3_odd_at<double>(isa, 15, 4, dbuf.data(), dbuf.data(), dw));
+    EXPECT_FALSE(numera_fft::real_backward3_odd_at<double>(isa, 15, 4, dbuf.data(), dbuf.data(), dw));
+  }
+}
+
 // The forward m = 1 and m = 4 radix-4 stages in one sweep (backward m = 4
 // and m = 1) against the two stages one after the other at the scalar
 // level, through a buffer, on group counts that take whole blocks, an
@@ -220,5 +286,67 @@ TEST(SimdLevelsReal, Radix5AndRadix3StagesInOneSweepAgreeBitForBit) {
   radix53_levels_agree<float>();
   radix53_levels_agree<double>();
 }
+
+// The forward radix-4 stage over two groups and the radix-2 stage after it
+// in one sweep (backward radix 2, then radix 4), against the two passes at
+// the scalar level through a buffer (the passes' first and last positions,
+// then their pair loops at the scalar level over them), for even and odd M
+// whose pairs fill whole vectors, overlap a last one or take a narrower
+// one, and M too short for any vector, which the sweep leaves to the two
+// passes.
+class Radix42Levels : public ::testing::TestWithParam<long> {};
+
+template <typename R> void radix42_levels_agree(long M) {
+  const std::size_t n = static_cast<std::size_t>(8 * M);
+  const std::size_t len = n + 2;  // two reals the stages must not touch
+  const std::vector<R> in = data<R>(len, static_cast<unsigned>(700 + M));
+  std::vector<std::vector<R>> tw;
+  for (int j = 0; j < 3; ++j) tw.push_back(data<R>(static_cast<std::size_t>(M), static_cast<unsigned>(800 + j)));
+  const std::vector<R> w2 = data<R>(static_cast<std::size_t>(4 * M), 900u);
+  const R *w4[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+  for (bool forward : {true, false}) {
+    std::vector<R> mid(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+    if (forward) {
+      numera_fft::radf4<R, false>(M, 2, in.data(), mid.data(), w4[0], w4[1], w4[2]);
+      numera_fft::real_forward_inner_at<R, false>(Level::scalar, 4, M, 2, in.data(), mid.data(), w4);
+      const R *w[] = {w2.data()};
+      numera_fft::radf2<R, false>(4 * M, 1, mid.data(), want.data(), w2.data());
+      numera_fft::real_forward_inner_at<R, false>(Level::scalar, 2, 4 * M, 1, mid.data(), want.data(), w);
+    } else {
+      const R *w[] = {w2.data()};
+      numera_fft::radb2<R, false>(4 * M, 1, in.data(), mid.data(), w2.data());
+      numera_fft::real_backward_inner_at<R, false>(Level::scalar, 2, 4 * M, 1, in.data(), mid.data(), w);
+      numera_fft::radb4<R, false>(M, 2, mid.data(), want.data(), w4[0], w4[1], w4[2]);
+      numera_fft::real_backward_inner_at<R, false>(Level::scalar, 4, M, 2, mid.data(), want.data(), w4);
+    }
+    auto sweep = [&](Level isa, R *out) {
+      return forward ? numera_fft::real_forward42_at<R>(isa, M, in.data(), out, w4, w2.data())
+                     : numera_fft::real_backward24_at<R>(isa, M, in.data(), out, w4, w2.data());
+    };
+    std::vector<R> out(len, static_cast<R>(7));
+    EXPECT_FALSE(sweep(Level::scalar, out.data()));
+    const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' pairs
+    for (Level isa : levels()) {
+      std::fill(out.begin(), out.end(), static_cast<R>(7));
+      const bool taken = sweep(isa, out.data());
+      EXPECT_EQ(taken, (M - 1) / 2 >= narrowest) << "M = " << M << ", level " << static_cast<int>(isa);
+      if (taken) {
+        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+            << "M = " << M << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+      } else {
+        EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "M = " << M << ": written though not taken";
+      }
+    }
+  }
+}
+
+TEST_P(Radix42Levels, Radix4OverTwoGroupsAndRadix2InOneSweepAgreeBitForBit) {
+  radix42_levels_agree<float>(GetParam());
+  radix42_levels_agree<double>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnLengths, Radix42Levels,
+                         ::testing::Values(3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 11L, 12L, 14L, 16L, 18L, 20L, 24L,
+                                           27L, 32L, 34L, 36L, 40L, 45L, 64L, 66L, 75L, 128L, 256L));
 
 }  // namespace
