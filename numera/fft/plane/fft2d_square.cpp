@@ -27,8 +27,8 @@
 //
 // Workers claim stripes in increasing order from a shared counter and
 // wait, before phase 2, until each lower stripe's phase 1 has exchanged
-// its blocks with this stripe, and before phase 3 until the lower stripes
-// have finished phase 2.  Every wait is for lower stripes, all of which
+// its blocks with this stripe, and in phase 3, before the exchange with
+// each lower stripe, until that stripe has finished phase 2.  Every wait is for lower stripes, all of which
 // were claimed earlier by bodies that are running or done, so the loop
 // cannot deadlock however few threads the runtime gives it (run serially
 // it never waits).
@@ -90,17 +90,13 @@ inline void wait_for(const std::atomic<long> &v, long want) {
   }
 }
 
-// Waits until every stripe below s has finished `phases` phases.  Stripes
-// more than window - 1 below s have finished two phases already: a stripe
-// short of that holds back every higher one before its phase 3, so at
-// most `window` stripes from it upwards can have been claimed.
-template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
-  for (long i = std::max(0L, s - l.window + 1); i < s; ++i) wait_for(l.slot[i % kRing], mark(i, phases));
-}
+// The waits look at the window - 1 stripes below s only.  Stripes further
+// below have finished two phases already: a stripe short of that holds
+// back every higher one within the window from finishing its phase 3, so
+// at most `window` stripes from it upwards can have been claimed.
 
 // Waits until every stripe below s has exchanged its blocks with stripe s
-// in phase 1 (the stripes more than window - 1 below have finished phase 2,
-// as above).
+// in phase 1.
 template <typename R> void wait_reach(Loop<R> &l, long s) {
   for (long i = std::max(0L, s - l.window + 1); i < s; ++i) wait_for(l.reach[i % kRing], i * l.stripes + s);
 }
@@ -146,14 +142,21 @@ void phase1(Loop<R> &l, const TileKernels<R> &k, bool buffered, long stripe, idx
   }
 }
 
-template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &k, bool buffered, idx i) {
+// Phase 3 of stripe `stripe` (first row and column i): the exchange with
+// lower stripe j waits for phase 2(j) only when it comes to it.
+template <typename R>
+void phase3(Loop<R> &l, const TileKernels<R> &k, bool buffered, long stripe, idx i) {
+  const SquarePass<R> &c = *l.c;
   const idx n = c.n, ld = c.ld;
   R *a = c.a;
   const idx s = std::min(kTile, n - i);
+  const long lowest_open = stripe - l.window + 1;
   k.diagonal(s, a + 2 * i + i * ld, ld);
-  for (idx j = 0; j < i; j += kTile) {
+  long q = 0;
+  for (idx j = 0; j < i; j += kTile, ++q) {
     // Block (i, j) lies in column stripe j, far from the next one.
     if (j + kTile < i) prefetch_tile(s, kTile, a + 2 * i + (j + kTile) * ld, ld);
+    if (q >= lowest_open) wait_for(l.slot[q % kRing], mark(q, 2));
     exchange(k, buffered, s, kTile, a + 2 * i + j * ld, ld, a + 2 * j + i * ld, ld);
   }
 }
@@ -173,8 +176,7 @@ template <typename R> void stripes(Loop<R> &l, long me) {
     const idx w = std::min(kTile, static_cast<idx>(c.n) - i);
     for (idx v = i; v < i + w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.n, c.a + v * c.ld, c.table, scratch);
     publish(l, s, 2);
-    wait_below(l, s, 2);
-    phase3(c, k, buffered, i);
+    phase3(l, k, buffered, s, i);
     publish(l, s, 3);
   }
 }
