@@ -117,14 +117,24 @@ template <class Ln, bool Fwd> struct BatchedLines {
     return factors[1] == 1 ? 0 : 2 * U::lanes * (n + middle_span(factors));
   }
 
+  // Reals of scratch a batch of U::lanes lines takes with two buffers of n
+  // vectors (the middle stages from one to the other, no temporary).
+  template <class U> static long need_two(long n) { return 4 * U::lanes * n; }
+
   // One batch of U::lanes lines at x:
   //   one stage       in place where the lines lie (each butterfly loads
   //                   all its values before it stores);
-  //   more stages     array -> scratch, the middle stages in place in the
-  //                   scratch, the last stage scratch -> array.
-  template <class U> static void batch(long n, Place x, const R *tw, const int *factors, R *buf) {
+  //   more stages     array -> scratch, the middle stages in the scratch,
+  //                   the last stage scratch -> array.
+  // The middle stages run from one buffer of buf to the other when `two`
+  // (buf holds need_two), else in place in one buffer through the
+  // temporary behind it.  A butterfly reads and writes the same values
+  // either way (the in-place stage only parks its outputs in the
+  // temporary), so the results are the same.
+  template <class U> static void batch(long n, Place x, const R *tw, const int *factors, R *buf, bool two = false) {
     const int nf = factors[1];
     Place scratch{buf, 2, 2 * U::lanes};
+    Place other{buf + 2 * U::lanes * n, 2, 2 * U::lanes};
     R *tmp = buf + 2 * U::lanes * n;
     long L = 1, iw = 0;
     for (int s = 0; s < nf; ++s) {
@@ -133,8 +143,16 @@ template <class Ln, bool Fwd> struct BatchedLines {
       const R *w = tw + 2 * iw;
       const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
       const Place in = s == 0 ? x : scratch;
-      const Place out = s == nf - 1 ? x : scratch;
-      run_stage<U>(p, m, L, in, out, s > 0 && s < nf - 1 ? tmp : nullptr, ws);
+      const bool middle = s > 0 && s < nf - 1;
+      if (two && middle) {
+        run_stage<U>(p, m, L, in, other, nullptr, ws);
+        const Place done = other;
+        other = scratch;
+        scratch = done;
+      } else {
+        const Place out = s == nf - 1 ? x : scratch;
+        run_stage<U>(p, m, L, in, out, middle ? tmp : nullptr, ws);
+      }
       iw += (p - 1) * m;
       L *= p;
     }
@@ -146,7 +164,8 @@ template <class Ln, bool Fwd> struct BatchedLines {
   static void lines(long n, long &l0, long count, R *a, long ls, long es, const R *tw, const int *factors, R *buf,
                     long cap) {
     if (need<U>(n, factors) > cap) return;
-    for (; l0 + U::lanes <= count; l0 += U::lanes) batch<U>(n, Place{a + l0 * ls, ls, es}, tw, factors, buf);
+    const bool two = need_two<U>(n) <= cap;
+    for (; l0 + U::lanes <= count; l0 += U::lanes) batch<U>(n, Place{a + l0 * ls, ls, es}, tw, factors, buf, two);
   }
 
   // The last r < U::lanes lines at x as one batch of U: copied into a

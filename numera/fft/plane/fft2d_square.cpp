@@ -21,11 +21,17 @@
 // many-vector pass and transpose, whatever the order in which stripes
 // meet threads, and the result is the same to the bit.
 //
+// Phase 2(s) needs of each lower stripe j only its exchange with stripe s
+// (blocks (s, j) and (j, s)); the rest of phase 1(j) touches neither row
+// stripe s nor anything phase 2(s) reads, so phase 2(s) may overlap it.
+//
 // Workers claim stripes in increasing order from a shared counter and
-// wait, before phases 2 and 3, until the lower stripes have got that far.
-// Every wait is for lower stripes, all of which were claimed earlier by
-// bodies that are running or done, so the loop cannot deadlock however
-// few threads the runtime gives it (run serially it never waits).
+// wait, before phase 2, until each lower stripe's phase 1 has exchanged
+// its blocks with this stripe, and in phase 3, before the exchange with
+// each lower stripe, until that stripe has finished phase 2.  Every wait is for lower stripes, all of which
+// were claimed earlier by bodies that are running or done, so the loop
+// cannot deadlock however few threads the runtime gives it (run serially
+// it never waits).
 #include "numera/fft/plane/fft2d_columns.hpp"
 
 #include "platform/mp/mp.hpp"
@@ -58,6 +64,9 @@ template <typename R> struct Loop {
   std::atomic<long> next{0};
   std::atomic<long> worker{0};
   std::atomic<long> slot[kRing];
+  // Phase 1 progress of stripe s: s * stripes + q once its exchanges with
+  // the stripes up to q are done (q = s after its diagonal block).
+  std::atomic<long> reach[kRing];
 };
 
 // Slot value: 4*s + the number of phases stripe s has finished.
@@ -67,20 +76,29 @@ template <typename R> void publish(Loop<R> &l, long s, long phases) {
   l.slot[s % kRing].store(mark(s, phases), std::memory_order_release);
 }
 
-// Waits until every stripe below s has finished `phases` phases.  Stripes
-// more than window - 1 below s have finished two phases already: a stripe
-// short of that holds back every higher one before its phase 3, so at
-// most `window` stripes from it upwards can have been claimed.
-template <typename R> void wait_below(Loop<R> &l, long s, long phases) {
-  for (long i = std::max(0L, s - l.window + 1); i < s; ++i) {
-    const std::atomic<long> &v = l.slot[i % kRing];
-    for (long spins = 0; v.load(std::memory_order_acquire) < mark(i, phases); ++spins) {
-      if (spins < 4096)
-        _mm_pause();
-      else
-        std::this_thread::yield();
-    }
+template <typename R> void publish_reach(Loop<R> &l, long s, long q) {
+  l.reach[s % kRing].store(s * l.stripes + q, std::memory_order_release);
+}
+
+// Spins, then yields, until v holds at least want.
+inline void wait_for(const std::atomic<long> &v, long want) {
+  for (long spins = 0; v.load(std::memory_order_acquire) < want; ++spins) {
+    if (spins < 4096)
+      _mm_pause();
+    else
+      std::this_thread::yield();
   }
+}
+
+// The waits look at the window - 1 stripes below s only.  Stripes further
+// below have finished two phases already: a stripe short of that holds
+// back every higher one within the window from finishing its phase 3, so
+// at most `window` stripes from it upwards can have been claimed.
+
+// Waits until every stripe below s has exchanged its blocks with stripe s
+// in phase 1.
+template <typename R> void wait_reach(Loop<R> &l, long s) {
+  for (long i = std::max(0L, s - l.window + 1); i < s; ++i) wait_for(l.reach[i % kRing], i * l.stripes + s);
 }
 
 // Exchanges the m1 x m2 block a with the m2 x m1 block b (TileKernels::
@@ -105,26 +123,40 @@ void exchange(const TileKernels<R> &k, bool buffered, idx m1, idx m2, R *a, idx 
   for (idx r = 0; r < kTile; ++r) std::memcpy(b + r * ldb, tb + r * row, bytes);
 }
 
-template <typename R> void phase1(const SquarePass<R> &c, const TileKernels<R> &k, bool buffered, idx i) {
+// Phase 1 of stripe `stripe` (first row and column i), publishing after
+// each block which stripes it has reached.
+template <typename R>
+void phase1(Loop<R> &l, const TileKernels<R> &k, bool buffered, long stripe, idx i) {
+  const SquarePass<R> &c = *l.c;
   const idx n = c.n, ld = c.ld;
   R *a = c.a;
   const idx s = std::min(kTile, n - i);
   k.diagonal(s, a + 2 * i + i * ld, ld);
+  publish_reach(l, stripe, stripe);
+  long q = stripe;
   for (idx j = i + kTile; j < n; j += kTile) {
     const idx t = std::min(kTile, n - j);
     if (j + kTile < n) prefetch_tile(s, std::min(kTile, n - j - kTile), a + 2 * i + (j + kTile) * ld, ld);
     exchange(k, buffered, t, s, a + 2 * j + i * ld, ld, a + 2 * i + j * ld, ld);
+    publish_reach(l, stripe, ++q);
   }
 }
 
-template <typename R> void phase3(const SquarePass<R> &c, const TileKernels<R> &k, bool buffered, idx i) {
+// Phase 3 of stripe `stripe` (first row and column i): the exchange with
+// lower stripe j waits for phase 2(j) only when it comes to it.
+template <typename R>
+void phase3(Loop<R> &l, const TileKernels<R> &k, bool buffered, long stripe, idx i) {
+  const SquarePass<R> &c = *l.c;
   const idx n = c.n, ld = c.ld;
   R *a = c.a;
   const idx s = std::min(kTile, n - i);
+  const long lowest_open = stripe - l.window + 1;
   k.diagonal(s, a + 2 * i + i * ld, ld);
-  for (idx j = 0; j < i; j += kTile) {
+  long q = 0;
+  for (idx j = 0; j < i; j += kTile, ++q) {
     // Block (i, j) lies in column stripe j, far from the next one.
     if (j + kTile < i) prefetch_tile(s, kTile, a + 2 * i + (j + kTile) * ld, ld);
+    if (q >= lowest_open) wait_for(l.slot[q % kRing], mark(q, 2));
     exchange(k, buffered, s, kTile, a + 2 * i + j * ld, ld, a + 2 * j + i * ld, ld);
   }
 }
@@ -134,21 +166,17 @@ template <typename R> void stripes(Loop<R> &l, long me) {
   const SquarePass<R> &c = *l.c;
   const TileKernels<R> &k = tile_kernels<R>();
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
-  // The buffered exchange pays on one thread only: with stripes on 4
-  // threads it measured 10 to 20 per cent slower than in place.
-  const bool buffered = l.window == 1 && runs_share_sets<R>(c.ld);
+  const bool buffered = runs_share_sets<R>(c.ld);
   for (;;) {
     const long s = l.next.fetch_add(1);
     if (s >= l.stripes) break;
     const idx i = s * kTile;
-    phase1(c, k, buffered, i);
-    publish(l, s, 1);
-    wait_below(l, s, 1);
+    phase1(l, k, buffered, s, i);
+    wait_reach(l, s);
     const idx w = std::min(kTile, static_cast<idx>(c.n) - i);
     for (idx v = i; v < i + w; ++v) (c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward)(&c.n, c.a + v * c.ld, c.table, scratch);
     publish(l, s, 2);
-    wait_below(l, s, 2);
-    phase3(c, k, buffered, i);
+    phase3(l, k, buffered, s, i);
     publish(l, s, 3);
   }
 }
@@ -165,6 +193,7 @@ template <typename R> void prepare(Loop<R> &l, const SquarePass<R> &c, long memb
   l.window = std::min<long>({members, c.slices, l.stripes});
   if (l.window < 1) l.window = 1;
   for (auto &v : l.slot) v.store(-1, std::memory_order_relaxed);
+  for (auto &v : l.reach) v.store(-1, std::memory_order_relaxed);
 }
 
 template <typename R> void run(const SquarePass<R> &c) {

@@ -4,7 +4,8 @@
 // distances positive and negative, lengths whose factor lists mix radix 2,
 // 3, 4 and 5 with odd and even stage counts, line counts that leave
 // remainders for every narrower vector width, and scratch from the
-// caller or from the engine's own buffer.  A length with a factor above 5
+// caller or from the engine's own buffer (room for two buffers of a batch
+// or for one only).  A length with a factor above 5
 // and overlapping lines are refused and left untouched.
 #include <numera/fft/fft.h>
 
@@ -42,9 +43,12 @@ struct Layout {
   long ls, es;  // in complex values: lane to lane, value to value
 };
 
-template <typename R, bool Fwd> void agree(int n, long count, Layout g, bool caller_work) {
+// work_size: reals of caller work, or -1 for room enough for every path;
+// with less, a level may refuse the lines (too little room for its
+// narrower batches), and then must leave them untouched.
+template <typename R, bool Fwd> void agree(int n, long count, Layout g, bool caller_work, long work_size = -1) {
   // The engine's own buffer (below 16 KiB) takes lines up to 128 values.
-  if (n > 128) caller_work = true;
+  if (n > 128 || work_size >= 0) caller_work = true;
   std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
   Api<R>::init(n, save.data());
   ASSERT_TRUE(numera_fft::batched_lines_supported(n, save.data()));
@@ -59,12 +63,19 @@ template <typename R, bool Fwd> void agree(int n, long count, Layout g, bool cal
     Api<R>::kernel(Fwd, n, line.data(), save.data(), kw.data());
     for (long i = 0; i < n; ++i) std::memcpy(&want[2 * (origin + l * g.ls + i * g.es)], &line[2 * i], 2 * sizeof(R));
   }
-  std::vector<R> work(caller_work ? 2 * 64 * (2 * static_cast<std::size_t>(n) + 64) : 0);
+  std::vector<R> work(!caller_work ? 0
+                      : work_size >= 0 ? static_cast<std::size_t>(work_size)
+                                       : 2 * 64 * (2 * static_cast<std::size_t>(n) + 64));
   for (Level isa : levels()) {
     std::vector<R> got = x;
-    EXPECT_TRUE((numera_fft::batched_lines_at<R, Fwd>(isa, n, count, got.data() + 2 * origin, 2 * g.ls, 2 * g.es,
-                                                       save.data(), caller_work ? work.data() : nullptr,
-                                                       static_cast<std::ptrdiff_t>(work.size()))));
+    const bool done = numera_fft::batched_lines_at<R, Fwd>(isa, n, count, got.data() + 2 * origin, 2 * g.ls,
+                                                           2 * g.es, save.data(), caller_work ? work.data() : nullptr,
+                                                           static_cast<std::ptrdiff_t>(work.size()));
+    if (!done && work_size >= 0) {
+      EXPECT_EQ(std::memcmp(got.data(), x.data(), sizeof(R) * got.size()), 0) << "refused, n = " << n;
+      continue;
+    }
+    EXPECT_TRUE(done);
     EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * got.size()), 0)
         << "n = " << n << ", count = " << count << ", ls = " << g.ls << ", es = " << g.es << ", level "
         << static_cast<int>(isa) << (Fwd ? ", forward" : ", backward") << (caller_work ? ", caller work" : "");
@@ -93,6 +104,23 @@ TEST(BatchedLines, EveryLevelMatchesOneKernelCallPerLine) {
   all_cases<float, false>();
   all_cases<double, true>();
   all_cases<double, false>();
+}
+
+// With room for one buffer of a batch but not for two, the middle stages
+// run in place through the temporary instead of from buffer to buffer: a
+// work region just short of two buffers for each vector width (1 to 8
+// complex lanes), so that every level's widest batch takes that path
+// (narrower widths than a level's may be refused).
+// Lengths above 128 values, so the engine's own buffer is not used.
+TEST(BatchedLines, OneBufferOfScratchGivesTheSameBits) {
+  for (int n : {160, 240, 256, 300, 1000})
+    for (long lanes : {1, 2, 4, 8}) {
+      const long work = 4 * lanes * n - 2;
+      agree<float, true>(n, 19, Layout{1, 19 + 3}, true, work);
+      agree<float, false>(n, 19, Layout{n + 2, 1}, true, work);
+      agree<double, true>(n, 19, Layout{1, 19 + 3}, true, work);
+      agree<double, false>(n, 19, Layout{n + 2, 1}, true, work);
+    }
 }
 
 TEST(BatchedLines, OverlappingLinesAreRefused) {
