@@ -16,6 +16,7 @@
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/volume/copied_lines.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
 #include "numera/fft/precision.hpp"
@@ -58,81 +59,9 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
   }
 }
 
-// Bytes of the stack block copied_lines moves lines through.
-constexpr idx kCopyRoom = 24 * 1024;
-// Fewest bytes per element row of a copied chunk (see copied_lines).
-constexpr idx kCopiedRowBytes = 128;
-// Bytes of the stack block the batched engine gets as scratch where the
-// thread's work area is smaller: a batch of the widest vectors (8 complex
-// float or 4 complex double lanes at AVX2) on lines up to 256 long.  The
-// engine's own block, below 16 KiB, holds those only to about 200, and
-// beyond that the engine runs vectors of half the width, reading half of
-// every cache line per batch.
-constexpr idx kLaneRoom = 20 * 1024;
-// Longest lines given that block (longer ones keep the engine's own
-// scratch, or the transposes when the engine refuses them).
-constexpr int kRoomLength = 256;
-
-// The engine on the line set (n, count, a, ls, es), its scratch the
-// thread's area when that is at least kLaneRoom or the lines are longer
-// than kRoomLength, else a block of this frame.  Kept out of line so the
-// block never shares a frame with copied_lines' one.
-template <typename R>
-__attribute__((noinline)) bool lines_with_room(int job, int n, long count, R *a, idx ls, idx es, const R *table,
-                                               R *area, idx free_reals) {
-  constexpr idx room_reals = kLaneRoom / static_cast<idx>(sizeof(R));
-  alignas(64) R room[room_reals];
-  if (free_reals < room_reals && n <= kRoomLength) {
-    area = room;
-    free_reals = room_reals;
-  }
-  return batched_lines_job<R>(job, n, count, a, ls, es, table, area, free_reals);
-}
-
 // Rows longer than this go to the 1-D kernel one by one: for them it beats
 // the engine, whose batches gather and scatter each vector across rows.
 constexpr int kKernelRows = 64;
-
-// The nx lines of length n side by side from s of side_by_side, when their
-// elements lie a multiple of 4 KiB apart (z lines a plane apart, long
-// rows): the elements of one line then
-// fall into a few cache sets, and the batched engine, whose batches each
-// read a part of every cache line down the lines, finds the lines evicted
-// by the time the next batch reads the rest.  Instead, chunks of adjacent
-// lines -- whole cache lines of every element row -- are copied row by row
-// into a dense block on the stack, transformed there by the engine and
-// copied back, so every line of the array is read and written once.  The
-// engine gives each line the 1-D kernel's bits wherever the line lies.
-// Lines up to kRoomLength long are copied only when the chunks have at
-// least kCopiedRowBytes per element row: with a single cache line per row
-// the copy gains nothing (each batch of the engine's widest vectors, which
-// lines_with_room gives them, reads whole cache lines where the lines
-// lie), and the lines go to the engine in place instead.
-// Returns false, touching nothing, when the spacing does not call for it or
-// the engine refuses the length (which depends only on the length and the
-// scratch, so then on the first chunk).
-template <typename R>
-__attribute__((noinline)) bool copied_lines(int job, int n, idx nx, R *s, idx ld, const R *table, R *area,
-                                            idx free_reals) {
-  const idx sz = static_cast<idx>(sizeof(R));
-  if (!runs_share_sets<R>(ld) || n < 2 || !batched_lines_supported(n, table)) return false;
-  const idx chunk = kCopyRoom / n / 64 * 64;  // bytes of each element row of a chunk
-  if (chunk < 64 || (chunk < kCopiedRowBytes && n <= kRoomLength)) return false;
-  const idx cw = chunk / (2 * sz);
-  alignas(64) R room[kCopyRoom / sizeof(R)];
-  for (idx x0 = 0; x0 < nx; x0 += cw) {
-    const idx w = std::min(cw, nx - x0), es = 2 * w;
-    const std::size_t bytes = static_cast<std::size_t>(es * sz);
-    R *src = s + 2 * x0;
-    for (idx l = 0; l < n; ++l) {
-      if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), es * sz);
-      std::memcpy(room + l * es, src + l * ld, bytes);
-    }
-    if (!batched_lines_job<R>(job, n, static_cast<long>(w), room, 2, es, table, area, free_reals)) return false;
-    for (idx l = 0; l < n; ++l) std::memcpy(src + l * ld, room + l * es, bytes);
-  }
-  return true;
-}
 
 // The nx lines of length n side by side from s (elements ld reals apart):
 // batched with the lanes across the lines when the length allows, else
@@ -141,8 +70,8 @@ __attribute__((noinline)) bool copied_lines(int job, int n, idx nx, R *s, idx ld
 template <typename R>
 void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
                   idx free_reals) {
-  if (copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
-  const bool done = lines_with_room<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
+  if (volume::copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
+  const bool done = volume::lines_with_room<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
   if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
 }
 
@@ -162,7 +91,7 @@ template <typename R> void plane_body(long first, long count, long, long thread_
     // they are short, else (or when the engine refuses the length) one
     // kernel call per row.
     if (nx > kKernelRows ||
-        !lines_with_room<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
+        !volume::lines_with_room<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
       for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
     side_by_side(c, c.ny, p, c.row, c.yt, region, kw, c.work + t * area, area);
   }
