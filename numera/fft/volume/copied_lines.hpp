@@ -24,29 +24,37 @@ constexpr idx kCopyRoom = 24 * 1024;
 // Fewest bytes per element row of a copied chunk (see copied_lines).
 constexpr idx kCopiedRowBytes = 128;
 // Bytes of the stack block the batched engine gets as scratch where the
-// thread's work area is smaller: a batch of the widest vectors (8 complex
-// float or 4 complex double lanes at AVX2) on lines up to 256 long.  The
-// engine's own block, below 16 KiB, holds those only to about 200, and
-// beyond that the engine runs vectors of half the width, reading half of
-// every cache line per batch.
+// thread's work area is smaller: a batch of 64-byte vectors (8 complex
+// float or 4 complex double lanes, the widest at AVX2) on lines up to 256
+// long.  The engine's own block, below 16 KiB, holds those on lines up to
+// 128 for certain and up to about 200 at most; beyond that the engine
+// runs vectors of half the width, reading half of every cache line per
+// batch.
 constexpr idx kLaneRoom = 20 * 1024;
-// Longest lines given that block (longer ones keep the engine's own
-// scratch, or the transposes when the engine refuses them).
+// Lines given that block: longer than kOwnBlockLength (shorter ones fit
+// the engine's own block, and a caller on a small stack pays nothing
+// more) and up to kRoomLength (longer ones keep the engine's own scratch,
+// or the transposes when the engine refuses them).
+constexpr int kOwnBlockLength = 128;
 constexpr int kRoomLength = 256;
 
-// The engine on the line set (n, count, a, ls, es), its scratch the
-// thread's area when that is at least kLaneRoom or the lines are longer
-// than kRoomLength, else a block of this frame.  Kept out of line so the
-// block never shares a frame with copied_lines' one.
+// The engine on the line set (n, count, a, ls, es) with the block of this
+// frame as its scratch.  Kept out of line so the block is only on the
+// stack while it is used and never shares a frame with copied_lines' one.
 template <typename R>
-__attribute__((noinline)) bool lines_with_room(int job, int n, long count, R *a, idx ls, idx es, const R *table,
-                                               R *area, idx free_reals) {
+__attribute__((noinline)) bool lines_in_room(int job, int n, long count, R *a, idx ls, idx es, const R *table) {
   constexpr idx room_reals = kLaneRoom / static_cast<idx>(sizeof(R));
   alignas(64) R room[room_reals];
-  if (free_reals < room_reals && n <= kRoomLength) {
-    area = room;
-    free_reals = room_reals;
-  }
+  return batched_lines_job<R>(job, n, count, a, ls, es, table, room, room_reals);
+}
+
+// The engine on the line set, its scratch the thread's area (area,
+// free_reals), or lines_in_room's block for lines longer than
+// kOwnBlockLength and up to kRoomLength when the area is smaller.
+template <typename R>
+bool lines_with_room(int job, int n, long count, R *a, idx ls, idx es, const R *table, R *area, idx free_reals) {
+  if (n > kOwnBlockLength && n <= kRoomLength && free_reals < kLaneRoom / static_cast<idx>(sizeof(R)))
+    return lines_in_room<R>(job, n, count, a, ls, es, table);
   return batched_lines_job<R>(job, n, count, a, ls, es, table, area, free_reals);
 }
 
