@@ -16,6 +16,7 @@
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/volume/copied_lines.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
 #include "numera/fft/precision.hpp"
@@ -58,43 +59,9 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
   }
 }
 
-// Bytes of the stack block copied_lines moves lines through.
-constexpr idx kCopyRoom = 24 * 1024;
-
-// The nx lines of length n side by side from s of side_by_side, when their
-// elements lie a multiple of 4 KiB apart (z lines a plane apart, long
-// rows): the elements of one line then
-// fall into a few cache sets, and the batched engine, whose batches each
-// read a part of every cache line down the lines, finds the lines evicted
-// by the time the next batch reads the rest.  Instead, chunks of adjacent
-// lines -- whole cache lines of every element row -- are copied row by row
-// into a dense block on the stack, transformed there by the engine and
-// copied back, so every line of the array is read and written once.  The
-// engine gives each line the 1-D kernel's bits wherever the line lies.
-// Returns false, touching nothing, when the spacing does not call for it or
-// the engine refuses the length (which depends only on the length and the
-// scratch, so then on the first chunk).
-template <typename R>
-bool copied_lines(int job, int n, idx nx, R *s, idx ld, const R *table, R *area, idx free_reals) {
-  const idx sz = static_cast<idx>(sizeof(R));
-  if (!runs_share_sets<R>(ld) || n < 2 || !batched_lines_supported(n, table)) return false;
-  const idx chunk = kCopyRoom / n / 64 * 64;  // bytes of each element row of a chunk
-  if (chunk < 64) return false;
-  const idx cw = chunk / (2 * sz);
-  alignas(64) R room[kCopyRoom / sizeof(R)];
-  for (idx x0 = 0; x0 < nx; x0 += cw) {
-    const idx w = std::min(cw, nx - x0), es = 2 * w;
-    const std::size_t bytes = static_cast<std::size_t>(es * sz);
-    R *src = s + 2 * x0;
-    for (idx l = 0; l < n; ++l) {
-      if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), es * sz);
-      std::memcpy(room + l * es, src + l * ld, bytes);
-    }
-    if (!batched_lines_job<R>(job, n, static_cast<long>(w), room, 2, es, table, area, free_reals)) return false;
-    for (idx l = 0; l < n; ++l) std::memcpy(src + l * ld, room + l * es, bytes);
-  }
-  return true;
-}
+// Rows longer than this go to the 1-D kernel one by one: for them it beats
+// the engine, whose batches gather and scatter each vector across rows.
+constexpr int kKernelRows = 64;
 
 // The nx lines of length n side by side from s (elements ld reals apart):
 // batched with the lanes across the lines when the length allows, else
@@ -103,8 +70,8 @@ bool copied_lines(int job, int n, idx nx, R *s, idx ld, const R *table, R *area,
 template <typename R>
 void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
                   idx free_reals) {
-  if (copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
-  const bool done = batched_lines_job<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
+  if (volume::copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
+  const bool done = volume::lines_with_room<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
   if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
 }
 
@@ -120,8 +87,11 @@ template <typename R> void plane_body(long first, long count, long, long thread_
   R *kw = square ? c.work + t * area : region + 2 * nx * ny;
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
-    // x lines: the rows of the plane, batched with one row per lane.
-    if (!batched_lines_job<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
+    // x lines: the rows of the plane, batched with one row per lane when
+    // they are short, else (or when the engine refuses the length) one
+    // kernel call per row.
+    if (nx > kKernelRows ||
+        !volume::lines_with_room<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
       for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
     side_by_side(c, c.ny, p, c.row, c.yt, region, kw, c.work + t * area, area);
   }

@@ -166,6 +166,41 @@ TYPED_TEST(Complex3dTest, LinesFarApartGiveTheKernelsBits) {
     }
 }
 
+// Long lines of the one-pass strategy: rows longer than 64 go to the 1-D
+// kernel row by row; y and z lines up to 256 long get a scratch block wide
+// enough for the engine's widest vectors (square planes and slices, whose
+// work area is one line); z lines of 200 to 256 a multiple of 4 KiB apart
+// go to the engine where they lie instead of being copied; 384 a multiple
+// of 4 KiB apart are still copied through the stack, 512 and 1024 through
+// the front of the thread's work area in chunks of 256 or 128 bytes a row
+// (the last chunk narrower).  Lengths with factors 3 and 5 among them;
+// every line gets the 1-D kernel's bits.
+TYPED_TEST(Complex3dTest, LongLinesGiveTheKernelsBits) {
+  using R = TypeParam;
+  const Shape shapes[] = {
+      {256, 1, 256, 256, 2},    // x rows of 256, z lines of 256 a plane of 4 KiB (float) apart
+      {256, 256, 1, 256, 256},  // y lines of 256 of a square plane
+      {240, 240, 2, 240, 240},  // 240 = 3*5*16 along x and y
+      {200, 3, 200, 256, 4},    // z lines of 200, planes of 1024 complex values
+      {80, 72, 3, 81, 72},      // rows past 64, 72 y lines: not a multiple of the lanes
+      {8, 4, 384, 8, 64},       // z lines of 384 a plane of 512 complex values apart
+      {48, 2, 512, 64, 8},      // z lines of 512 copied through the work area, 256 bytes a row
+      {30, 2, 1024, 32, 16},    // z lines of 1024 through the work area, 128 bytes a row (float)
+  };
+  for (const Shape &s : shapes)
+    for (int job : {-1, 1}) {
+      const std::vector<R> in = random_values<R>(s.reals(), 13);
+      std::vector<R> want = in;
+      line_by_line(job, s, want);
+      for (int threads : {1, 3}) {
+        std::vector<R> a = in;
+        ASSERT_EQ(transform(job, s, a, nullptr, threads), 0);
+        EXPECT_TRUE(same_bits(a, want)) << s.nx << "x" << s.ny << "x" << s.nz << " ld " << s.ld1 << "," << s.ld2
+                                        << " threads " << threads << " job " << job;
+      }
+    }
+}
+
 TYPED_TEST(Complex3dTest, ForwardThenBackwardScalesByPointCount) {
   using R = TypeParam;
   const Shape s{10, 6, 9, 11, 6};

@@ -184,6 +184,27 @@ TYPED_TEST(Real3dTest, BudgetsAndThreadCountsGiveIdenticalBits) {
       }
 }
 
+// Long z lines a multiple of 4 KiB apart (planes of 64 x 16 reals), which
+// the one pass copies through the front of its work area, against the
+// plane-by-plane strategy, whose z lines go to the engine where they lie.
+TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
+  using R = TypeParam;
+  struct Size { bool unpacked; int nx, ny, nz; };
+  for (const Size z : {Size{false, 64, 2, 512}, Size{true, 62, 3, 384}})
+    for (int job : {-1, 1}) {
+      const Shape s(z.unpacked, z.nx, z.ny, z.nz, 0, 16 - z.ny);
+      const std::vector<R> in = real_input<R>(s, 23);
+      std::vector<R> ref = in;
+      ASSERT_EQ(run(s, job, ref, "0", 1), 0);
+      for (int threads : {1, 3}) {
+        std::vector<R> a = in;
+        ASSERT_EQ(run(s, job, a, nullptr, threads), 0);
+        EXPECT_TRUE(same_bits(a, ref)) << z.nx << "x" << z.ny << "x" << z.nz << (z.unpacked ? " unpacked" : " packed")
+                                       << " job " << job << " threads " << threads;
+      }
+    }
+}
+
 // Signed distances: the same values laid out with a negative ld1 (and ld2)
 // give the same bits as with positive ones, in both strategies.
 TYPED_TEST(Real3dTest, NegativeLeadingDimensionsAreSignedDistances) {
