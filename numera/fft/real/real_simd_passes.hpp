@@ -897,14 +897,22 @@ inline void backward4_odd(sidx L, sidx k0, const R *in, R *out, const R *const *
   for (int j = 1; j <= 4; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
 }
 
-// All L groups of a radix-4 pass with odd m = M in blocks of G, or of G2
-// when L < G::lanes (L >= G2::lanes), the last block overlapping the one
-// before (see overlapped).
-template <class G, class G2, int M, bool Forward, typename R>
-[[gnu::noinline]] void radix4_odd(sidx L, const R *in, R *out, const R *const *w) {
+// All L groups of a radix-P pass (P = 3 or 4) with odd m = M in blocks of
+// G, or of G2 when L < G::lanes (L >= G2::lanes), the last block
+// overlapping the one before (see overlapped).  The radix-3 kernels are
+// below.
+template <class G, int M, typename R>
+inline void forward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w);
+template <class G, int M, typename R>
+inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w);
+template <int P, class G, class G2, int M, bool Forward, typename R>
+[[gnu::noinline]] void radix_odd(sidx L, const R *in, R *out, const R *const *w) {
   in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
     using H = typename decltype(lanes)::type;
-    Forward ? forward4_odd<H, M>(L, k0, in, out, w) : backward4_odd<H, M>(L, k0, in, out, w);
+    if constexpr (P == 4)
+      Forward ? forward4_odd<H, M>(L, k0, in, out, w) : backward4_odd<H, M>(L, k0, in, out, w);
+    else
+      Forward ? forward3_odd<H, M>(L, k0, in, out, w) : backward3_odd<H, M>(L, k0, in, out, w);
   });
 }
 
@@ -912,9 +920,9 @@ template <class G, class G2, int M, bool Forward, typename R>
 template <bool Forward, class G, class G2, typename R>
 bool radix4_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
   switch (m) {
-    case 7: radix4_odd<G, G2, 7, Forward>(L, in, out, w); return true;
-    case 11: radix4_odd<G, G2, 11, Forward>(L, in, out, w); return true;
-    case 13: radix4_odd<G, G2, 13, Forward>(L, in, out, w); return true;
+    case 7: radix_odd<4, G, G2, 7, Forward>(L, in, out, w); return true;
+    case 11: radix_odd<4, G, G2, 11, Forward>(L, in, out, w); return true;
+    case 13: radix_odd<4, G, G2, 13, Forward>(L, in, out, w); return true;
     default: return false;
   }
 }
@@ -1006,14 +1014,6 @@ inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *
   for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
 }
 
-template <class G, class G2, int M, bool Forward, typename R>
-[[gnu::noinline]] void radix3_odd(sidx L, const R *in, R *out, const R *const *w) {
-  in_blocks<G, G2>(L, [&](auto lanes, sidx k0) {
-    using H = typename decltype(lanes)::type;
-    Forward ? forward3_odd<H, M>(L, k0, in, out, w) : backward3_odd<H, M>(L, k0, in, out, w);
-  });
-}
-
 // The odd m the kernel above takes (others: false), in floats: doubles,
 // four groups per AVX2 vector, measured no faster than the pair loop at
 // m = 15 over eight groups, so they keep it.
@@ -1021,8 +1021,8 @@ template <bool Forward, class G, class G2, typename R>
 bool radix3_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
   if constexpr (sizeof(R) != sizeof(float)) return false;
   switch (m) {
-    case 9: radix3_odd<G, G2, 9, Forward>(L, in, out, w); return true;
-    case 15: radix3_odd<G, G2, 15, Forward>(L, in, out, w); return true;
+    case 9: radix_odd<3, G, G2, 9, Forward>(L, in, out, w); return true;
+    case 15: radix_odd<3, G, G2, 15, Forward>(L, in, out, w); return true;
     default: return false;
   }
 }
