@@ -144,17 +144,12 @@ template <typename R> void line_by_line(int job, const Shape &s, std::vector<R> 
   }
 }
 
-// Lines whose elements lie a multiple of 4 KiB apart (z lines of planes of
-// 512 complex values, y lines of rows of 512) are moved through a block of
-// adjacent lines and back, the 40 and 72 lines of the first two shapes in
-// chunks the last of which is narrower; every line still gets the 1-D
-// kernel's bits.
-TYPED_TEST(Complex3dTest, LinesFarApartGiveTheKernelsBits) {
-  using R = TypeParam;
-  const Shape shapes[] = {{40, 8, 128, 64, 8}, {72, 4, 64, 128, 4}, {16, 30, 64, 16, 32}, {8, 12, 6, 512, 12}};
+// Every shape, both directions, on 1 and 3 threads: the transform in one
+// call against the 1-D kernel applied line by line.
+template <typename R, std::size_t N> void expect_kernel_bits(const Shape (&shapes)[N], unsigned seed) {
   for (const Shape &s : shapes)
     for (int job : {-1, 1}) {
-      const std::vector<R> in = random_values<R>(s.reals(), 9);
+      const std::vector<R> in = random_values<R>(s.reals(), seed);
       std::vector<R> want = in;
       line_by_line(job, s, want);
       for (int threads : {1, 3}) {
@@ -164,6 +159,17 @@ TYPED_TEST(Complex3dTest, LinesFarApartGiveTheKernelsBits) {
                                         << " threads " << threads << " job " << job;
       }
     }
+}
+
+// Lines whose elements lie a multiple of 4 KiB apart (z lines of planes of
+// 512 complex values, y lines of rows of 512) are moved through a block of
+// adjacent lines and back, the 40 and 72 lines of the first two shapes in
+// chunks the last of which is narrower; every line still gets the 1-D
+// kernel's bits.
+TYPED_TEST(Complex3dTest, LinesFarApartGiveTheKernelsBits) {
+  using R = TypeParam;
+  const Shape shapes[] = {{40, 8, 128, 64, 8}, {72, 4, 64, 128, 4}, {16, 30, 64, 16, 32}, {8, 12, 6, 512, 12}};
+  expect_kernel_bits<R>(shapes, 9);
 }
 
 // Long lines of the one-pass strategy: rows longer than 64 go to the 1-D
@@ -187,18 +193,7 @@ TYPED_TEST(Complex3dTest, LongLinesGiveTheKernelsBits) {
       {48, 2, 512, 64, 8},      // z lines of 512 copied through the work area, 256 bytes a row
       {30, 2, 1024, 32, 16},    // z lines of 1024 through the work area, 128 bytes a row (float)
   };
-  for (const Shape &s : shapes)
-    for (int job : {-1, 1}) {
-      const std::vector<R> in = random_values<R>(s.reals(), 13);
-      std::vector<R> want = in;
-      line_by_line(job, s, want);
-      for (int threads : {1, 3}) {
-        std::vector<R> a = in;
-        ASSERT_EQ(transform(job, s, a, nullptr, threads), 0);
-        EXPECT_TRUE(same_bits(a, want)) << s.nx << "x" << s.ny << "x" << s.nz << " ld " << s.ld1 << "," << s.ld2
-                                        << " threads " << threads << " job " << job;
-      }
-    }
+  expect_kernel_bits<R>(shapes, 13);
 }
 
 TYPED_TEST(Complex3dTest, ForwardThenBackwardScalesByPointCount) {
