@@ -933,64 +933,59 @@ bool radix4_short_odd(sidx m, sidx L, const R *in, R *out, const R *const *w) {
 // before the radix-4 one at 360 is m = 15 over eight groups): one view
 // position of G::lanes consecutive groups per vector, position 1 and the
 // pairs of the pass for those groups in one go.
-// Forward: in A(i, k, j) (M, L, 3), out B(i, j, k) (M, 3, L).
+
+// The radix-3 forward butterflies with odd M on one block of groups:
+// x[j][i - 1] = A(i, k, j), y[(i - 1) + M*(j - 1)] = B(i, j, k), the
+// position-1 step and the pairs in the operations of the pass.
 template <class G, int M, typename R>
-inline void forward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void forward3_odd_regs(const typename G::V (&x)[4][M], typename G::V (&y)[3 * M], const R *const *w) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V taur = G::set1(C::taur), taui = G::set1(C::taui);
-  V x[4][M];  // x[j][i - 1] = A(i, k, j)
-  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
-  V y[4][M];  // y[j][i - 1] = B(i, j, k)
   {
     const V cr2 = x[2][0] + x[3][0];
-    y[1][0] = x[1][0] + cr2;
-    y[3][0] = taui * (x[3][0] - x[2][0]);
-    y[2][M - 1] = x[1][0] + taur * cr2;
+    y[0] = x[1][0] + cr2;
+    y[2 * M] = taui * (x[3][0] - x[2][0]);
+    y[2 * M - 1] = x[1][0] + taur * cr2;
   }
   for (int t = 0; t < (M - 1) / 2; ++t) {
     const int e = 1 + 2 * t, f = M - 3 - 2 * t;  // the pair and its mirror
-    const V ar = x[1][e], ai = x[1][e + 1];
     V dr2, di2, dr3, di3;
     fwd_twiddle(G::set1(w[0][2 * t]), G::set1(w[0][2 * t + 1]), x[2][e], x[2][e + 1], dr2, di2);
     fwd_twiddle(G::set1(w[1][2 * t]), G::set1(w[1][2 * t + 1]), x[3][e], x[3][e + 1], dr3, di3);
     const V cr2 = dr2 + dr3;
     const V ci2 = di2 + di3;
-    y[1][e] = ar + cr2;
-    y[1][e + 1] = ai + ci2;
-    const V tr2 = ar + taur * cr2;
-    const V ti2 = ai + taur * ci2;
+    y[e] = x[1][e] + cr2;
+    y[e + 1] = x[1][e + 1] + ci2;
+    const V tr2 = x[1][e] + taur * cr2;
+    const V ti2 = x[1][e + 1] + taur * ci2;
     const V tr3 = taui * (di2 - di3);
     const V ti3 = taui * (dr3 - dr2);
-    y[3][e] = tr2 + tr3;
-    y[3][e + 1] = ti2 + ti3;
-    y[2][f] = tr2 - tr3;
-    y[2][f + 1] = ti3 - ti2;
+    y[2 * M + e] = tr2 + tr3;
+    y[2 * M + e + 1] = ti2 + ti3;
+    y[M + f] = tr2 - tr3;
+    y[M + f + 1] = ti3 - ti2;
   }
-  for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + 3 * M * k0 + M * (j - 1), 3 * M, y[j]);
 }
 
-// Backward: in A(i, j, k) (M, 3, L), out B(i, k, j) (M, L, 3).
+// The radix-3 backward butterflies with odd M on one block of groups:
+// a[(i - 1) + M*(j - 1)] = A(i, j, k), b[j][i - 1] = B(i, k, j).
 template <class G, int M, typename R>
-inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+inline void backward3_odd_regs(const typename G::V (&a)[3 * M], typename G::V (&b)[4][M], const R *const *w) {
   using V = typename G::V;
   using C = PassConstants<R>;
   const V taur = G::set1(C::taur), taui = G::set1(C::taui);
-  V a[4][M];  // a[j][i - 1] = A(i, j, k)
-  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + 3 * M * k0 + M * (j - 1), 3 * M, a[j]);
-  V b[4][M];  // b[j][i - 1] = B(i, k, j)
   {
-    const V tr2 = a[2][M - 1] + a[2][M - 1];
-    const V cr2 = a[1][0] + taur * tr2;
-    b[1][0] = a[1][0] + tr2;
-    const V ci3 = taui * (a[3][0] + a[3][0]);
+    const V tr2 = a[2 * M - 1] + a[2 * M - 1];
+    const V cr2 = a[0] + taur * tr2;
+    b[1][0] = a[0] + tr2;
+    const V ci3 = taui * (a[2 * M] + a[2 * M]);
     b[2][0] = cr2 - ci3;
     b[3][0] = cr2 + ci3;
   }
   for (int t = 0; t < (M - 1) / 2; ++t) {
     const int e = 1 + 2 * t, f = M - 3 - 2 * t;
-    const V ar = a[1][e], ai = a[1][e + 1], xr = a[3][e], xi = a[3][e + 1];
-    const V yr = a[2][f], yi = a[2][f + 1];
+    const V ar = a[e], ai = a[e + 1], xr = a[2 * M + e], xi = a[2 * M + e + 1], yr = a[M + f], yi = a[M + f + 1];
     const V tr2 = xr + yr;
     const V cr2 = ar + taur * tr2;
     const V ti2 = xi - yi;
@@ -1003,14 +998,34 @@ inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *
     const V dr3 = cr2 + ci3;
     const V di2 = ci2 + cr3;
     const V di3 = ci2 - cr3;
-    V c = G::set1(w[0][2 * t]), s = G::set1(w[0][2 * t + 1]);
-    b[2][e] = c * dr2 - s * di2;
-    b[2][e + 1] = c * di2 + s * dr2;
-    c = G::set1(w[1][2 * t]);
-    s = G::set1(w[1][2 * t + 1]);
-    b[3][e] = c * dr3 - s * di3;
-    b[3][e + 1] = c * di3 + s * dr3;
+    const V c2 = G::set1(w[0][2 * t]), s2 = G::set1(w[0][2 * t + 1]);
+    b[2][e] = c2 * dr2 - s2 * di2;
+    b[2][e + 1] = c2 * di2 + s2 * dr2;
+    const V c3 = G::set1(w[1][2 * t]), s3 = G::set1(w[1][2 * t + 1]);
+    b[3][e] = c3 * dr3 - s3 * di3;
+    b[3][e + 1] = c3 * di3 + s3 * dr3;
   }
+}
+
+// Forward: in A(i, k, j) (M, L, 3), out B(i, j, k) (M, 3, L).
+template <class G, int M, typename R>
+inline void forward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  V x[4][M];  // x[j][i - 1] = A(i, k, j)
+  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + M * k0 + M * L * (j - 1), M, x[j]);
+  V y[3 * M];
+  forward3_odd_regs<G, M>(x, y, w);
+  for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + 3 * M * k0 + M * (j - 1), 3 * M, y + M * (j - 1));
+}
+
+// Backward: in A(i, j, k) (M, 3, L), out B(i, k, j) (M, L, 3).
+template <class G, int M, typename R>
+inline void backward3_odd(sidx L, sidx k0, const R *in, R *out, const R *const *w) {
+  using V = typename G::V;
+  V a[3 * M];
+  for (int j = 1; j <= 3; ++j) get_runs<G, M>(in + 3 * M * k0 + M * (j - 1), 3 * M, a + M * (j - 1));
+  V b[4][M];  // b[j][i - 1] = B(i, k, j)
+  backward3_odd_regs<G, M>(a, b, w);
   for (int j = 1; j <= 3; ++j) put_runs<G, M>(out + M * k0 + M * L * (j - 1), M, b[j]);
 }
 
@@ -1585,79 +1600,6 @@ inline void backward_groups(sidx L, sidx k0, const typename T::Real *in, typenam
 // 1), consecutive groups in the lanes of both.  Each group of the radix-3
 // stage reads or writes fifteen contiguous reals, moved as overlapping runs
 // of four through G's transposes (get_runs, put_runs).
-
-// The radix-3 forward butterflies with odd M on one block of groups:
-// x[j][i - 1] = A(i, k, j), y[(i - 1) + M*(j - 1)] = B(i, j, k), the
-// position-1 step and the pairs in the operations of the pass.
-template <class G, int M, typename R>
-inline void forward3_odd_regs(const typename G::V (&x)[4][M], typename G::V (&y)[3 * M], const R *const *w) {
-  using V = typename G::V;
-  using C = PassConstants<R>;
-  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
-  {
-    const V cr2 = x[2][0] + x[3][0];
-    y[0] = x[1][0] + cr2;
-    y[2 * M] = taui * (x[3][0] - x[2][0]);
-    y[2 * M - 1] = x[1][0] + taur * cr2;
-  }
-  for (int t = 0; t < (M - 1) / 2; ++t) {
-    const int e = 1 + 2 * t, f = M - 3 - 2 * t;  // the pair and its mirror
-    V dr2, di2, dr3, di3;
-    fwd_twiddle(G::set1(w[0][2 * t]), G::set1(w[0][2 * t + 1]), x[2][e], x[2][e + 1], dr2, di2);
-    fwd_twiddle(G::set1(w[1][2 * t]), G::set1(w[1][2 * t + 1]), x[3][e], x[3][e + 1], dr3, di3);
-    const V cr2 = dr2 + dr3;
-    const V ci2 = di2 + di3;
-    y[e] = x[1][e] + cr2;
-    y[e + 1] = x[1][e + 1] + ci2;
-    const V tr2 = x[1][e] + taur * cr2;
-    const V ti2 = x[1][e + 1] + taur * ci2;
-    const V tr3 = taui * (di2 - di3);
-    const V ti3 = taui * (dr3 - dr2);
-    y[2 * M + e] = tr2 + tr3;
-    y[2 * M + e + 1] = ti2 + ti3;
-    y[M + f] = tr2 - tr3;
-    y[M + f + 1] = ti3 - ti2;
-  }
-}
-
-// The radix-3 backward butterflies with odd M on one block of groups:
-// a[(i - 1) + M*(j - 1)] = A(i, j, k), b[j][i - 1] = B(i, k, j).
-template <class G, int M, typename R>
-inline void backward3_odd_regs(const typename G::V (&a)[3 * M], typename G::V (&b)[4][M], const R *const *w) {
-  using V = typename G::V;
-  using C = PassConstants<R>;
-  const V taur = G::set1(C::taur), taui = G::set1(C::taui);
-  {
-    const V tr2 = a[2 * M - 1] + a[2 * M - 1];
-    const V cr2 = a[0] + taur * tr2;
-    b[1][0] = a[0] + tr2;
-    const V ci3 = taui * (a[2 * M] + a[2 * M]);
-    b[2][0] = cr2 - ci3;
-    b[3][0] = cr2 + ci3;
-  }
-  for (int t = 0; t < (M - 1) / 2; ++t) {
-    const int e = 1 + 2 * t, f = M - 3 - 2 * t;
-    const V ar = a[e], ai = a[e + 1], xr = a[2 * M + e], xi = a[2 * M + e + 1], yr = a[M + f], yi = a[M + f + 1];
-    const V tr2 = xr + yr;
-    const V cr2 = ar + taur * tr2;
-    const V ti2 = xi - yi;
-    const V ci2 = ai + taur * ti2;
-    b[1][e] = ar + tr2;
-    b[1][e + 1] = ai + ti2;
-    const V cr3 = taui * (xr - yr);
-    const V ci3 = taui * (xi + yi);
-    const V dr2 = cr2 - ci3;
-    const V dr3 = cr2 + ci3;
-    const V di2 = ci2 + cr3;
-    const V di3 = ci2 - cr3;
-    const V c2 = G::set1(w[0][2 * t]), s2 = G::set1(w[0][2 * t + 1]);
-    b[2][e] = c2 * dr2 - s2 * di2;
-    b[2][e + 1] = c2 * di2 + s2 * dr2;
-    const V c3 = G::set1(w[1][2 * t]), s3 = G::set1(w[1][2 * t + 1]);
-    b[3][e] = c3 * dr3 - s3 * di3;
-    b[3][e + 1] = c3 * di3 + s3 * dr3;
-  }
-}
 
 // Forward: in (1, L1, 5) of the radix-5 stage, out B(i, j, k) (5, 3, L2)
 // of the radix-3 stage; its groups k0 ... k0 + lanes - 1.
