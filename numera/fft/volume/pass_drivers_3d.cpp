@@ -15,7 +15,6 @@
 #include "platform/mp/mp.hpp"
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/plane/claimed_ranges.hpp"
-#include "numera/fft/plane/transpose_tiles.hpp"
 #include "numera/fft/volume/copied_lines.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
@@ -24,7 +23,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <cstring>
 
 using namespace numera_fft;
 

@@ -184,7 +184,7 @@ void run_band_task(const TaskState &s, const BlockTables &t, const BandTask &k) 
 
 void run_update_task(const TaskState &s, const BlockTables &t, const UpdateTask &u, int me) {
   update_task_profile(s.reversed, s.idiag, t.w2, s.a, t.list, s.nb, t.jb, u.first, u.count,
-                      u.row_from, u.row_to, &s.packed[me - 1], t.jb);
+                      u.row_from, u.row_to, &s.packed[me - 1]);
 }
 
 // Band step of block b for process me: takes tasks until none is left,

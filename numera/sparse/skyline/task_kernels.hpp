@@ -47,20 +47,20 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
 // A group's vectors are gathered into an interleaved copy before its
 // kernel runs.  With a PackedGroup (one per process) the copy is kept: the
 // next task of the same group in the same block (another range of its
-// rows, taken by the same process) reuses it instead of gathering again.
-// block names the block (any number unique to it within the call).
+// rows, taken by the same process) reuses it instead of gathering again;
+// the block is known by its first row jb (0: none yet).
 struct PackedGroup {
-  int block = 0, first = 0, count = 0, width = 0;
+  int jb = 0, first = 0, count = 0, width = 0;
   int cols[8] = {}, cpos[8] = {};
   alignas(64) double wt[8 * 96];
 };
 void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
                          const int *list, int nb, int jb, int first, int count, int row_from,
-                         int row_to, PackedGroup *kept = nullptr, int block = 0);
+                         int row_to, PackedGroup *kept = nullptr);
 void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
                                  double *a, const int *list, int nb, int jb, int first,
                                  int count, int row_from, int row_to,
-                                 PackedGroup *kept = nullptr, int block = 0);
+                                 PackedGroup *kept = nullptr);
 
 // The update kernels one by one, for tests: variants 0 .. count-1, each
 // with its width (0 when this processor cannot run it; the call then does

@@ -231,8 +231,7 @@ void pack_group_profile(double *wt, int width, int count, int nb, int jb, const 
 
 void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const int *idiag,
                              const double *w2, double *a, const int *list, int nb, int jb,
-                             int first, int count, int row_from, int row_to, PackedGroup *kept,
-                             int block) {
+                             int first, int count, int row_from, int row_to, PackedGroup *kept) {
   static_assert(sizeof(PackedGroup::wt) == sizeof(double) * 8 * kBlock, "one group of 8");
   if (nb > kBlock) nb = kBlock;
   const int width = kernel.width;
@@ -240,14 +239,14 @@ void run_update_task_profile(const UpdateKernel &kernel, bool reversed, const in
   if (count > width) count = width;
   PackedGroup own;
   PackedGroup &g = kept ? *kept : own;
-  if (!kept || g.block != block || g.first != first || g.count != count || g.width != width) {
+  if (!kept || g.jb != jb || g.first != first || g.count != count || g.width != width) {
     if (reversed)
       pack_group_profile<ReversedForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
                                        g.cpos);
     else
       pack_group_profile<PlainForm>(g.wt, width, count, nb, jb, a, idiag, list, first, g.cols,
                                     g.cpos);
-    g.block = block;
+    g.jb = jb;
     g.first = first;
     g.count = count;
     g.width = width;
@@ -321,19 +320,18 @@ void update_task(bool reversed, const int *idiag, const double *w2, const double
 
 void update_task_profile(bool reversed, const int *idiag, const double *w2, double *a,
                          const int *list, int nb, int jb, int first, int count, int row_from,
-                         int row_to, PackedGroup *kept, int block) {
+                         int row_to, PackedGroup *kept) {
   static const UpdateKernel kernel = update_kernel();
   run_update_task_profile(kernel, reversed, idiag, w2, a, list, nb, jb, first, count, row_from,
-                          row_to, kept, block);
+                          row_to, kept);
 }
 
 void update_task_profile_variant(int variant, bool reversed, const int *idiag, const double *w2,
                                  double *a, const int *list, int nb, int jb, int first,
-                                 int count, int row_from, int row_to, PackedGroup *kept,
-                                 int block) {
+                                 int count, int row_from, int row_to, PackedGroup *kept) {
   if (update_task_variant_width(variant) == 0) return;
   run_update_task_profile(kKernels[variant], reversed, idiag, w2, a, list, nb, jb, first, count,
-                          row_from, row_to, kept, block);
+                          row_from, row_to, kept);
 }
 
 int update_task_variants() { return static_cast<int>(sizeof kKernels / sizeof kKernels[0]); }

@@ -534,7 +534,7 @@ TEST_P(ProfileVectors, SameBitsAsTheCopies) {
       numera_skyline::PackedGroup kept;
       numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
                                                   kept_got.data(), list.data(), nb, jb, 1, 1, 1,
-                                                  0, &kept, 7);
+                                                  0, &kept);
       const int rows = c.first + c.count - 1, cut = c.cut == 0 ? rows : c.cut;
       for (int g = c.first; g < c.first + c.count; g += width)
         for (int r = 1; r <= rows; r += cut) {
@@ -547,7 +547,7 @@ TEST_P(ProfileVectors, SameBitsAsTheCopies) {
                                                       to);
           numera_skyline::update_task_profile_variant(v, reversed, idiag.data(), w2_none.data(),
                                                       kept_got.data(), list.data(), nb, jb, g,
-                                                      cnt, r, to, &kept, 7);
+                                                      cnt, r, to, &kept);
         }
       EXPECT_NE(0, std::memcmp(want.data(), a_copy.data(), size * sizeof(double)));
       EXPECT_EQ(0, std::memcmp(got.data(), want.data(), size * sizeof(double)))
