@@ -130,6 +130,52 @@ template <class V> inline void fwd_twiddle(V c, V s, V xr, V xi, V &dr, V &di) {
   di = c * xi - s * xr;
 }
 
+// The forward radix-4 butterfly of a pair: a = (ar, ai) and the rotated
+// c2..c4 in, y[j - 1] the pair of column j out (columns 2 and 4 are the
+// mirrored ones).
+template <class V>
+inline void radix4_forward_pair(V ar, V ai, V cr2, V ci2, V cr3, V ci3, V cr4, V ci4, V (&yr)[4], V (&yi)[4]) {
+  const V tr1 = cr2 + cr4;
+  const V tr4 = cr4 - cr2;
+  const V ti1 = ci2 + ci4;
+  const V ti4 = ci2 - ci4;
+  const V ti2 = ai + ci3;
+  const V ti3 = ai - ci3;
+  const V tr2 = ar + cr3;
+  const V tr3 = ar - cr3;
+  yr[0] = tr1 + tr2;
+  yi[0] = ti1 + ti2;
+  yr[3] = tr2 - tr1;
+  yi[3] = ti1 - ti2;
+  yr[2] = ti4 + tr3;
+  yi[2] = tr4 + ti3;
+  yr[1] = tr3 - ti4;
+  yi[1] = tr4 - ti3;
+}
+
+// The backward radix-4 butterfly of a pair: a1, a3 and the mirrored m2, m4
+// in; b1 the first output, c2..c4 the values still to be rotated.
+template <class V>
+inline void radix4_backward_pair(V a1r, V a1i, V a3r, V a3i, V m2r, V m2i, V m4r, V m4i, V &b1r, V &b1i,
+                                 V (&cr)[5], V (&ci)[5]) {
+  const V ti1 = a1i + m4i;
+  const V ti2 = a1i - m4i;
+  const V ti3 = a3i - m2i;
+  const V tr4 = a3i + m2i;
+  const V tr1 = a1r - m4r;
+  const V tr2 = a1r + m4r;
+  const V ti4 = a3r - m2r;
+  const V tr3 = a3r + m2r;
+  b1r = tr2 + tr3;
+  b1i = ti2 + ti3;
+  cr[3] = tr2 - tr3;
+  ci[3] = ti2 - ti3;
+  cr[2] = tr1 - tr4;
+  cr[4] = tr1 + tr4;
+  ci[2] = ti1 + ti4;
+  ci[4] = ti1 - ti4;
+}
+
 // Backward rotation stored at an ascending pair.
 template <class Pol>
 inline void bwd_store(const Pol &pol, typename Pol::R *o, sidx t, typename Pol::V c, typename Pol::V s,
@@ -197,18 +243,12 @@ template <typename R, bool Final> struct ForwardInner {
     pol.ld(a(k, 4), t, xr, xi);
     pol.tw(w[2], t, c, s);
     fwd_twiddle(c, s, xr, xi, cr4, ci4);
-    const V tr1 = cr2 + cr4;
-    const V tr4 = cr4 - cr2;
-    const V ti1 = ci2 + ci4;
-    const V ti4 = ci2 - ci4;
-    const V ti2 = ai + ci3;
-    const V ti3 = ai - ci3;
-    const V tr2 = ar + cr3;
-    const V tr3 = ar - cr3;
-    pol.st(b(1, k, 4), t, tr1 + tr2, ti1 + ti2);
-    pol.st_mirror(b(4, k, 4), t, tr2 - tr1, ti1 - ti2);
-    pol.st(b(3, k, 4), t, ti4 + tr3, tr4 + ti3);
-    pol.st_mirror(b(2, k, 4), t, tr3 - ti4, tr4 - ti3);
+    V yr[4], yi[4];
+    radix4_forward_pair(ar, ai, cr2, ci2, cr3, ci3, cr4, ci4, yr, yi);
+    pol.st(b(1, k, 4), t, yr[0], yi[0]);
+    pol.st_mirror(b(4, k, 4), t, yr[3], yi[3]);
+    pol.st(b(3, k, 4), t, yr[2], yi[2]);
+    pol.st_mirror(b(2, k, 4), t, yr[1], yi[1]);
   }
 
   template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
@@ -306,27 +346,13 @@ template <typename R, bool First> struct BackwardInner {
     pol.ld(a(3, k, 4), t, a3r, a3i);
     pol.ld_mirror(a(2, k, 4), t, m2r, m2i);
     pol.ld_mirror(a(4, k, 4), t, m4r, m4i);
-    const V ti1 = a1i + m4i;
-    const V ti2 = a1i - m4i;
-    const V ti3 = a3i - m2i;
-    const V tr4 = a3i + m2i;
-    const V tr1 = a1r - m4r;
-    const V tr2 = a1r + m4r;
-    const V ti4 = a3r - m2r;
-    const V tr3 = a3r + m2r;
-    pol.st(b(k, 1), t, tr2 + tr3, ti2 + ti3);
-    const V cr3 = tr2 - tr3;
-    const V ci3 = ti2 - ti3;
-    const V cr2 = tr1 - tr4;
-    const V cr4 = tr1 + tr4;
-    const V ci2 = ti1 + ti4;
-    const V ci4 = ti1 - ti4;
-    pol.tw(w[0], t, c, s);
-    bwd_store(pol, b(k, 2), t, c, s, cr2, ci2);
-    pol.tw(w[1], t, c, s);
-    bwd_store(pol, b(k, 3), t, c, s, cr3, ci3);
-    pol.tw(w[2], t, c, s);
-    bwd_store(pol, b(k, 4), t, c, s, cr4, ci4);
+    V b1r, b1i, cr[5], ci[5];
+    radix4_backward_pair(a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, b1r, b1i, cr, ci);
+    pol.st(b(k, 1), t, b1r, b1i);
+    for (int j = 2; j <= 4; ++j) {
+      pol.tw(w[j - 2], t, c, s);
+      bwd_store(pol, b(k, j), t, c, s, cr[j], ci[j]);
+    }
   }
 
   template <class Pol> void radix5(const Pol &pol, sidx k, sidx t) const {
@@ -1854,22 +1880,7 @@ inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const 
     X::load(a(4), xr, xi);
     X::load(w4[2] + 2 * t, c, s);
     fwd_twiddle(c, s, xr, xi, cr4, ci4);
-    const V tr1 = cr2 + cr4;
-    const V tr4 = cr4 - cr2;
-    const V ti1 = ci2 + ci4;
-    const V ti4 = ci2 - ci4;
-    const V ti2 = ai + ci3;
-    const V ti3 = ai - ci3;
-    const V tr2 = ar + cr3;
-    const V tr3 = ar - cr3;
-    yr[k][0] = tr1 + tr2;
-    yi[k][0] = ti1 + ti2;
-    yr[k][3] = tr2 - tr1;
-    yi[k][3] = ti1 - ti2;
-    yr[k][2] = ti4 + tr3;
-    yi[k][2] = tr4 + ti3;
-    yr[k][1] = tr3 - ti4;
-    yi[k][1] = tr4 - ti3;
+    radix4_forward_pair(ar, ai, cr2, ci2, cr3, ci3, cr4, ci4, yr[k], yi[k]);
   }
   each_column42([&](auto jc) {
     constexpr int j = decltype(jc)::value;
@@ -1907,28 +1918,14 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
     auto b = [&](int j) { return out + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
     const V a1r = yr[k][0], a1i = yi[k][0], a3r = yr[k][2], a3i = yi[k][2];
     const V m2r = yr[k][1], m2i = yi[k][1], m4r = yr[k][3], m4i = yi[k][3];
-    const V ti1 = a1i + m4i;
-    const V ti2 = a1i - m4i;
-    const V ti3 = a3i - m2i;
-    const V tr4 = a3i + m2i;
-    const V tr1 = a1r - m4r;
-    const V tr2 = a1r + m4r;
-    const V ti4 = a3r - m2r;
-    const V tr3 = a3r + m2r;
-    X::store(b(1), tr2 + tr3, ti2 + ti3);
-    const V cr3 = tr2 - tr3;
-    const V ci3 = ti2 - ti3;
-    const V cr2 = tr1 - tr4;
-    const V cr4 = tr1 + tr4;
-    const V ci2 = ti1 + ti4;
-    const V ci4 = ti1 - ti4;
-    V c, s;
-    X::load(w4[0] + 2 * t, c, s);
-    X::store(b(2), c * cr2 - s * ci2, c * ci2 + s * cr2);
-    X::load(w4[1] + 2 * t, c, s);
-    X::store(b(3), c * cr3 - s * ci3, c * ci3 + s * cr3);
-    X::load(w4[2] + 2 * t, c, s);
-    X::store(b(4), c * cr4 - s * ci4, c * ci4 + s * cr4);
+    V b1r, b1i, cr[5], ci[5];
+    radix4_backward_pair(a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, b1r, b1i, cr, ci);
+    X::store(b(1), b1r, b1i);
+    for (int j = 2; j <= 4; ++j) {
+      V c, s;
+      X::load(w4[j - 2] + 2 * t, c, s);
+      X::store(b(j), c * cr[j] - s * ci[j], c * ci[j] + s * cr[j]);
+    }
   }
 }
 
