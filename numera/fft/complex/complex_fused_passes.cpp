@@ -142,7 +142,10 @@ void complex_fused_transform_at(Level isa, long n, R *c, R *work, const R *tw, c
   for (int i = 0; i < nf;) {
     bool swap = true;
     if (len[i] == kInPlace) {
-      // Only ever the first pass, while the values are still in c.
+      // Only ever the first pass, while the values are still in c.  The
+      // pass kernels load a butterfly's p inputs before they store its p
+      // outputs and take in and out without __restrict, so in == out is
+      // sound here.
       const R *ws[4];
       for (int j = 0; j < 4; ++j) ws[j] = tw + 2 * (j < f[0] - 1 ? j : 0) * m[0];
       radix_pass_at<R, Fwd>(isa, f[0], m[0], 1, c, c, ws);
