@@ -54,6 +54,12 @@ template <typename R> long lanes_of(Level isa) {
 // passes.  A block costs one sweep, a general pass two (one when it ends in
 // the other array), the final copy a little less than a sweep; among plans
 // of equal cost the one with the more even blocks wins.
+//
+// The first pass (one group) reads each unit's p values from the positions
+// it writes them to, so it may also run in place, c to c: the plan takes
+// that (len[0] = kInPlace) where it spares the final copy.
+constexpr int kInPlace = -1;
+
 void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int *len) {
   constexpr long kSweep = 100, kCopy = 90;
   long cost[kMaxPasses + 1][2];
@@ -76,6 +82,13 @@ void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int
             choice = s;
           }
         }
+        if (L[i] == 1) {
+          const long c = kSweep + 1 + cost[i + 1][par];
+          if (c < best) {
+            best = c;
+            choice = kInPlace;
+          }
+        }
       } else {
         const bool swap = m[i] == 1;
         best = (swap ? kSweep : 2 * kSweep) + cost[i + 1][par ^ (swap ? 1 : 0)];
@@ -86,7 +99,9 @@ void plan_blocks(int nf, const int *f, const long *m, const long *L, long W, int
   int par = 0;
   for (int i = 0; i < nf;) {
     len[i] = pick[i][par];
-    if (len[i] == 0) {
+    if (len[i] == kInPlace) {
+      ++i;
+    } else if (len[i] == 0) {
       if (m[i] == 1) par ^= 1;
       ++i;
     } else {
@@ -126,7 +141,17 @@ void complex_fused_transform_at(Level isa, long n, R *c, R *work, const R *tw, c
   R *cur = c, *oth = work;
   for (int i = 0; i < nf;) {
     bool swap = true;
-    if (len[i] == 0) {
+    if (len[i] == kInPlace) {
+      // Only ever the first pass, while the values are still in c.  The
+      // pass kernels load a butterfly's p inputs before they store its p
+      // outputs and take in and out without __restrict, so in == out is
+      // sound here.
+      const R *ws[4];
+      for (int j = 0; j < 4; ++j) ws[j] = tw + 2 * (j < f[0] - 1 ? j : 0) * m[0];
+      radix_pass_at<R, Fwd>(isa, f[0], m[0], 1, c, c, ws);
+      swap = false;
+      ++i;
+    } else if (len[i] == 0) {
       swap = pass_general<R, Fwd>(m[i], f[i], L[i], cur, oth, tw + 2 * iw[i]) == 1;
       ++i;
     } else {

@@ -3,8 +3,9 @@
 // whole transforms on lengths whose blocks take every unit path (vectors
 // along the inner positions and along the groups, narrower vectors and
 // single units for what is left, last inner length 1), with even and odd
-// pass counts and general odd-prime passes between blocks, and single
-// blocks called directly on every radix list up to the largest block.
+// pass counts, the first pass in place, general odd-prime passes between
+// blocks, and single blocks called directly on every radix list up to the
+// largest block.
 #include <numera/fft/fft.h>
 
 #include <gtest/gtest.h>
@@ -36,10 +37,8 @@ template <typename R> void init(int n, R *save);
 template <> void init<float>(int n, float *save) { cffti_(&n, save); }
 template <> void init<double>(int n, double *save) { zffti_(&n, save); }
 
-template <typename R, bool Fwd> void fused_transforms_agree(Level isa) {
-  for (int n : {2, 4, 6, 8, 9, 12, 16, 27, 30, 32, 60, 64, 81, 100, 120, 125, 128, 243, 256, 360, 375, 512, 720,
-                1000, 1024, 2048, 2187, 3000, 3125, 4096, 6561, 7 * 64, 11 * 96, 13 * 250, 8192, 10000, 15625,
-                16384, 32768, 46656, 65536, 100000, 131072}) {
+template <typename R, bool Fwd> void fused_transforms_agree(Level isa, const std::vector<int> &lengths) {
+  for (int n : lengths) {
     std::vector<R> save(2 * (static_cast<std::size_t>(n) + 15));
     init<R>(n, save.data());
     const int *factors = reinterpret_cast<const int *>(save.data() + 2 * n);
@@ -57,11 +56,29 @@ template <typename R, bool Fwd> void fused_transforms_agree(Level isa) {
   }
 }
 
+template <typename R> void both_directions_agree(Level isa, const std::vector<int> &lengths) {
+  fused_transforms_agree<R, true>(isa, lengths);
+  fused_transforms_agree<R, false>(isa, lengths);
+}
+
+// Among them lengths whose first pass (radix 2, 3, 4 and 5) runs in place
+// to spare the final copy at one level or another: 8192, 6561, 65536, 3125
+// (448, 1056 and 3250 have one factor 7, 11 or 13).
 TEST_P(SimdLevelsFused, TransformsAgreeBitForBit) {
-  fused_transforms_agree<float, true>(GetParam());
-  fused_transforms_agree<float, false>(GetParam());
-  fused_transforms_agree<double, true>(GetParam());
-  fused_transforms_agree<double, false>(GetParam());
+  const std::vector<int> lengths = {2,     4,     6,     8,     9,     12,    16,    27,     30,     32,   60,
+                                    64,    81,    100,   120,   125,   128,   243,   256,    360,    375,  512,
+                                    720,   1000,  1024,  2048,  2187,  3000,  3125,  4096,   6561,   448,  1056,
+                                    3250,  8192,  10000, 15625, 16384, 32768, 46656, 65536, 100000, 131072};
+  both_directions_agree<float>(GetParam(), lengths);
+  both_directions_agree<double>(GetParam(), lengths);
+}
+
+// The largest lengths the benchmarks time, whose data lie far beyond the
+// caches: 2^19 (first radix 2) and 2^20 (radix 4 throughout).
+TEST_P(SimdLevelsFused, LargestLengthsAgreeBitForBit) {
+  const std::vector<int> lengths = {1 << 19, 1 << 20};
+  both_directions_agree<float>(GetParam(), lengths);
+  both_directions_agree<double>(GetParam(), lengths);
 }
 
 // One block of radices p (a prefix of the transform of length P * me * L
