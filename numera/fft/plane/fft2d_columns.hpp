@@ -54,7 +54,8 @@ void column_pass_with_rows(const ColumnPass<double> &c, RowsJob<double> &rows, b
 // `slices` kernel scratch slices of 2n reals at `scratch`: the in-place
 // transpose, the 1-D kernel over the (now contiguous) columns and the
 // transpose back, fused stripe by stripe (16 columns) in one parallel
-// loop (fft2d_square.cpp).  ld counts reals.
+// loop (fft2d_square.cpp); small squares gather their columns a cache
+// line's width at a time into a stack block instead.  ld counts reals.
 template <typename R> struct SquarePass {
   int job;
   int n;

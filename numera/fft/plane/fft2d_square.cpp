@@ -1,5 +1,7 @@
 // The y pass of the square in-place 2-D complex transform: transpose,
-// transform the columns, transpose back, fused stripe by stripe.
+// transform the columns, transpose back, fused stripe by stripe; squares
+// of at most 256 columns with a team (or with rows a multiple of 4 KiB
+// apart) gather their columns in groups instead (below, "Small squares").
 //
 // Stripe s is the 16 columns s0 = 16s .. (and the 16 rows) of the n x n
 // array; block (r, c) is the tile at row stripe r and column stripe c.
@@ -35,6 +37,7 @@
 #include "numera/fft/plane/fft2d_columns.hpp"
 
 #include "platform/mp/mp.hpp"
+#include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/plane/many_vector_drivers.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
 #include "numera/fft/precision.hpp"
@@ -203,14 +206,71 @@ template <typename R> void run(const SquarePass<R> &c) {
   __mp_simple_sched_(1, l.window, 1, body<R>, &l);
 }
 
-// Rows, then the stripes, in one team: member me runs its share of the
-// rows with slice me, meets the others at the team's barrier, and claims
-// stripes with slice me.  At most `window` members claim stripes, and all
-// members run at the same time, so the waits between stripes are met as
-// in the loop above.
+// Small squares: the columns in groups, without the transposes.  With
+// rows of at most kGroupBytes / kCacheLine values, the cache line of a
+// group of columns in every row fits one stack block: each group is
+// gathered in, row by row (every line of the array read whole, once),
+// into contiguous columns, each column is transformed there by the 1-D
+// kernel with the member's scratch slice, and the group is scattered back.
+// With a team, the stripes' two transposes move every element twice
+// across the members' caches and wait on one another; here each member
+// reads and writes every line of its columns once, and the groups are
+// independent.  On one thread the transposes are the faster way except
+// where the rows lie a multiple of 4 KiB apart.  Every column gets the
+// kernel on its own values, as in the stripes, so the bits are the same.
+constexpr idx kCacheLine = 64;
+constexpr idx kGroupBytes = 16384;
+
+template <typename R> constexpr idx group_columns() { return kCacheLine / (2 * static_cast<idx>(sizeof(R))); }
+
+template <typename R> bool columns_in_groups(const SquarePass<R> &c, long team) {
+  const bool fits = c.n >= 2 && static_cast<idx>(c.n) * kCacheLine <= kGroupBytes;
+  return fits && (team > 1 || runs_share_sets<R>(c.ld));
+}
+
+template <typename R> struct Groups {
+  const SquarePass<R> *c;
+  Ranges claims;
+};
+
+template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, long members) {
+  g.c = &c;
+  g.claims.reset((c.n + group_columns<R>() - 1) / group_columns<R>(), members);
+}
+
+// Group q (columns q*G ..) through the stack block; the lines of the next
+// group are asked for first, so that they arrive while this one is
+// transformed.
+template <typename R> void group(const SquarePass<R> &c, long q, R *scratch) {
+  constexpr idx G = group_columns<R>();
+  constexpr std::size_t value = 2 * sizeof(R);
+  const idx n = c.n, ld = c.ld, s = q * G, w = std::min<idx>(G, n - s);
+  R *src = c.a + 2 * s;
+  if (s + w < n) prefetch_runs(src + 2 * w, ld, n, std::min<idx>(G, n - s - w) * 2 * static_cast<idx>(sizeof(R)));
+  alignas(64) R block[kGroupBytes / sizeof(R)];
+  for (idx y = 0; y < n; ++y)
+    for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * n + y), src + y * ld + 2 * l, value);
+  const auto kernel = c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward;
+  for (idx l = 0; l < w; ++l) kernel(&c.n, block + 2 * l * n, c.table, scratch);
+  for (idx y = 0; y < n; ++y)
+    for (idx l = 0; l < w; ++l) std::memcpy(src + y * ld + 2 * l, block + 2 * (l * n + y), value);
+}
+
+template <typename R> void groups(Groups<R> &g, long me) {
+  const SquarePass<R> &c = *g.c;
+  R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
+  g.claims.run(me, [&](long q) { group(c, q, scratch); });
+}
+
+// Rows, then the stripes (or the column groups), in one team: member me
+// runs its share of the rows with slice me, meets the others at the
+// team's barrier, and claims stripes (groups) with slice me.  At most
+// `window` members claim stripes, and all members run at the same time, so
+// the waits between stripes are met as in the loop above.
 template <typename R> struct Both {
   RowsJob<R> *rows;
   Loop<R> *y;
+  Groups<R> *g;  // null: the stripes
 };
 
 template <typename R> void both_member(int worker, int, mp_team *t, void *ctx) {
@@ -218,21 +278,44 @@ template <typename R> void both_member(int worker, int, mp_team *t, void *ctx) {
   const long me = worker - 1;
   b.rows->member(me);
   mp_team_barrier_(t);
-  if (me < b.y->window) stripes(*b.y, me);
+  if (b.g)
+    groups(*b.g, me);
+  else if (me < b.y->window)
+    stripes(*b.y, me);
 }
 
-template <typename R> void run_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {
-  if (c.n < 1) return;
+template <typename R> void stripes_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {
   Loop<R> l;
-  const long threads = mp_numthreads_();
-  prepare(l, c, threads);
+  prepare(l, c, mp_numthreads_());
   const long team = std::max(rows.members, l.window);
-  Both<R> b{&rows, &l};
+  Both<R> b{&rows, &l, nullptr};
   if (team > 1 && !mp_in_doacross_loop_() && __mp_team_region_(static_cast<int>(team), both_member<R>, &b) == team)
     return;
   // No team to be had: the two loops one after the other.
   __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
   __mp_simple_sched_(1, l.window, 1, body<R>, &l);
+}
+
+template <typename R> void groups_with_rows(const SquarePass<R> &c, RowsJob<R> &rows, long team) {
+  Groups<R> g;
+  prepare(g, c, team);
+  Both<R> b{&rows, nullptr, &g};
+  if (team > 1 && !mp_in_doacross_loop_() && __mp_team_region_(static_cast<int>(team), both_member<R>, &b) == team)
+    return;
+  // No team to be had: the rows loop, then the groups in the calling
+  // thread with slice 0.
+  __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
+  prepare(g, c, 1);
+  groups(g, 0);
+}
+
+template <typename R> void run_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {
+  if (c.n < 1) return;
+  const long team = std::max(rows.members, std::min<long>(mp_numthreads_(), c.slices));
+  if (columns_in_groups(c, mp_in_doacross_loop_() ? 1 : team))
+    groups_with_rows(c, rows, team);
+  else
+    stripes_with_rows(c, rows);
 }
 
 }  // namespace
