@@ -19,6 +19,7 @@
 #include "numera/fft/plane/claimed_ranges.hpp"
 #include "numera/fft/volume/copied_lines.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
+#include "numera/fft/volume/lane_block.hpp"
 #include "numera/fft/precision.hpp"
 
 #include <algorithm>
@@ -66,6 +67,7 @@ void complex_lines(bool forward, Kernel<R> k, int n, int count, R *first, idx ld
   if (count < 1) return;
   const int job = forward ? -1 : 1;
   if (n > volume::kRoomLength && volume::copied_lines(job, n, count, first, ld, table, area, area_reals)) return;
+  if (volume::tail_through_lanes(job, n, count, first, ld, table, area, area_reals)) return;
   if (batched_lines_job<R>(job, n, count, first, 2, ld, table, area, area_reals)) return;
   transpose_out(count, n, first, ld, buf, 2 * idx{n});
   for (idx j = 0; j < count; ++j) k(&n, buf + 2 * j * n, table, scratch);

@@ -205,6 +205,29 @@ TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
     }
 }
 
+// Complex x positions whose count leaves more than half a vector over
+// (31, 15, 5 and 7 packed or unpacked positions), which the one pass runs
+// with that rest padded to a full vector, against the plane-by-plane
+// strategy; with padded rows and planes.
+TYPED_TEST(Real3dTest, PaddedLastLinesGiveIdenticalBits) {
+  using R = TypeParam;
+  struct Size { bool unpacked; int nx, ny, nz; };
+  for (const Size z : {Size{false, 64, 8, 16}, Size{false, 31, 6, 10}, Size{false, 12, 5, 8}, Size{true, 60, 5, 8},
+                       Size{true, 12, 4, 64}})
+    for (int job : {-1, 1}) {
+      const Shape s(z.unpacked, z.nx, z.ny, z.nz, 1, 1);
+      const std::vector<R> in = real_input<R>(s, 29);
+      std::vector<R> ref = in;
+      ASSERT_EQ(run(s, job, ref, "0", 1), 0);
+      for (int threads : {1, 3}) {
+        std::vector<R> a = in;
+        ASSERT_EQ(run(s, job, a, nullptr, threads), 0);
+        EXPECT_TRUE(same_bits(a, ref)) << z.nx << "x" << z.ny << "x" << z.nz << (z.unpacked ? " unpacked" : " packed")
+                                       << " job " << job << " threads " << threads;
+      }
+    }
+}
+
 // Signed distances: the same values laid out with a negative ld1 (and ld2)
 // give the same bits as with positive ones, in both strategies.
 TYPED_TEST(Real3dTest, NegativeLeadingDimensionsAreSignedDistances) {
