@@ -201,7 +201,9 @@ TYPED_TEST(Complex3dTest, LongLinesGiveTheKernelsBits) {
 // narrower last group, padded rows), and lines side by side whose count
 // leaves more than half a vector over (15, 30, 45 and 6 lines in single
 // precision, 15 in double) with that rest padded to a full vector; lengths
-// with factors 3 and 5, a row length the engine refuses (56 = 8*7).
+// with factors 3 and 5, a row length the engine refuses (56 = 8*7); the
+// last chunk of lines copied out of lines a multiple of 4 KiB apart padded
+// the same way.
 TYPED_TEST(Complex3dTest, ShortLinesThroughTheLaneBlockGiveTheKernelsBits) {
   using R = TypeParam;
   const Shape shapes[] = {
@@ -212,6 +214,7 @@ TYPED_TEST(Complex3dTest, ShortLinesThroughTheLaneBlockGiveTheKernelsBits) {
       {6, 5, 25, 6, 5},      // fewer lines side by side than a vector
       {45, 8, 16, 45, 8},    // 45 lines: a rest of 5 (float)
       {56, 9, 4, 56, 9},     // rows the engine refuses go to the kernel
+      {31, 4, 64, 128, 4},   // z lines copied a plane of 512 values apart, the last chunk padded
   };
   expect_kernel_bits<R>(shapes, 17);
 }
