@@ -8,6 +8,7 @@
 
 #include "numera/fft/plane/batched_lines.hpp"
 #include "numera/fft/plane/transpose_tiles.hpp"
+#include "numera/fft/volume/lane_block.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -61,22 +62,29 @@ bool lines_with_room(int job, int n, long count, R *a, idx ls, idx es, const R *
 // Chunks of cw adjacent lines of the nx lines of length n side by side
 // from s (line x at s + 2x, element l at + l*ld, ld in reals) copied row
 // by row into room (n*cw complex values), transformed there by the engine
-// with scratch (scratch_reals) and copied back.  False, touching nothing,
-// when the engine refuses the length (which depends only on the length
-// and the scratch, so then on the first chunk).
+// with scratch (scratch_reals) and copied back.  A last chunk whose lines
+// leave more than half of the engine's widest vector over is padded in
+// the room with zero lines to a whole number of vectors when the room
+// holds them (lanes never mix, so the padding changes no line).  False,
+// touching nothing, when the engine refuses the length (which depends
+// only on the length and the scratch, so then on the first chunk).
 template <typename R>
 bool copy_through(int job, int n, idx nx, R *s, idx ld, const R *table, R *room, idx cw, R *scratch,
                   idx scratch_reals) {
   const idx sz = static_cast<idx>(sizeof(R));
+  const idx lanes = engine_lanes<R>();
   for (idx x0 = 0; x0 < nx; x0 += cw) {
-    const idx w = std::min(cw, nx - x0), es = 2 * w;
-    const std::size_t bytes = static_cast<std::size_t>(es * sz);
+    const idx w = std::min(cw, nx - x0), rest = lanes > 1 ? w % lanes : 0;
+    const idx wide = 2 * rest > lanes && w + lanes - rest <= cw ? w + lanes - rest : w;
+    const idx es = 2 * wide;
+    const std::size_t bytes = static_cast<std::size_t>(2 * w * sz);
     R *src = s + 2 * x0;
     for (idx l = 0; l < n; ++l) {
-      if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), es * sz);
+      if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), 2 * w * sz);
       std::memcpy(room + l * es, src + l * ld, bytes);
+      for (idx r = 2 * w; r < es; ++r) room[l * es + r] = R(0);
     }
-    if (!batched_lines_job<R>(job, n, static_cast<long>(w), room, 2, es, table, scratch, scratch_reals))
+    if (!batched_lines_job<R>(job, n, static_cast<long>(wide), room, 2, es, table, scratch, scratch_reals))
       return false;
     for (idx l = 0; l < n; ++l) std::memcpy(src + l * ld, room + l * es, bytes);
   }

@@ -18,6 +18,7 @@
 #include "numera/fft/volume/copied_lines.hpp"
 #include "numera/fft/volume/fft3d_drivers.hpp"
 #include "numera/fft/volume/fft3d_transposes.hpp"
+#include "numera/fft/volume/lane_block.hpp"
 #include "numera/fft/precision.hpp"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ template <typename R>
 void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
                   idx free_reals) {
   if (volume::copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
+  if (volume::tail_through_lanes(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
   const bool done = volume::lines_with_room<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
   if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
 }
@@ -86,10 +88,13 @@ template <typename R> void plane_body(long first, long count, long, long thread_
   for (long it = first; it < first + count; ++it) {
     R *p = c.array + (it - 1) * c.plane;
     // x lines: the rows of the plane, batched with one row per lane when
-    // they are short, else (or when the engine refuses the length) one
-    // kernel call per row.
+    // they are short (moved into the engine's lane layout through a small
+    // block where it holds them, else gathered by the engine), else (or
+    // when the engine refuses the length) one kernel call per row.
+    const int job = c.forward ? -1 : 1;
     if (nx > kKernelRows ||
-        !volume::lines_with_room<R>(c.forward ? -1 : 1, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area))
+        !(volume::rows_through_lanes<R>(job, c.nx, ny, p, c.row, c.xt, c.work + t * area, area) ||
+          volume::lines_with_room<R>(job, c.nx, ny, p, c.row, 2, c.xt, c.work + t * area, area)))
       for (idx y = 0; y < ny; ++y) c.kernel(&c.nx, p + y * c.row, c.xt, kw);
     side_by_side(c, c.ny, p, c.row, c.yt, region, kw, c.work + t * area, area);
   }

@@ -196,6 +196,29 @@ TYPED_TEST(Complex3dTest, LongLinesGiveTheKernelsBits) {
   expect_kernel_bits<R>(shapes, 13);
 }
 
+// Short lines through the lane block: rows up to 64 long moved into the
+// engine's lane layout a vector of rows at a time (row counts that leave a
+// narrower last group, padded rows), and lines side by side whose count
+// leaves more than half a vector over (15, 30, 45 and 6 lines in single
+// precision, 15 in double) with that rest padded to a full vector; lengths
+// with factors 3 and 5, a row length the engine refuses (56 = 8*7); the
+// last chunk of lines copied out of lines a multiple of 4 KiB apart padded
+// the same way.
+TYPED_TEST(Complex3dTest, ShortLinesThroughTheLaneBlockGiveTheKernelsBits) {
+  using R = TypeParam;
+  const Shape shapes[] = {
+      {64, 64, 8, 64, 64},   // square planes: rows of 64 in full groups
+      {60, 13, 10, 61, 14},  // rows of 60, 13 of them, padded rows and planes
+      {15, 16, 12, 15, 16},  // 15 y and z lines: a rest of 7 (float) or 3 (double)
+      {30, 6, 32, 32, 6},    // 6 rows: one narrower group; 30 lines side by side
+      {6, 5, 25, 6, 5},      // fewer lines side by side than a vector
+      {45, 8, 16, 45, 8},    // 45 lines: a rest of 5 (float)
+      {56, 9, 4, 56, 9},     // rows the engine refuses go to the kernel
+      {31, 4, 64, 128, 4},   // z lines copied a plane of 512 values apart, the last chunk padded
+  };
+  expect_kernel_bits<R>(shapes, 17);
+}
+
 TYPED_TEST(Complex3dTest, ForwardThenBackwardScalesByPointCount) {
   using R = TypeParam;
   const Shape s{10, 6, 9, 11, 6};

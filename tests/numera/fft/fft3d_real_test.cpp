@@ -205,6 +205,31 @@ TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
     }
 }
 
+// Complex x positions whose count leaves more than half a vector over
+// (31, 15, 5 and 7 packed or unpacked positions), which the one pass runs
+// with that rest padded to a full vector, against the plane-by-plane
+// strategy; with padded rows and planes, and z lines of 128 and 64 copied
+// out of planes of 1024 reals (the last chunk padded).
+TYPED_TEST(Real3dTest, PaddedLastLinesGiveIdenticalBits) {
+  using R = TypeParam;
+  struct Size { bool unpacked; int nx, ny, nz, pad1, pad2; };
+  for (const Size z : {Size{false, 64, 8, 16, 1, 1}, Size{false, 31, 6, 10, 1, 1}, Size{false, 12, 5, 8, 1, 1},
+                       Size{true, 60, 5, 8, 1, 1}, Size{true, 12, 4, 64, 1, 1}, Size{false, 64, 4, 128, 0, 12},
+                       Size{false, 32, 4, 64, 0, 28}})
+    for (int job : {-1, 1}) {
+      const Shape s(z.unpacked, z.nx, z.ny, z.nz, z.pad1, z.pad2);
+      const std::vector<R> in = real_input<R>(s, 29);
+      std::vector<R> ref = in;
+      ASSERT_EQ(run(s, job, ref, "0", 1), 0);
+      for (int threads : {1, 3}) {
+        std::vector<R> a = in;
+        ASSERT_EQ(run(s, job, a, nullptr, threads), 0);
+        EXPECT_TRUE(same_bits(a, ref)) << z.nx << "x" << z.ny << "x" << z.nz << (z.unpacked ? " unpacked" : " packed")
+                                       << " job " << job << " threads " << threads;
+      }
+    }
+}
+
 // Signed distances: the same values laid out with a negative ld1 (and ld2)
 // give the same bits as with positive ones, in both strategies.
 TYPED_TEST(Real3dTest, NegativeLeadingDimensionsAreSignedDistances) {
