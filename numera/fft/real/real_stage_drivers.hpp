@@ -8,7 +8,9 @@
 // (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move; where the
 // first two are 2 and 4, so do the packed forward radix-4 stage over two
 // groups and the radix-2 stage (backward: the radix-2 stage and the
-// radix-4 one).
+// radix-4 one), and where they are 4 and 4 with an even n/16, the packed
+// forward radix-4 stage over four groups and the last radix-4 stage
+// (backward: the first two radix-4 stages).
 //
 // Forward: the stages run over the factors in reverse order.  Unpacked, the
 // last stage (group count 1) writes the unpacked layout directly through
@@ -108,6 +110,17 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
+    if (!Unpacked && p == 4 && s == 2 && l1 == 4 && ifac[2] == 4) {
+      // This stage (four groups) and the last (radix 4, m = 4m, one group)
+      // in one sweep.
+      const R *ws[] = {w, w + m, w + 2 * m};
+      const R *wl = w - 12 * m;
+      const R *wls[] = {wl, wl + 4 * m, wl + 8 * m};
+      if (real_forward44w_at<R>(detected_level(), m, cur, oth, ws, wls)) {
+        in_c = !in_c;
+        break;
+      }
+    }
     if (!Unpacked && p == 4 && s == 2 && l1 == 2 && ifac[2] == 2) {
       // This stage and the last (radix 2, m = 4m, one group) in one sweep.
       const R *ws[] = {w, w + m, w + 2 * m};
@@ -194,6 +207,19 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
       if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
         in_c = !in_c;
         break;
+      }
+    }
+    if (!Unpacked && p == 4 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 8 == 0) {
+      // This stage and the next (radix 4, m/4, four groups) in one sweep.
+      const idx M = m / 4;
+      const R *wls[] = {w, w + m, w + 2 * m};
+      const R *ws[] = {w + 3 * m, w + 3 * m + M, w + 3 * m + 2 * M};
+      if (real_backward44w_at<R>(detected_level(), M, cur, oth, ws, wls)) {
+        in_c = !in_c;
+        iw += 3 * m + 3 * M;
+        l1 = 4 * 4;
+        ++s;
+        continue;
       }
     }
     if (!Unpacked && p == 2 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 4 == 0) {
