@@ -110,9 +110,9 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
-    if (!Unpacked && p == 4 && s == 2 && l1 == 4 && ifac[2] == 4) {
+    if (!Unpacked && p == 4 && s == 2 && l1 == 4 && ifac[2] == 4 && m >= 6) {
       // This stage (four groups) and the last (radix 4, m = 4m, one group)
-      // in one sweep.
+      // in one sweep; below m = 6 no vector takes a column's pairs.
       const R *ws[] = {w, w + m, w + 2 * m};
       const R *wl = w - 12 * m;
       const R *wls[] = {wl, wl + 4 * m, wl + 8 * m};
@@ -209,8 +209,9 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         break;
       }
     }
-    if (!Unpacked && p == 4 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 8 == 0) {
-      // This stage and the next (radix 4, m/4, four groups) in one sweep.
+    if (!Unpacked && p == 4 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 8 == 0 && m >= 24) {
+      // This stage and the next (radix 4, m/4, four groups) in one sweep;
+      // below m/4 = 6 no vector takes a column's pairs.
       const idx M = m / 4;
       const R *wls[] = {w, w + m, w + 2 * m};
       const R *ws[] = {w + 3 * m, w + 3 * m + M, w + 3 * m + 2 * M};
