@@ -24,6 +24,7 @@ template <typename R> struct Group4Of {
 using isa_sse2::general4;
 using isa_sse2::radix42;
 using isa_sse2::radix44;
+using isa_sse2::radix44w;
 using isa_sse2::radix53;
 using isa_sse2::radix4_m4;
 using isa_sse2::radix3_short_odd;

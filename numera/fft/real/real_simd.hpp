@@ -58,6 +58,10 @@ namespace numera_fft {
   bool real_forward42(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);              \
   template <typename R>                                                                                     \
   bool real_backward24(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);             \
+  template <typename R>                                                                                     \
+  bool real_forward44w(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *const *wl);      \
+  template <typename R>                                                                                     \
+  bool real_backward44w(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *const *wl);     \
   }
 NUMERA_DECLARE_REAL_INNER(isa_scalar)
 NUMERA_DECLARE_REAL_INNER(isa_sse2)
@@ -274,6 +278,35 @@ bool real_backward24_at(Level isa, std::ptrdiff_t M, const R *in, R *out, const 
     case Level::avx2: return isa_avx2::real_backward24<R>(M, in, out, w4, w2);
     case Level::sse2: return isa_sse2::real_backward24<R>(M, in, out, w4, w2);
     default: return isa_scalar::real_backward24<R>(M, in, out, w4, w2);
+  }
+}
+
+// The last two forward stages of a transform whose first two factors are
+// 4 and 4, a radix-4 stage with m = M over four groups and the radix-4
+// stage with m = 4M over one (packed, not the final form), in one sweep
+// from in to out; backward the first two in the other order.  w4[j]:
+// twiddle sub-block j + 1 of the m = M stage, wl[j] that of the m = 4M
+// stage.  What the two passes give through a buffer between them, bit for
+// bit; false (nothing done) at the scalar level, for an odd M or where a
+// column's (M - 1)/2 pairs fit no vector of the level.
+template <typename R>
+bool real_forward44w_at(Level isa, std::ptrdiff_t M, const R *in, R *out, const R *const *w4,
+                        const R *const *wl) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward44w<R>(M, in, out, w4, wl);
+    case Level::avx2: return isa_avx2::real_forward44w<R>(M, in, out, w4, wl);
+    case Level::sse2: return isa_sse2::real_forward44w<R>(M, in, out, w4, wl);
+    default: return isa_scalar::real_forward44w<R>(M, in, out, w4, wl);
+  }
+}
+template <typename R>
+bool real_backward44w_at(Level isa, std::ptrdiff_t M, const R *in, R *out, const R *const *w4,
+                         const R *const *wl) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward44w<R>(M, in, out, w4, wl);
+    case Level::avx2: return isa_avx2::real_backward44w<R>(M, in, out, w4, wl);
+    case Level::sse2: return isa_sse2::real_backward44w<R>(M, in, out, w4, wl);
+    default: return isa_scalar::real_backward44w<R>(M, in, out, w4, wl);
   }
 }
 

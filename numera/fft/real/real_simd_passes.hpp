@@ -629,22 +629,12 @@ inline void forward4_m4_from(const typename G::V (&a)[5][4], sidx k0, R *out, co
       const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
       fwd_twiddle(c, s, a[j][1], a[j][2], cr[j], ci[j]);
     }
-    const V tr1 = cr[2] + cr[4];
-    const V tr4 = cr[4] - cr[2];
-    const V ti1 = ci[2] + ci[4];
-    const V ti4 = ci[2] - ci[4];
-    const V ti2 = ai + ci[3];
-    const V ti3 = ai - ci[3];
-    const V tr2 = ar + cr[3];
-    const V tr3 = ar - cr[3];
-    y[1][1] = tr1 + tr2;
-    y[1][2] = ti1 + ti2;
-    y[4][1] = tr2 - tr1;
-    y[4][2] = ti1 - ti2;
-    y[3][1] = ti4 + tr3;
-    y[3][2] = tr4 + ti3;
-    y[2][1] = tr3 - ti4;
-    y[2][2] = tr4 - ti3;
+    V yr[4], yi[4];
+    radix4_forward_pair(ar, ai, cr[2], ci[2], cr[3], ci[3], cr[4], ci[4], yr, yi);
+    for (int j = 1; j <= 4; ++j) {
+      y[j][1] = yr[j - 1];
+      y[j][2] = yi[j - 1];
+    }
   }
   {
     const V ti1 = mhsqt2 * (a[2][3] + a[4][3]);
@@ -683,20 +673,9 @@ inline void backward4_m4_to(sidx k0, const R *in, const R *const *w, typename G:
     b[4][0] = tr1 + tr4;
   }
   {
-    const V a1r = a[1][1], a1i = a[1][2], a3r = a[3][1], a3i = a[3][2];
-    const V m2r = a[2][1], m2i = a[2][2], m4r = a[4][1], m4i = a[4][2];
-    const V ti1 = a1i + m4i;
-    const V ti2 = a1i - m4i;
-    const V ti3 = a3i - m2i;
-    const V tr4 = a3i + m2i;
-    const V tr1 = a1r - m4r;
-    const V tr2 = a1r + m4r;
-    const V ti4 = a3r - m2r;
-    const V tr3 = a3r + m2r;
-    b[1][1] = tr2 + tr3;
-    b[1][2] = ti2 + ti3;
-    const V dr[5] = {V(), V(), tr1 - tr4, tr2 - tr3, tr1 + tr4};
-    const V di[5] = {V(), V(), ti1 + ti4, ti2 - ti3, ti1 - ti4};
+    V dr[5], di[5];
+    radix4_backward_pair(a[1][1], a[1][2], a[3][1], a[3][2], a[2][1], a[2][2], a[4][1], a[4][2], b[1][1], b[1][2],
+                         dr, di);
     for (int j = 2; j <= 4; ++j) {
       const V c = G::set1(w[j - 2][0]), s = G::set1(w[j - 2][1]);
       b[j][1] = c * dr[j] - s * di[j];
@@ -2056,6 +2035,257 @@ bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
   if constexpr (Q::lanes > 1) {
     if (pairs >= Q::lanes) {
       radix42_in<Q, Forward>(M, in, out, w4, w2);
+      return true;
+    }
+  }
+  return false;
+}
+
+
+// ---- the radix-4 stage over four groups and the radix-4 stage after it --
+//
+// Forward, a transform whose first two factors are 4 and 4 ends with a
+// radix-4 stage of m = M over four groups and a radix-4 stage of m = 4M
+// over one group; backward it begins with the same two in the other
+// order.  The last stage's columns 1 ... 4 are the groups of the stage
+// before, each its four M-long columns one after the other, so with an
+// even M the pairs line up as in the radix-4/radix-2 sweep above (Run42):
+// one vector of pairs t of all four groups gives, in registers, the inputs
+// of the last stage's butterflies of four runs of pairs T, the runs of the
+// mirrored columns 2 and 4 in descending T.  The first and last position of
+// every M-long column go one value at a time: the last stage's first and
+// last positions and its pairs T = jM/2 - 1 that straddle two columns.
+// Every value gets the operations of both passes in their order; only
+// where it is kept in between changes.  One move instead of two.
+
+// Forward: in A(i, k, j) (M, 4, 4) of the first radix-4 stage, out
+// B(i, j, 1) (4M, 4, 1) of the second; w4[j] and wl[j]: twiddle
+// sub-block j + 1 of the first and the second stage.
+template <class X, typename R>
+inline void forward44w_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *const *wl) {
+  using V = typename X::V;
+  const sidx m2 = 4 * M;
+  V yr[4][4], yi[4][4];  // [k][j - 1]: the first stage's result of group k + 1, column j
+  for (int k = 0; k < 4; ++k) {
+    auto a = [&](int j) { return in + M * k + 4 * M * (j - 1) + 1 + 2 * t; };
+    V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
+    X::load(a(1), ar, ai);
+    X::load(a(2), xr, xi);
+    X::load(w4[0] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr2, ci2);
+    X::load(a(3), xr, xi);
+    X::load(w4[1] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr3, ci3);
+    X::load(a(4), xr, xi);
+    X::load(w4[2] + 2 * t, c, s);
+    fwd_twiddle(c, s, xr, xi, cr4, ci4);
+    radix4_forward_pair(ar, ai, cr2, ci2, cr3, ci3, cr4, ci4, yr[k], yi[k]);
+  }
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+    V cr[5], ci[5];
+    for (int q = 2; q <= 4; ++q) {
+      V c, s;
+      run.tw(wl[q - 2], t, c, s);
+      fwd_twiddle(c, s, yr[q - 1][j], yi[q - 1][j], cr[q], ci[q]);
+    }
+    V zr[4], zi[4];
+    radix4_forward_pair(yr[0][j], yi[0][j], cr[2], ci[2], cr[3], ci[3], cr[4], ci[4], zr, zi);
+    run.st(out, t, zr[0], zi[0]);
+    run.st_mirror(out + m2, t, zr[1], zi[1]);
+    run.st(out + 2 * m2, t, zr[2], zi[2]);
+    run.st_mirror(out + 3 * m2, t, zr[3], zi[3]);
+  });
+}
+
+// Backward: in A(i, j, 1) (4M, 4, 1) of the first radix-4 stage, out
+// B(i, k, j) (M, 4, 4) of the second; wl[j] and w4[j] their twiddles.
+template <class X, typename R>
+inline void backward44w_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *const *wl) {
+  using V = typename X::V;
+  const sidx m2 = 4 * M;
+  V yr[4][4], yi[4][4];  // [k][j - 1]: the first stage's column k + 1 at the second stage's column j
+  each_column42([&](auto jc) {
+    constexpr int j = decltype(jc)::value;
+    const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
+    V a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, cr[5], ci[5];
+    run.ld(in, t, a1r, a1i);
+    run.ld_mirror(in + m2, t, m2r, m2i);
+    run.ld(in + 2 * m2, t, a3r, a3i);
+    run.ld_mirror(in + 3 * m2, t, m4r, m4i);
+    radix4_backward_pair(a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, yr[0][j], yi[0][j], cr, ci);
+    for (int q = 2; q <= 4; ++q) {
+      V c, s;
+      run.tw(wl[q - 2], t, c, s);
+      yr[q - 1][j] = c * cr[q] - s * ci[q];
+      yi[q - 1][j] = c * ci[q] + s * cr[q];
+    }
+  });
+  for (int k = 0; k < 4; ++k) {
+    auto b = [&](int j) { return out + M * k + 4 * M * (j - 1) + 1 + 2 * t; };
+    V b1r, b1i, cr[5], ci[5];
+    radix4_backward_pair(yr[k][0], yi[k][0], yr[k][2], yi[k][2], yr[k][1], yi[k][1], yr[k][3], yi[k][3], b1r, b1i,
+                         cr, ci);
+    X::store(b(1), b1r, b1i);
+    for (int j = 2; j <= 4; ++j) {
+      V c, s;
+      X::load(w4[j - 2] + 2 * t, c, s);
+      X::store(b(j), c * cr[j] - s * ci[j], c * ci[j] + s * cr[j]);
+    }
+  }
+}
+
+// The first and last positions of every M-long column (M even), one at a
+// time.  e[k][2(j - 1)] is position 1 of column j of the M-long side's
+// group k + 1 (element M(j - 1) of the 4M-long column k + 1), e[k][2j - 1]
+// its position M; the straddling pair T = jM/2 - 1 is (e[k][2j - 1],
+// e[k][2j]).
+template <typename R> void forward44w_edges(sidx M, const R *in, R *out, const R *const *wl) {
+  using C = PassConstants<R>;
+  const sidx m2 = 4 * M;
+  R e[4][8];
+  for (sidx k = 0; k < 4; ++k) {
+    auto A = [&](sidx i, sidx j) { return in[(i - 1) + M * k + 4 * M * (j - 1)]; };
+    const R tr1 = A(1, 2) + A(1, 4);
+    const R tr2 = A(1, 1) + A(1, 3);
+    e[k][0] = tr1 + tr2;
+    e[k][7] = tr2 - tr1;
+    e[k][3] = A(1, 1) - A(1, 3);
+    e[k][4] = A(1, 4) - A(1, 2);
+    const R ti1 = -C::hsqt2 * (A(M, 2) + A(M, 4));
+    const R tr1m = C::hsqt2 * (A(M, 2) - A(M, 4));
+    e[k][1] = tr1m + A(M, 1);
+    e[k][5] = A(M, 1) - tr1m;
+    e[k][2] = ti1 - A(M, 3);
+    e[k][6] = ti1 + A(M, 3);
+  }
+  {
+    const R tr1 = e[1][0] + e[3][0];
+    const R tr2 = e[0][0] + e[2][0];
+    out[0] = tr1 + tr2;
+    out[4 * m2 - 1] = tr2 - tr1;
+    out[2 * m2 - 1] = e[0][0] - e[2][0];
+    out[2 * m2] = e[3][0] - e[1][0];
+  }
+  for (sidx j = 1; j <= 3; ++j) {
+    const sidx T = j * M / 2 - 1;
+    R cr[5], ci[5];
+    for (int q = 2; q <= 4; ++q)
+      fwd_twiddle(wl[q - 2][2 * T], wl[q - 2][2 * T + 1], e[q - 1][2 * j - 1], e[q - 1][2 * j], cr[q], ci[q]);
+    R zr[4], zi[4];
+    radix4_forward_pair(e[0][2 * j - 1], e[0][2 * j], cr[2], ci[2], cr[3], ci[3], cr[4], ci[4], zr, zi);
+    for (int q = 0; q < 4; ++q) {
+      const sidx at = q * m2 + (q % 2 == 0 ? 1 + 2 * T : m2 - 3 - 2 * T);
+      out[at] = zr[q];
+      out[at + 1] = zi[q];
+    }
+  }
+  {
+    const R ti1 = -C::hsqt2 * (e[1][7] + e[3][7]);
+    const R tr1 = C::hsqt2 * (e[1][7] - e[3][7]);
+    out[m2 - 1] = tr1 + e[0][7];
+    out[3 * m2 - 1] = e[0][7] - tr1;
+    out[m2] = ti1 - e[2][7];
+    out[3 * m2] = ti1 + e[2][7];
+  }
+}
+
+template <typename R> void backward44w_edges(sidx M, const R *in, R *out, const R *const *wl) {
+  using C = PassConstants<R>;
+  const sidx m2 = 4 * M;
+  R e[4][8];
+  {
+    const R tr1 = in[0] - in[4 * m2 - 1];
+    const R tr2 = in[0] + in[4 * m2 - 1];
+    const R tr3 = in[2 * m2 - 1] + in[2 * m2 - 1];
+    const R tr4 = in[2 * m2] + in[2 * m2];
+    e[0][0] = tr2 + tr3;
+    e[1][0] = tr1 - tr4;
+    e[2][0] = tr2 - tr3;
+    e[3][0] = tr1 + tr4;
+  }
+  for (sidx j = 1; j <= 3; ++j) {
+    const sidx T = j * M / 2 - 1;
+    const sidx lo = 1 + 2 * T, hi = m2 - 3 - 2 * T;
+    R cr[5], ci[5];
+    radix4_backward_pair(in[lo], in[lo + 1], in[2 * m2 + lo], in[2 * m2 + lo + 1], in[m2 + hi], in[m2 + hi + 1],
+                         in[3 * m2 + hi], in[3 * m2 + hi + 1], e[0][2 * j - 1], e[0][2 * j], cr, ci);
+    for (int q = 2; q <= 4; ++q) {
+      const R c = wl[q - 2][2 * T], s = wl[q - 2][2 * T + 1];
+      e[q - 1][2 * j - 1] = c * cr[q] - s * ci[q];
+      e[q - 1][2 * j] = c * ci[q] + s * cr[q];
+    }
+  }
+  {
+    const R ti1 = in[m2] + in[3 * m2];
+    const R ti2 = in[3 * m2] - in[m2];
+    const R tr1 = in[m2 - 1] - in[3 * m2 - 1];
+    const R tr2 = in[m2 - 1] + in[3 * m2 - 1];
+    e[0][7] = tr2 + tr2;
+    e[1][7] = C::sqrt2 * (tr1 - ti1);
+    e[2][7] = ti2 + ti2;
+    e[3][7] = -C::sqrt2 * (tr1 + ti1);
+  }
+  for (sidx k = 0; k < 4; ++k) {
+    auto A1 = [&](sidx j) { return e[k][2 * (j - 1)]; };  // A(1, j, k)
+    auto AM = [&](sidx j) { return e[k][2 * j - 1]; };    // A(M, j, k)
+    auto B = [&](sidx i, sidx j) -> R & { return out[(i - 1) + M * k + 4 * M * (j - 1)]; };
+    {
+      const R tr1 = A1(1) - AM(4);
+      const R tr2 = A1(1) + AM(4);
+      const R tr3 = AM(2) + AM(2);
+      const R tr4 = A1(3) + A1(3);
+      B(1, 1) = tr2 + tr3;
+      B(1, 2) = tr1 - tr4;
+      B(1, 3) = tr2 - tr3;
+      B(1, 4) = tr1 + tr4;
+    }
+    const R ti1 = A1(2) + A1(4);
+    const R ti2 = A1(4) - A1(2);
+    const R tr1 = AM(1) - AM(3);
+    const R tr2 = AM(1) + AM(3);
+    B(M, 1) = tr2 + tr2;
+    B(M, 2) = C::sqrt2 * (tr1 - ti1);
+    B(M, 3) = ti2 + ti2;
+    B(M, 4) = -C::sqrt2 * (tr1 + ti1);
+  }
+}
+
+template <class X, bool Forward, typename R>
+[[gnu::noinline, gnu::flatten]] void radix44w_in(sidx M, const R *in, R *out, const R *const *w4,
+                                                const R *const *wl) {
+  overlapped((M - 1) / 2, X::lanes, [&](sidx t) {
+    Forward ? forward44w_pairs<X>(M, t, in, out, w4, wl) : backward44w_pairs<X>(M, t, in, out, w4, wl);
+  });
+  Forward ? forward44w_edges<R>(M, in, out, wl) : backward44w_edges<R>(M, in, out, wl);
+}
+
+// Both stages in the widest of Ln::T, H, Q that the (M - 1)/2 pairs of a
+// column fit; false (nothing done) for an odd M or where no vector of more
+// than one lane fits (the scalar level keeps the two sweeps, the reference).
+template <class Ln, bool Forward, typename R>
+bool radix44w(sidx M, const R *in, R *out, const R *const *w4, const R *const *wl) {
+  using T = typename Ln::T;
+  using H = typename Ln::H;
+  using Q = typename Ln::Q;
+  if (M % 2 != 0) return false;
+  const sidx pairs = (M - 1) / 2;
+  if constexpr (T::lanes > 1) {
+    if (pairs >= T::lanes) {
+      radix44w_in<T, Forward>(M, in, out, w4, wl);
+      return true;
+    }
+  }
+  if constexpr (H::lanes > 1) {
+    if (pairs >= H::lanes) {
+      radix44w_in<H, Forward>(M, in, out, w4, wl);
+      return true;
+    }
+  }
+  if constexpr (Q::lanes > 1) {
+    if (pairs >= Q::lanes) {
+      radix44w_in<Q, Forward>(M, in, out, w4, wl);
       return true;
     }
   }

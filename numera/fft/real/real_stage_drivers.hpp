@@ -8,7 +8,9 @@
 // (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move; where the
 // first two are 2 and 4, so do the packed forward radix-4 stage over two
 // groups and the radix-2 stage (backward: the radix-2 stage and the
-// radix-4 one).
+// radix-4 one), and where they are 4 and 4 with an even n/16, the packed
+// forward radix-4 stage over four groups and the last radix-4 stage
+// (backward: the first two radix-4 stages).
 //
 // Forward: the stages run over the factors in reverse order.  Unpacked, the
 // last stage (group count 1) writes the unpacked layout directly through
@@ -108,6 +110,19 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
+    if (!Unpacked && !in_c && p == 4 && s == 2 && l1 == 4 && ifac[2] == 4 && m >= 6) {
+      // This stage (four groups) and the last (radix 4, m = 4m, one group)
+      // in one sweep; below m = 6 no vector takes a column's pairs.  Taken
+      // only with the data in ch, where it also saves the closing copy
+      // (from c the two stages end in c without one).
+      const R *ws[] = {w, w + m, w + 2 * m};
+      const R *wl = w - 12 * m;
+      const R *wls[] = {wl, wl + 4 * m, wl + 8 * m};
+      if (real_forward44w_at<R>(detected_level(), m, cur, oth, ws, wls)) {
+        in_c = !in_c;
+        break;
+      }
+    }
     if (!Unpacked && p == 4 && s == 2 && l1 == 2 && ifac[2] == 2) {
       // This stage and the last (radix 2, m = 4m, one group) in one sweep.
       const R *ws[] = {w, w + m, w + 2 * m};
@@ -157,6 +172,27 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   }
 }
 
+// The moves the packed backward stages 3 ... nf make, with each two-stage
+// sweep counted where its factors allow it (the vector levels take them
+// at the lengths that reach this).  Only a choice of path rests on it: the
+// driver follows where the data really are.
+inline int backward_moves_after_two(idx n, const int *ifac) {
+  const int nf = ifac[1];
+  int moves = 0;
+  idx l1 = static_cast<idx>(ifac[2]) * ifac[3];
+  for (int s = 3; s <= nf; ++s) {
+    const idx p = ifac[s + 1];
+    const idx m = n / (p * l1);
+    if (s + 1 == nf && ((p == 4 && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) ||
+                        (p == 4 && m == 4 && ifac[s + 2] == 4 && l1 >= 2) ||
+                        (p == 3 && m == 5 && ifac[s + 2] == 5 && l1 >= 2)))
+      return moves + 1;
+    if (is_special_factor(p) || m == 1) ++moves;
+    l1 *= p;
+  }
+  return moves;
+}
+
 template <typename R, bool Unpacked>
 void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   const idx n = n_;
@@ -194,6 +230,23 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
       if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
         in_c = !in_c;
         break;
+      }
+    }
+    if (!Unpacked && p == 4 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 8 == 0 && m >= 24 &&
+        backward_moves_after_two(n, ifac) % 2 == 1) {
+      // This stage and the next (radix 4, m/4, four groups) in one sweep;
+      // below m/4 = 6 no vector takes a column's pairs.  Taken where the
+      // later stages make an odd number of moves, so that it also saves
+      // the closing copy (as the forward driver takes it only from ch).
+      const idx M = m / 4;
+      const R *wls[] = {w, w + m, w + 2 * m};
+      const R *ws[] = {w + 3 * m, w + 3 * m + M, w + 3 * m + 2 * M};
+      if (real_backward44w_at<R>(detected_level(), M, cur, oth, ws, wls)) {
+        in_c = !in_c;
+        iw += 3 * m + 3 * M;
+        l1 = 4 * 4;
+        ++s;
+        continue;
       }
     }
     if (!Unpacked && p == 2 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 4 == 0) {

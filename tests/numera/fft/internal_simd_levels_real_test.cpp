@@ -349,4 +349,66 @@ INSTANTIATE_TEST_SUITE_P(ColumnLengths, Radix42Levels,
                          ::testing::Values(3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 11L, 12L, 14L, 16L, 18L, 20L, 24L,
                                            27L, 32L, 34L, 36L, 40L, 45L, 64L, 66L, 75L, 128L, 256L));
 
+
+// The forward radix-4 stage over four groups and the radix-4 stage over
+// one group after it in one sweep (backward the same two in the other
+// order), against the two passes at the scalar level through a buffer, for
+// even M whose pairs fill whole vectors, overlap a last one or take a
+// narrower one; odd M and M too short for any vector the sweep leaves to
+// the two passes, writing nothing.
+class Radix44wLevels : public ::testing::TestWithParam<long> {};
+
+template <typename R> void radix44w_levels_agree(long M) {
+  const std::size_t n = static_cast<std::size_t>(16 * M);
+  const std::size_t len = n + 2;  // two reals the stages must not touch
+  const std::vector<R> in = data<R>(len, static_cast<unsigned>(300 + M));
+  std::vector<std::vector<R>> tw;
+  for (int j = 0; j < 3; ++j) tw.push_back(data<R>(static_cast<std::size_t>(M), static_cast<unsigned>(400 + j)));
+  for (int j = 0; j < 3; ++j)
+    tw.push_back(data<R>(static_cast<std::size_t>(4 * M), static_cast<unsigned>(500 + j)));
+  const R *w4[] = {tw[0].data(), tw[1].data(), tw[2].data()};
+  const R *wl[] = {tw[3].data(), tw[4].data(), tw[5].data()};
+  for (bool forward : {true, false}) {
+    std::vector<R> mid(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+    if (forward) {
+      numera_fft::radf4<R, false>(M, 4, in.data(), mid.data(), w4[0], w4[1], w4[2]);
+      numera_fft::real_forward_inner_at<R, false>(Level::scalar, 4, M, 4, in.data(), mid.data(), w4);
+      numera_fft::radf4<R, false>(4 * M, 1, mid.data(), want.data(), wl[0], wl[1], wl[2]);
+      numera_fft::real_forward_inner_at<R, false>(Level::scalar, 4, 4 * M, 1, mid.data(), want.data(), wl);
+    } else {
+      numera_fft::radb4<R, false>(4 * M, 1, in.data(), mid.data(), wl[0], wl[1], wl[2]);
+      numera_fft::real_backward_inner_at<R, false>(Level::scalar, 4, 4 * M, 1, in.data(), mid.data(), wl);
+      numera_fft::radb4<R, false>(M, 4, mid.data(), want.data(), w4[0], w4[1], w4[2]);
+      numera_fft::real_backward_inner_at<R, false>(Level::scalar, 4, M, 4, mid.data(), want.data(), w4);
+    }
+    auto sweep = [&](Level isa, R *out) {
+      return forward ? numera_fft::real_forward44w_at<R>(isa, M, in.data(), out, w4, wl)
+                     : numera_fft::real_backward44w_at<R>(isa, M, in.data(), out, w4, wl);
+    };
+    std::vector<R> out(len, static_cast<R>(7));
+    EXPECT_FALSE(sweep(Level::scalar, out.data()));
+    const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' pairs
+    for (Level isa : levels()) {
+      std::fill(out.begin(), out.end(), static_cast<R>(7));
+      const bool taken = sweep(isa, out.data());
+      EXPECT_EQ(taken, M % 2 == 0 && (M - 1) / 2 >= narrowest) << "M = " << M << ", level " << static_cast<int>(isa);
+      if (taken) {
+        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+            << "M = " << M << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+      } else {
+        EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "M = " << M << ": written though not taken";
+      }
+    }
+  }
+}
+
+TEST_P(Radix44wLevels, Radix4OverFourGroupsAndRadix4InOneSweepAgreeBitForBit) {
+  radix44w_levels_agree<float>(GetParam());
+  radix44w_levels_agree<double>(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ColumnLengths, Radix44wLevels,
+                         ::testing::Values(2L, 4L, 5L, 6L, 8L, 9L, 10L, 12L, 14L, 16L, 18L, 20L, 24L, 32L, 34L,
+                                           45L, 64L, 66L, 128L, 256L));
+
 }  // namespace
