@@ -2014,31 +2014,44 @@ template <class X, bool Forward, typename R>
 // Both stages in the widest of Ln::T, H, Q that the (M - 1)/2 pairs of a
 // column fit; false (nothing done) where none of more than one lane does
 // (the scalar level keeps the two sweeps, the reference).
-template <class Ln, bool Forward, typename R>
-bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
+template <class X> struct LaneTag {
+  using type = X;
+};
+
+// Calls body(LaneTag<X>{}) with the widest X of Ln::T, H, Q of more than
+// one lane that pairs fill and returns true; false, calling nothing, where
+// none does.
+template <class Ln, class Body>
+bool with_widest_fitting(sidx pairs, Body &&body) {
   using T = typename Ln::T;
   using H = typename Ln::H;
   using Q = typename Ln::Q;
-  const sidx pairs = (M - 1) / 2;
   if constexpr (T::lanes > 1) {
     if (pairs >= T::lanes) {
-      radix42_in<T, Forward>(M, in, out, w4, w2);
+      body(LaneTag<T>{});
       return true;
     }
   }
   if constexpr (H::lanes > 1) {
     if (pairs >= H::lanes) {
-      radix42_in<H, Forward>(M, in, out, w4, w2);
+      body(LaneTag<H>{});
       return true;
     }
   }
   if constexpr (Q::lanes > 1) {
     if (pairs >= Q::lanes) {
-      radix42_in<Q, Forward>(M, in, out, w4, w2);
+      body(LaneTag<Q>{});
       return true;
     }
   }
   return false;
+}
+
+template <class Ln, bool Forward, typename R>
+bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
+  return with_widest_fitting<Ln>((M - 1) / 2, [&](auto tag) {
+    radix42_in<typename decltype(tag)::type, Forward>(M, in, out, w4, w2);
+  });
 }
 
 
@@ -2266,30 +2279,10 @@ template <class X, bool Forward, typename R>
 // than one lane fits (the scalar level keeps the two sweeps, the reference).
 template <class Ln, bool Forward, typename R>
 bool radix44w(sidx M, const R *in, R *out, const R *const *w4, const R *const *wl) {
-  using T = typename Ln::T;
-  using H = typename Ln::H;
-  using Q = typename Ln::Q;
   if (M % 2 != 0) return false;
-  const sidx pairs = (M - 1) / 2;
-  if constexpr (T::lanes > 1) {
-    if (pairs >= T::lanes) {
-      radix44w_in<T, Forward>(M, in, out, w4, wl);
-      return true;
-    }
-  }
-  if constexpr (H::lanes > 1) {
-    if (pairs >= H::lanes) {
-      radix44w_in<H, Forward>(M, in, out, w4, wl);
-      return true;
-    }
-  }
-  if constexpr (Q::lanes > 1) {
-    if (pairs >= Q::lanes) {
-      radix44w_in<Q, Forward>(M, in, out, w4, wl);
-      return true;
-    }
-  }
-  return false;
+  return with_widest_fitting<Ln>((M - 1) / 2, [&](auto tag) {
+    radix44w_in<typename decltype(tag)::type, Forward>(M, in, out, w4, wl);
+  });
 }
 
 }  // namespace NUMERA_SIMD_NS

@@ -287,6 +287,30 @@ TEST(SimdLevelsReal, Radix5AndRadix3StagesInOneSweepAgreeBitForBit) {
   radix53_levels_agree<double>();
 }
 
+// A two-stage sweep at every level against want, the two passes at the
+// scalar level: the scalar level never takes it; where a level takes it
+// (when and only when even_only allows M and its pairs fill the SSE2
+// vectors' lanes) the bits agree, and where it does not it writes nothing.
+template <typename R, class Sweep>
+void expect_sweep_levels(long M, bool forward, bool even_only, std::size_t len, const std::vector<R> &want,
+                         Sweep &&sweep) {
+  std::vector<R> out(len, static_cast<R>(7));
+  EXPECT_FALSE(sweep(Level::scalar, out.data()));
+  const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' pairs
+  for (Level isa : levels()) {
+    std::fill(out.begin(), out.end(), static_cast<R>(7));
+    const bool taken = sweep(isa, out.data());
+    EXPECT_EQ(taken, (!even_only || M % 2 == 0) && (M - 1) / 2 >= narrowest)
+        << "M = " << M << ", level " << static_cast<int>(isa);
+    if (taken) {
+      EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+          << "M = " << M << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+    } else {
+      EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "M = " << M << ": written though not taken";
+    }
+  }
+}
+
 // The forward radix-4 stage over two groups and the radix-2 stage after it
 // in one sweep (backward radix 2, then radix 4), against the two passes at
 // the scalar level through a buffer (the passes' first and last positions,
@@ -323,20 +347,7 @@ template <typename R> void radix42_levels_agree(long M) {
       return forward ? numera_fft::real_forward42_at<R>(isa, M, in.data(), out, w4, w2.data())
                      : numera_fft::real_backward24_at<R>(isa, M, in.data(), out, w4, w2.data());
     };
-    std::vector<R> out(len, static_cast<R>(7));
-    EXPECT_FALSE(sweep(Level::scalar, out.data()));
-    const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' pairs
-    for (Level isa : levels()) {
-      std::fill(out.begin(), out.end(), static_cast<R>(7));
-      const bool taken = sweep(isa, out.data());
-      EXPECT_EQ(taken, (M - 1) / 2 >= narrowest) << "M = " << M << ", level " << static_cast<int>(isa);
-      if (taken) {
-        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
-            << "M = " << M << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
-      } else {
-        EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "M = " << M << ": written though not taken";
-      }
-    }
+    expect_sweep_levels<R>(M, forward, false, len, want, sweep);
   }
 }
 
@@ -385,20 +396,7 @@ template <typename R> void radix44w_levels_agree(long M) {
       return forward ? numera_fft::real_forward44w_at<R>(isa, M, in.data(), out, w4, wl)
                      : numera_fft::real_backward44w_at<R>(isa, M, in.data(), out, w4, wl);
     };
-    std::vector<R> out(len, static_cast<R>(7));
-    EXPECT_FALSE(sweep(Level::scalar, out.data()));
-    const long narrowest = sizeof(R) == 4 ? 4 : 2;  // the SSE2 vectors' pairs
-    for (Level isa : levels()) {
-      std::fill(out.begin(), out.end(), static_cast<R>(7));
-      const bool taken = sweep(isa, out.data());
-      EXPECT_EQ(taken, M % 2 == 0 && (M - 1) / 2 >= narrowest) << "M = " << M << ", level " << static_cast<int>(isa);
-      if (taken) {
-        EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
-            << "M = " << M << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
-      } else {
-        EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "M = " << M << ": written though not taken";
-      }
-    }
+    expect_sweep_levels<R>(M, forward, true, len, want, sweep);
   }
 }
 
