@@ -15,6 +15,29 @@
 
 namespace suite_test {
 
+namespace {
+
+// Stops the server and reaps it.  The server's SIGTERM handler only sets a
+// flag, and a signal that lands just before it blocks waiting for clients
+// is not seen until something else wakes it: one SIGTERM can leave it (and
+// the test program waiting for it) hanging.  So the signal is repeated
+// every half second until the server has gone, and after 10 s the server
+// is killed outright.
+void stop_server(pid_t pid) {
+  for (int tick = 0; tick < 200; ++tick) {
+    if (tick % 10 == 0) kill(pid, SIGTERM);
+    const pid_t r = waitpid(pid, nullptr, WNOHANG);
+    if (r == pid || (r < 0 && errno != EINTR)) return;
+    timespec ts{0, 50 * 1000 * 1000};
+    nanosleep(&ts, nullptr);
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
 XvfbDisplay::XvfbDisplay(const std::string &screen)
     : XvfbDisplay(std::vector<std::string>{screen}) {}
 
@@ -90,8 +113,7 @@ XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
   close(fds[0]);
   if (!error_.empty() || number.empty()) {
     if (error_.empty()) error_ = "Xvfb reported no display";
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    stop_server(pid_);
     pid_ = -1;
     return;
   }
@@ -110,12 +132,7 @@ XvfbDisplay::XvfbDisplay(const std::vector<std::string> &screens) {
 }
 
 XvfbDisplay::~XvfbDisplay() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (pid_ > 0) stop_server(pid_);
 }
 
 void XvfbEnvironment::SetUp() {
