@@ -1838,16 +1838,17 @@ template <class F> inline void each_column42(F f) {
   f(std::integral_constant<int, 3>{});
 }
 
-// Forward: in A(i, k, j) (M, 2, 4) of the radix-4 stage, out B(i, j, 1)
-// (4M, 2, 1) of the radix-2 stage; w4[j]: radix-4 twiddle sub-block j + 1,
-// w2 the radix-2 twiddles.  Pairs t ... t + lanes - 1 of every column.
-template <class X, typename R>
-inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *w2) {
+// The radix-4 stage of m = M over K groups in a two-stage sweep, pairs
+// t ... t + lanes - 1 of every column; the four M-long columns of a group
+// lie stride apart.  Forward it reads the stage's input and leaves its
+// results in registers, y[k][j - 1] for column j of group k + 1; backward
+// it takes y the same way and stores the stage's results.
+template <class X, int K, typename R>
+inline void forward4_group_pairs(sidx M, sidx t, const R *in, sidx stride, const R *const *w4,
+                                 typename X::V (&yr)[K][4], typename X::V (&yi)[K][4]) {
   using V = typename X::V;
-  const sidx m2 = 4 * M;
-  V yr[2][4], yi[2][4];  // [k][j - 1]: the radix-4 result of group k + 1, column j
-  for (int k = 0; k < 2; ++k) {
-    auto a = [&](int j) { return in + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
+  for (int k = 0; k < K; ++k) {
+    auto a = [&](int j) { return in + M * k + stride * (j - 1) + 1 + 2 * t; };
     V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
     X::load(a(1), ar, ai);
     X::load(a(2), xr, xi);
@@ -1861,6 +1862,35 @@ inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const 
     fwd_twiddle(c, s, xr, xi, cr4, ci4);
     radix4_forward_pair(ar, ai, cr2, ci2, cr3, ci3, cr4, ci4, yr[k], yi[k]);
   }
+}
+
+template <class X, int K, typename R>
+inline void backward4_group_pairs(sidx M, sidx t, R *out, sidx stride, const R *const *w4,
+                                  const typename X::V (&yr)[K][4], const typename X::V (&yi)[K][4]) {
+  using V = typename X::V;
+  for (int k = 0; k < K; ++k) {
+    auto b = [&](int j) { return out + M * k + stride * (j - 1) + 1 + 2 * t; };
+    V b1r, b1i, cr[5], ci[5];
+    radix4_backward_pair(yr[k][0], yi[k][0], yr[k][2], yi[k][2], yr[k][1], yi[k][1], yr[k][3], yi[k][3], b1r, b1i,
+                         cr, ci);
+    X::store(b(1), b1r, b1i);
+    for (int j = 2; j <= 4; ++j) {
+      V c, s;
+      X::load(w4[j - 2] + 2 * t, c, s);
+      X::store(b(j), c * cr[j] - s * ci[j], c * ci[j] + s * cr[j]);
+    }
+  }
+}
+
+// Forward: in A(i, k, j) (M, 2, 4) of the radix-4 stage, out B(i, j, 1)
+// (4M, 2, 1) of the radix-2 stage; w4[j]: radix-4 twiddle sub-block j + 1,
+// w2 the radix-2 twiddles.  Pairs t ... t + lanes - 1 of every column.
+template <class X, typename R>
+inline void forward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const *w4, const R *w2) {
+  using V = typename X::V;
+  const sidx m2 = 4 * M;
+  V yr[2][4], yi[2][4];  // [k][j - 1]: the radix-4 result of group k + 1, column j
+  forward4_group_pairs<X, 2>(M, t, in, 2 * M, w4, yr, yi);
   each_column42([&](auto jc) {
     constexpr int j = decltype(jc)::value;
     const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
@@ -1893,19 +1923,7 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
     yr[1][j] = c * tr2 - s * ti2;
     yi[1][j] = c * ti2 + s * tr2;
   });
-  for (int k = 0; k < 2; ++k) {
-    auto b = [&](int j) { return out + M * k + 2 * M * (j - 1) + 1 + 2 * t; };
-    const V a1r = yr[k][0], a1i = yi[k][0], a3r = yr[k][2], a3i = yi[k][2];
-    const V m2r = yr[k][1], m2i = yi[k][1], m4r = yr[k][3], m4i = yi[k][3];
-    V b1r, b1i, cr[5], ci[5];
-    radix4_backward_pair(a1r, a1i, a3r, a3i, m2r, m2i, m4r, m4i, b1r, b1i, cr, ci);
-    X::store(b(1), b1r, b1i);
-    for (int j = 2; j <= 4; ++j) {
-      V c, s;
-      X::load(w4[j - 2] + 2 * t, c, s);
-      X::store(b(j), c * cr[j] - s * ci[j], c * ci[j] + s * cr[j]);
-    }
-  }
+  backward4_group_pairs<X, 2>(M, t, out, 2 * M, w4, yr, yi);
 }
 
 // The first and last positions of every M-long column, one at a time.
@@ -2079,21 +2097,7 @@ inline void forward44w_pairs(sidx M, sidx t, const R *in, R *out, const R *const
   using V = typename X::V;
   const sidx m2 = 4 * M;
   V yr[4][4], yi[4][4];  // [k][j - 1]: the first stage's result of group k + 1, column j
-  for (int k = 0; k < 4; ++k) {
-    auto a = [&](int j) { return in + M * k + 4 * M * (j - 1) + 1 + 2 * t; };
-    V ar, ai, xr, xi, c, s, cr2, ci2, cr3, ci3, cr4, ci4;
-    X::load(a(1), ar, ai);
-    X::load(a(2), xr, xi);
-    X::load(w4[0] + 2 * t, c, s);
-    fwd_twiddle(c, s, xr, xi, cr2, ci2);
-    X::load(a(3), xr, xi);
-    X::load(w4[1] + 2 * t, c, s);
-    fwd_twiddle(c, s, xr, xi, cr3, ci3);
-    X::load(a(4), xr, xi);
-    X::load(w4[2] + 2 * t, c, s);
-    fwd_twiddle(c, s, xr, xi, cr4, ci4);
-    radix4_forward_pair(ar, ai, cr2, ci2, cr3, ci3, cr4, ci4, yr[k], yi[k]);
-  }
+  forward4_group_pairs<X, 4>(M, t, in, 4 * M, w4, yr, yi);
   each_column42([&](auto jc) {
     constexpr int j = decltype(jc)::value;
     const Run42<X> run{j % 2 == 0, j % 2 == 0 ? M * (j / 2) : M * ((j + 1) / 2) - 2, m2};
@@ -2135,18 +2139,7 @@ inline void backward44w_pairs(sidx M, sidx t, const R *in, R *out, const R *cons
       yi[q - 1][j] = c * ci[q] + s * cr[q];
     }
   });
-  for (int k = 0; k < 4; ++k) {
-    auto b = [&](int j) { return out + M * k + 4 * M * (j - 1) + 1 + 2 * t; };
-    V b1r, b1i, cr[5], ci[5];
-    radix4_backward_pair(yr[k][0], yi[k][0], yr[k][2], yi[k][2], yr[k][1], yi[k][1], yr[k][3], yi[k][3], b1r, b1i,
-                         cr, ci);
-    X::store(b(1), b1r, b1i);
-    for (int j = 2; j <= 4; ++j) {
-      V c, s;
-      X::load(w4[j - 2] + 2 * t, c, s);
-      X::store(b(j), c * cr[j] - s * ci[j], c * ci[j] + s * cr[j]);
-    }
-  }
+  backward4_group_pairs<X, 4>(M, t, out, 4 * M, w4, yr, yi);
 }
 
 // The first and last positions of every M-long column (M even), one at a
