@@ -32,17 +32,6 @@ constexpr long kPlanPoints = 16;
 
 bool small_radix(int p) { return p >= 2 && p <= 5; }
 
-// Complex values in the widest vector of a level.
-template <typename R> long lanes_of(Level isa) {
-  const long per16 = 16 / static_cast<long>(sizeof(R));  // complex values in 32 bytes
-  switch (isa) {
-    case Level::avx512: return 4 * per16;
-    case Level::avx2: return 2 * per16;
-    case Level::sse2: return per16;
-    default: return 1;
-  }
-}
-
 // Splits the passes into blocks: len[i] = passes in the block starting at
 // pass i (0 for a general pass).  Blocks of several passes are formed only
 // where the last pass's inner length is shorter than a vector (W complex

@@ -240,7 +240,9 @@ template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, long me
 
 // Group q (columns q*G ..) through the stack block; the lines of the next
 // group are asked for first, so that they arrive while this one is
-// transformed.
+// transformed.  The moves are plain loops of one value: the tile kernels'
+// move, on these groups of 2 or 4 columns, measured up to 1.4 times
+// slower.
 template <typename R> void group(const SquarePass<R> &c, long q, R *scratch) {
   constexpr idx G = group_columns<R>();
   constexpr std::size_t value = 2 * sizeof(R);

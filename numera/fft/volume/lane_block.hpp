@@ -39,9 +39,8 @@ constexpr idx kLaneBlock = 8 * 1024;
 // Complex values in one vector of the engine's widest type at the level
 // this processor runs.
 template <typename R> inline idx engine_lanes() {
-  static const Level isa = detected_level();
-  const idx f = isa == Level::avx512 ? 16 : isa == Level::avx2 ? 8 : isa == Level::sse2 ? 4 : 1;
-  return sizeof(R) == sizeof(float) ? f : std::max<idx>(1, f / 2);
+  static const idx lanes = lanes_of<R>(detected_level());
+  return lanes;
 }
 
 // Whether the lines of length n fit the block W at a time.
