@@ -172,6 +172,23 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   }
 }
 
+// The backward stage s (factor p, m, l1 groups before it) and stage
+// s + 1 = nf run as one sweep: the radix-4 stage with the general one
+// after it (m = 1, 4*l1 groups), the radix-4 stage of m = 4 with the last
+// radix-4 stage (m = 1), the radix-3 stage of m = 5 with the last radix-5
+// stage (m = 1).  The stage loop and backward_moves_after_two both ask
+// these, so the count of moves follows the paths the loop takes.
+inline bool backward_joins_general4(int s, idx p, idx m, idx l1, const int *ifac) {
+  const int nf = ifac[1];
+  return p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1];
+}
+inline bool backward_sweeps44(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 4 && m == 4 && s + 1 == ifac[1] && ifac[s + 2] == 4 && l1 >= 2;
+}
+inline bool backward_sweeps35(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 3 && m == 5 && s + 1 == ifac[1] && ifac[s + 2] == 5 && l1 >= 2;
+}
+
 // The moves the packed backward stages 3 ... nf make, with each two-stage
 // sweep counted where its factors allow it (the vector levels take them
 // at the lengths that reach this).  Only a choice of path rests on it: the
@@ -183,9 +200,8 @@ inline int backward_moves_after_two(idx n, const int *ifac) {
   for (int s = 3; s <= nf; ++s) {
     const idx p = ifac[s + 1];
     const idx m = n / (p * l1);
-    if (s + 1 == nf && ((p == 4 && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) ||
-                        (p == 4 && m == 4 && ifac[s + 2] == 4 && l1 >= 2) ||
-                        (p == 3 && m == 5 && ifac[s + 2] == 5 && l1 >= 2)))
+    if (backward_joins_general4(s, p, m, l1, ifac) || backward_sweeps44(s, p, m, l1, ifac) ||
+        backward_sweeps35(s, p, m, l1, ifac))
       return moves + 1;
     if (is_special_factor(p) || m == 1) ++moves;
     l1 *= p;
@@ -206,7 +222,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
     R *cur = in_c ? c : ch;
     R *oth = in_c ? ch : c;
     const R *w = wa + (iw - 1);
-    if (p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) {
+    if (backward_joins_general4(s, p, m, l1, ifac)) {
       // This stage and the general one after it (m = 1, 4*l1 groups).
       if (backward_general4<R>(m, l1, cur, oth, w, m)) {
         in_c = !in_c;
@@ -216,7 +232,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
-    if (p == 4 && m == 4 && s + 1 == nf && ifac[s + 2] == 4 && l1 >= 2) {
+    if (backward_sweeps44(s, p, m, l1, ifac)) {
       // This stage and the last (m = 1, 4*l1 groups) in one sweep.
       const R *ws[] = {w, w + 4, w + 8};
       if (real_backward44_at<R>(detected_level(), l1, cur, oth, ws)) {
@@ -224,7 +240,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         break;
       }
     }
-    if (p == 3 && m == 5 && s + 1 == nf && ifac[s + 2] == 5 && l1 >= 2) {
+    if (backward_sweeps35(s, p, m, l1, ifac)) {
       // This stage and the last (radix 5, m = 1, 3*l1 groups) in one sweep.
       const R *ws[] = {w, w + 5};
       if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
