@@ -26,6 +26,7 @@
 #ifndef NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 #define NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 
+#include <climits>
 #include <cstring>
 
 #include "numera/fft/real/real_passes.hpp"
@@ -74,8 +75,13 @@ template <typename R> bool backward_general4(idx p, idx L4, const R *cur, R *oth
 
 // a / b for the stage sizes, which fit an int (n is one): on this
 // machine's cores a 32-bit division costs a fraction of a 64-bit one, and
-// the drivers make one or two per stage.
-inline idx div32(idx a, idx b) { return static_cast<int>(a) / static_cast<int>(b); }
+// the drivers make one or two per stage.  Sizes outside 0 ... INT_MAX
+// (only from a damaged save table) keep the 64-bit division, so that no
+// truncated divisor can become 0.
+inline idx div32(idx a, idx b) {
+  if (a >= 0 && a <= INT_MAX && b > 0 && b <= INT_MAX) return static_cast<int>(a) / static_cast<int>(b);
+  return a / b;
+}
 
 // The packed forward driver's last two stages (stage 2, radix 4 with m
 // over l1 groups, and stage 1) as one sweep where their factors allow it;
