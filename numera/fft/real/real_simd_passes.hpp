@@ -1926,6 +1926,60 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
   backward4_group_pairs<X, 2>(M, t, out, 2 * M, w4, yr, yi);
 }
 
+// The scalar steps of a radix-4 pass outside its pairs, one butterfly at
+// a time, as the scalar passes write them (the two-stage sweeps' edges).
+// Forward, position 1: a1 ... a4 = A(1, j) in; out B(1, 1), B(m, 2),
+// B(1, 3) and B(m, 4).
+template <typename R>
+inline void radix4_forward_first(R a1, R a2, R a3, R a4, R &b11, R &bm2, R &b13, R &bm4) {
+  const R tr1 = a2 + a4;
+  const R tr2 = a1 + a3;
+  b11 = tr1 + tr2;
+  bm4 = tr2 - tr1;
+  bm2 = a1 - a3;
+  b13 = a4 - a2;
+}
+
+// Forward, position m (m even): a1 ... a4 = A(m, j) in; out B(m, 1),
+// B(1, 2), B(m, 3) and B(1, 4).
+template <typename R>
+inline void radix4_forward_last(R a1, R a2, R a3, R a4, R &bm1, R &b12, R &bm3, R &b14) {
+  using C = PassConstants<R>;
+  const R ti1 = -C::hsqt2 * (a2 + a4);
+  const R tr1 = C::hsqt2 * (a2 - a4);
+  bm1 = tr1 + a1;
+  bm3 = a1 - tr1;
+  b12 = ti1 - a3;
+  b14 = ti1 + a3;
+}
+
+// Backward, position 1: A(1, 1), A(m, 2), A(1, 3) and A(m, 4) in; out
+// b[j - 1] = B(1, j).
+template <typename R> inline void radix4_backward_first(R a11, R am2, R a13, R am4, R &b1, R &b2, R &b3, R &b4) {
+  const R tr1 = a11 - am4;
+  const R tr2 = a11 + am4;
+  const R tr3 = am2 + am2;
+  const R tr4 = a13 + a13;
+  b1 = tr2 + tr3;
+  b2 = tr1 - tr4;
+  b3 = tr2 - tr3;
+  b4 = tr1 + tr4;
+}
+
+// Backward, position m (m even): A(m, 1), A(1, 2), A(m, 3) and A(1, 4)
+// in; out b[j - 1] = B(m, j).
+template <typename R> inline void radix4_backward_last(R am1, R a12, R am3, R a14, R &b1, R &b2, R &b3, R &b4) {
+  using C = PassConstants<R>;
+  const R ti1 = a12 + a14;
+  const R ti2 = a14 - a12;
+  const R tr1 = am1 - am3;
+  const R tr2 = am1 + am3;
+  b1 = tr2 + tr2;
+  b2 = C::sqrt2 * (tr1 - ti1);
+  b3 = ti2 + ti2;
+  b4 = -C::sqrt2 * (tr1 + ti1);
+}
+
 // The first and last positions of every M-long column, one at a time.
 // e[k][2(j - 1)] is position 1 of column j of the radix-4 side's group
 // k + 1 (element M(j - 1) of the 4M-long column k + 1), e[k][2j - 1] its
@@ -1934,26 +1988,13 @@ inline void backward42_pairs(sidx M, sidx t, const R *in, R *out, const R *const
 // (their only one outside the pairs) are here: e[k][0], e[k][3], e[k][4]
 // and e[k][7].
 template <typename R> void forward42_edges(sidx M, const R *in, R *out, const R *w2) {
-  using C = PassConstants<R>;
   const sidx m2 = 4 * M;
   const bool even = M % 2 == 0;
   R e[2][8];
   for (sidx k = 0; k < 2; ++k) {
     auto A = [&](sidx i, sidx j) { return in[(i - 1) + M * k + 2 * M * (j - 1)]; };
-    const R tr1 = A(1, 2) + A(1, 4);
-    const R tr2 = A(1, 1) + A(1, 3);
-    e[k][0] = tr1 + tr2;
-    e[k][7] = tr2 - tr1;
-    e[k][3] = A(1, 1) - A(1, 3);
-    e[k][4] = A(1, 4) - A(1, 2);
-    if (even) {
-      const R ti1 = -C::hsqt2 * (A(M, 2) + A(M, 4));
-      const R tr1m = C::hsqt2 * (A(M, 2) - A(M, 4));
-      e[k][1] = tr1m + A(M, 1);
-      e[k][5] = A(M, 1) - tr1m;
-      e[k][2] = ti1 - A(M, 3);
-      e[k][6] = ti1 + A(M, 3);
-    }
+    radix4_forward_first(A(1, 1), A(1, 2), A(1, 3), A(1, 4), e[k][0], e[k][3], e[k][4], e[k][7]);
+    if (even) radix4_forward_last(A(M, 1), A(M, 2), A(M, 3), A(M, 4), e[k][1], e[k][2], e[k][5], e[k][6]);
   }
   out[0] = e[0][0] + e[1][0];
   out[2 * m2 - 1] = e[0][0] - e[1][0];
@@ -1973,7 +2014,6 @@ template <typename R> void forward42_edges(sidx M, const R *in, R *out, const R 
 }
 
 template <typename R> void backward42_edges(sidx M, const R *in, R *out, const R *w2) {
-  using C = PassConstants<R>;
   const sidx m2 = 4 * M;
   const bool even = M % 2 == 0;
   R e[2][8];
@@ -1997,25 +2037,8 @@ template <typename R> void backward42_edges(sidx M, const R *in, R *out, const R
     auto A1 = [&](sidx j) { return e[k][2 * (j - 1)]; };   // A(1, j, k)
     auto AM = [&](sidx j) { return e[k][2 * j - 1]; };     // A(M, j, k)
     auto B = [&](sidx i, sidx j) -> R & { return out[(i - 1) + M * k + 2 * M * (j - 1)]; };
-    {
-      const R tr1 = A1(1) - AM(4);
-      const R tr2 = A1(1) + AM(4);
-      const R tr3 = AM(2) + AM(2);
-      const R tr4 = A1(3) + A1(3);
-      B(1, 1) = tr2 + tr3;
-      B(1, 2) = tr1 - tr4;
-      B(1, 3) = tr2 - tr3;
-      B(1, 4) = tr1 + tr4;
-    }
-    if (!even) continue;
-    const R ti1 = A1(2) + A1(4);
-    const R ti2 = A1(4) - A1(2);
-    const R tr1 = AM(1) - AM(3);
-    const R tr2 = AM(1) + AM(3);
-    B(M, 1) = tr2 + tr2;
-    B(M, 2) = C::sqrt2 * (tr1 - ti1);
-    B(M, 3) = ti2 + ti2;
-    B(M, 4) = -C::sqrt2 * (tr1 + ti1);
+    radix4_backward_first(A1(1), AM(2), A1(3), AM(4), B(1, 1), B(1, 2), B(1, 3), B(1, 4));
+    if (even) radix4_backward_last(AM(1), A1(2), AM(3), A1(4), B(M, 1), B(M, 2), B(M, 3), B(M, 4));
   }
 }
 
@@ -2148,32 +2171,14 @@ inline void backward44w_pairs(sidx M, sidx t, const R *in, R *out, const R *cons
 // its position M; the straddling pair T = jM/2 - 1 is (e[k][2j - 1],
 // e[k][2j]).
 template <typename R> void forward44w_edges(sidx M, const R *in, R *out, const R *const *wl) {
-  using C = PassConstants<R>;
   const sidx m2 = 4 * M;
   R e[4][8];
   for (sidx k = 0; k < 4; ++k) {
     auto A = [&](sidx i, sidx j) { return in[(i - 1) + M * k + 4 * M * (j - 1)]; };
-    const R tr1 = A(1, 2) + A(1, 4);
-    const R tr2 = A(1, 1) + A(1, 3);
-    e[k][0] = tr1 + tr2;
-    e[k][7] = tr2 - tr1;
-    e[k][3] = A(1, 1) - A(1, 3);
-    e[k][4] = A(1, 4) - A(1, 2);
-    const R ti1 = -C::hsqt2 * (A(M, 2) + A(M, 4));
-    const R tr1m = C::hsqt2 * (A(M, 2) - A(M, 4));
-    e[k][1] = tr1m + A(M, 1);
-    e[k][5] = A(M, 1) - tr1m;
-    e[k][2] = ti1 - A(M, 3);
-    e[k][6] = ti1 + A(M, 3);
+    radix4_forward_first(A(1, 1), A(1, 2), A(1, 3), A(1, 4), e[k][0], e[k][3], e[k][4], e[k][7]);
+    radix4_forward_last(A(M, 1), A(M, 2), A(M, 3), A(M, 4), e[k][1], e[k][2], e[k][5], e[k][6]);
   }
-  {
-    const R tr1 = e[1][0] + e[3][0];
-    const R tr2 = e[0][0] + e[2][0];
-    out[0] = tr1 + tr2;
-    out[4 * m2 - 1] = tr2 - tr1;
-    out[2 * m2 - 1] = e[0][0] - e[2][0];
-    out[2 * m2] = e[3][0] - e[1][0];
-  }
+  radix4_forward_first(e[0][0], e[1][0], e[2][0], e[3][0], out[0], out[2 * m2 - 1], out[2 * m2], out[4 * m2 - 1]);
   for (sidx j = 1; j <= 3; ++j) {
     const sidx T = j * M / 2 - 1;
     R cr[5], ci[5];
@@ -2187,30 +2192,13 @@ template <typename R> void forward44w_edges(sidx M, const R *in, R *out, const R
       out[at + 1] = zi[q];
     }
   }
-  {
-    const R ti1 = -C::hsqt2 * (e[1][7] + e[3][7]);
-    const R tr1 = C::hsqt2 * (e[1][7] - e[3][7]);
-    out[m2 - 1] = tr1 + e[0][7];
-    out[3 * m2 - 1] = e[0][7] - tr1;
-    out[m2] = ti1 - e[2][7];
-    out[3 * m2] = ti1 + e[2][7];
-  }
+  radix4_forward_last(e[0][7], e[1][7], e[2][7], e[3][7], out[m2 - 1], out[m2], out[3 * m2 - 1], out[3 * m2]);
 }
 
 template <typename R> void backward44w_edges(sidx M, const R *in, R *out, const R *const *wl) {
-  using C = PassConstants<R>;
   const sidx m2 = 4 * M;
   R e[4][8];
-  {
-    const R tr1 = in[0] - in[4 * m2 - 1];
-    const R tr2 = in[0] + in[4 * m2 - 1];
-    const R tr3 = in[2 * m2 - 1] + in[2 * m2 - 1];
-    const R tr4 = in[2 * m2] + in[2 * m2];
-    e[0][0] = tr2 + tr3;
-    e[1][0] = tr1 - tr4;
-    e[2][0] = tr2 - tr3;
-    e[3][0] = tr1 + tr4;
-  }
+  radix4_backward_first(in[0], in[2 * m2 - 1], in[2 * m2], in[4 * m2 - 1], e[0][0], e[1][0], e[2][0], e[3][0]);
   for (sidx j = 1; j <= 3; ++j) {
     const sidx T = j * M / 2 - 1;
     const sidx lo = 1 + 2 * T, hi = m2 - 3 - 2 * T;
@@ -2223,38 +2211,13 @@ template <typename R> void backward44w_edges(sidx M, const R *in, R *out, const 
       e[q - 1][2 * j] = c * ci[q] + s * cr[q];
     }
   }
-  {
-    const R ti1 = in[m2] + in[3 * m2];
-    const R ti2 = in[3 * m2] - in[m2];
-    const R tr1 = in[m2 - 1] - in[3 * m2 - 1];
-    const R tr2 = in[m2 - 1] + in[3 * m2 - 1];
-    e[0][7] = tr2 + tr2;
-    e[1][7] = C::sqrt2 * (tr1 - ti1);
-    e[2][7] = ti2 + ti2;
-    e[3][7] = -C::sqrt2 * (tr1 + ti1);
-  }
+  radix4_backward_last(in[m2 - 1], in[m2], in[3 * m2 - 1], in[3 * m2], e[0][7], e[1][7], e[2][7], e[3][7]);
   for (sidx k = 0; k < 4; ++k) {
     auto A1 = [&](sidx j) { return e[k][2 * (j - 1)]; };  // A(1, j, k)
     auto AM = [&](sidx j) { return e[k][2 * j - 1]; };    // A(M, j, k)
     auto B = [&](sidx i, sidx j) -> R & { return out[(i - 1) + M * k + 4 * M * (j - 1)]; };
-    {
-      const R tr1 = A1(1) - AM(4);
-      const R tr2 = A1(1) + AM(4);
-      const R tr3 = AM(2) + AM(2);
-      const R tr4 = A1(3) + A1(3);
-      B(1, 1) = tr2 + tr3;
-      B(1, 2) = tr1 - tr4;
-      B(1, 3) = tr2 - tr3;
-      B(1, 4) = tr1 + tr4;
-    }
-    const R ti1 = A1(2) + A1(4);
-    const R ti2 = A1(4) - A1(2);
-    const R tr1 = AM(1) - AM(3);
-    const R tr2 = AM(1) + AM(3);
-    B(M, 1) = tr2 + tr2;
-    B(M, 2) = C::sqrt2 * (tr1 - ti1);
-    B(M, 3) = ti2 + ti2;
-    B(M, 4) = -C::sqrt2 * (tr1 + ti1);
+    radix4_backward_first(A1(1), AM(2), A1(3), AM(4), B(1, 1), B(1, 2), B(1, 3), B(1, 4));
+    radix4_backward_last(AM(1), A1(2), AM(3), A1(4), B(M, 1), B(M, 2), B(M, 3), B(M, 4));
   }
 }
 

@@ -26,6 +26,7 @@
 #ifndef NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 #define NUMERA_FFT_REAL_STAGE_DRIVERS_HPP
 
+#include <climits>
 #include <cstring>
 
 #include "numera/fft/real/real_passes.hpp"
@@ -72,6 +73,41 @@ template <typename R> bool backward_general4(idx p, idx L4, const R *cur, R *oth
   return real_backward_general4_at<R>(detected_level(), p, L4, C::cos_of(arg), C::sin_of(arg), cur, oth, w);
 }
 
+// a / b for the stage sizes, which fit an int (n is one): on this
+// machine's cores a 32-bit division costs a fraction of a 64-bit one, and
+// the drivers make one or two per stage.  Sizes outside 0 ... INT_MAX
+// (only from a damaged save table) keep the 64-bit division, so that no
+// truncated divisor can become 0.
+inline idx div32(idx a, idx b) {
+  if (a >= 0 && a <= INT_MAX && b > 0 && b <= INT_MAX) return static_cast<int>(a) / static_cast<int>(b);
+  return a / b;
+}
+
+// The packed forward driver's last two stages (stage 2, radix 4 with m
+// over l1 groups, and stage 1) as one sweep where their factors allow it;
+// true when done, the result in oth.  Out of the stage loop, which every
+// length runs, so that the loop stays small.
+template <typename R>
+[[gnu::noinline]] bool forward_last_two(bool in_c, idx m, idx l1, const int *ifac, const R *cur, R *oth,
+                                        const R *w) {
+  if (!in_c && l1 == 4 && ifac[2] == 4 && m >= 6) {
+    // This stage (four groups) and the last (radix 4, m = 4m, one group)
+    // in one sweep; below m = 6 no vector takes a column's pairs.  Taken
+    // only with the data in ch, where it also saves the closing copy
+    // (from c the two stages end in c without one).
+    const R *ws[] = {w, w + m, w + 2 * m};
+    const R *wl = w - 12 * m;
+    const R *wls[] = {wl, wl + 4 * m, wl + 8 * m};
+    if (real_forward44w_at<R>(detected_level(), m, cur, oth, ws, wls)) return true;
+  }
+  if (l1 == 2 && ifac[2] == 2) {
+    // This stage and the last (radix 2, m = 4m, one group) in one sweep.
+    const R *ws[] = {w, w + m, w + 2 * m};
+    if (real_forward42_at<R>(detected_level(), m, cur, oth, ws, w - 4 * m)) return true;
+  }
+  return false;
+}
+
 template <typename R, bool Unpacked>
 void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   const idx n = n_;
@@ -80,8 +116,8 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   idx l2 = n, iw = n;  // iw: 1-based element of the stage's twiddle block
   for (int s = nf; s >= 1; --s) {
     const idx p = ifac[s + 1];
-    const idx l1 = l2 / p;
-    const idx m = n / l2;
+    const idx l1 = div32(l2, p);
+    const idx m = div32(n, l2);
     iw -= (p - 1) * m;
     R *cur = in_c ? c : ch;
     R *oth = in_c ? ch : c;
@@ -110,26 +146,10 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
-    if (!Unpacked && !in_c && p == 4 && s == 2 && l1 == 4 && ifac[2] == 4 && m >= 6) {
-      // This stage (four groups) and the last (radix 4, m = 4m, one group)
-      // in one sweep; below m = 6 no vector takes a column's pairs.  Taken
-      // only with the data in ch, where it also saves the closing copy
-      // (from c the two stages end in c without one).
-      const R *ws[] = {w, w + m, w + 2 * m};
-      const R *wl = w - 12 * m;
-      const R *wls[] = {wl, wl + 4 * m, wl + 8 * m};
-      if (real_forward44w_at<R>(detected_level(), m, cur, oth, ws, wls)) {
-        in_c = !in_c;
-        break;
-      }
-    }
-    if (!Unpacked && p == 4 && s == 2 && l1 == 2 && ifac[2] == 2) {
-      // This stage and the last (radix 2, m = 4m, one group) in one sweep.
-      const R *ws[] = {w, w + m, w + 2 * m};
-      if (real_forward42_at<R>(detected_level(), m, cur, oth, ws, w - 4 * m)) {
-        in_c = !in_c;
-        break;
-      }
+    if (!Unpacked && p == 4 && s == 2 && (l1 == 2 || (l1 == 4 && !in_c)) &&
+        forward_last_two<R>(in_c, m, l1, ifac, cur, oth, w)) {
+      in_c = !in_c;
+      break;
     }
     if (is_special_factor(p)) {
       if (Unpacked && l1 < 2)
@@ -172,6 +192,23 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   }
 }
 
+// The backward stage s (factor p, m, l1 groups before it) and stage
+// s + 1 = nf run as one sweep: the radix-4 stage with the general one
+// after it (m = 1, 4*l1 groups), the radix-4 stage of m = 4 with the last
+// radix-4 stage (m = 1), the radix-3 stage of m = 5 with the last radix-5
+// stage (m = 1).  The stage loop and backward_moves_after_two both ask
+// these, so the count of moves follows the paths the loop takes.
+inline bool backward_joins_general4(int s, idx p, idx m, idx l1, const int *ifac) {
+  const int nf = ifac[1];
+  return p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1];
+}
+inline bool backward_sweeps44(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 4 && m == 4 && s + 1 == ifac[1] && ifac[s + 2] == 4 && l1 >= 2;
+}
+inline bool backward_sweeps35(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 3 && m == 5 && s + 1 == ifac[1] && ifac[s + 2] == 5 && l1 >= 2;
+}
+
 // The moves the packed backward stages 3 ... nf make, with each two-stage
 // sweep counted where its factors allow it (the vector levels take them
 // at the lengths that reach this).  Only a choice of path rests on it: the
@@ -182,15 +219,54 @@ inline int backward_moves_after_two(idx n, const int *ifac) {
   idx l1 = static_cast<idx>(ifac[2]) * ifac[3];
   for (int s = 3; s <= nf; ++s) {
     const idx p = ifac[s + 1];
-    const idx m = n / (p * l1);
-    if (s + 1 == nf && ((p == 4 && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) ||
-                        (p == 4 && m == 4 && ifac[s + 2] == 4 && l1 >= 2) ||
-                        (p == 3 && m == 5 && ifac[s + 2] == 5 && l1 >= 2)))
+    const idx m = div32(n, p * l1);
+    if (backward_joins_general4(s, p, m, l1, ifac) || backward_sweeps44(s, p, m, l1, ifac) ||
+        backward_sweeps35(s, p, m, l1, ifac))
       return moves + 1;
     if (is_special_factor(p) || m == 1) ++moves;
     l1 *= p;
   }
   return moves;
+}
+
+// Whether stage 1 (factor p, m; stage 2 radix 4) has the column lengths
+// backward_first_two takes: m/4 >= 6 and even for the radix-4 pair, m/4
+// whole for the radix-2 one.  Asked before the call, so that lengths with
+// neither (64) do not pay it.
+inline bool backward_first_two_fit(idx p, idx m) { return p == 4 ? m % 8 == 0 && m >= 24 : p == 2 && m % 4 == 0; }
+
+// The packed backward driver's first two stages (stage 1 with factor p
+// and m, and stage 2, radix 4) as one sweep where their factors allow it;
+// true when done, the result in oth, iw and l1 past both stages.  Out of
+// the stage loop, as forward_last_two.
+template <typename R>
+[[gnu::noinline]] bool backward_first_two(idx n, idx p, idx m, const int *ifac, const R *cur, R *oth, const R *w,
+                                          idx &iw, idx &l1) {
+  if (p == 4 && backward_moves_after_two(n, ifac) % 2 == 1) {
+    // This stage and the next (radix 4, m/4, four groups) in one sweep;
+    // below m/4 = 6 no vector takes a column's pairs.  Taken where the
+    // later stages make an odd number of moves, so that it also saves
+    // the closing copy (as the forward driver takes it only from ch).
+    const idx M = m / 4;
+    const R *wls[] = {w, w + m, w + 2 * m};
+    const R *ws[] = {w + 3 * m, w + 3 * m + M, w + 3 * m + 2 * M};
+    if (real_backward44w_at<R>(detected_level(), M, cur, oth, ws, wls)) {
+      iw += 3 * m + 3 * M;
+      l1 = 4 * 4;
+      return true;
+    }
+  }
+  if (p == 2) {
+    // This stage and the next (radix 4, m/4, two groups) in one sweep.
+    const idx M = m / 4;
+    const R *ws[] = {w + m, w + m + M, w + m + 2 * M};
+    if (real_backward24_at<R>(detected_level(), M, cur, oth, ws, w)) {
+      iw += m + 3 * M;
+      l1 = 2 * 4;
+      return true;
+    }
+  }
+  return false;
 }
 
 template <typename R, bool Unpacked>
@@ -202,11 +278,11 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
   for (int s = 1; s <= nf; ++s) {
     const idx p = ifac[s + 1];
     const idx l2 = p * l1;
-    const idx m = n / l2;
+    const idx m = div32(n, l2);
     R *cur = in_c ? c : ch;
     R *oth = in_c ? ch : c;
     const R *w = wa + (iw - 1);
-    if (p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1]) {
+    if (backward_joins_general4(s, p, m, l1, ifac)) {
       // This stage and the general one after it (m = 1, 4*l1 groups).
       if (backward_general4<R>(m, l1, cur, oth, w, m)) {
         in_c = !in_c;
@@ -216,7 +292,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
-    if (p == 4 && m == 4 && s + 1 == nf && ifac[s + 2] == 4 && l1 >= 2) {
+    if (backward_sweeps44(s, p, m, l1, ifac)) {
       // This stage and the last (m = 1, 4*l1 groups) in one sweep.
       const R *ws[] = {w, w + 4, w + 8};
       if (real_backward44_at<R>(detected_level(), l1, cur, oth, ws)) {
@@ -224,7 +300,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         break;
       }
     }
-    if (p == 3 && m == 5 && s + 1 == nf && ifac[s + 2] == 5 && l1 >= 2) {
+    if (backward_sweeps35(s, p, m, l1, ifac)) {
       // This stage and the last (radix 5, m = 1, 3*l1 groups) in one sweep.
       const R *ws[] = {w, w + 5};
       if (real_backward35_at<R>(detected_level(), l1, cur, oth, ws)) {
@@ -232,34 +308,11 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         break;
       }
     }
-    if (!Unpacked && p == 4 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 8 == 0 && m >= 24 &&
-        backward_moves_after_two(n, ifac) % 2 == 1) {
-      // This stage and the next (radix 4, m/4, four groups) in one sweep;
-      // below m/4 = 6 no vector takes a column's pairs.  Taken where the
-      // later stages make an odd number of moves, so that it also saves
-      // the closing copy (as the forward driver takes it only from ch).
-      const idx M = m / 4;
-      const R *wls[] = {w, w + m, w + 2 * m};
-      const R *ws[] = {w + 3 * m, w + 3 * m + M, w + 3 * m + 2 * M};
-      if (real_backward44w_at<R>(detected_level(), M, cur, oth, ws, wls)) {
-        in_c = !in_c;
-        iw += 3 * m + 3 * M;
-        l1 = 4 * 4;
-        ++s;
-        continue;
-      }
-    }
-    if (!Unpacked && p == 2 && s == 1 && nf >= 2 && ifac[3] == 4 && m % 4 == 0) {
-      // This stage and the next (radix 4, m/4, two groups) in one sweep.
-      const idx M = m / 4;
-      const R *ws[] = {w + m, w + m + M, w + m + 2 * M};
-      if (real_backward24_at<R>(detected_level(), M, cur, oth, ws, w)) {
-        in_c = !in_c;
-        iw += m + 3 * M;
-        l1 = 2 * 4;
-        ++s;
-        continue;
-      }
+    if (!Unpacked && s == 1 && nf >= 2 && ifac[3] == 4 && backward_first_two_fit(p, m) &&
+        backward_first_two<R>(n, p, m, ifac, cur, oth, w, iw, l1)) {
+      in_c = !in_c;
+      ++s;
+      continue;
     }
     if (is_special_factor(p)) {
       if (Unpacked && l1 < 2)
