@@ -252,22 +252,24 @@ template <typename R> idx group_columns(const SquarePass<R> &c, long team) {
 
 // Bytes of the calling thread's stack below this frame.  The thread's
 // stack bounds are looked up once per thread (on the process's first
-// thread the lookup reads the process's maps); 0 where they are unknown.
+// thread the lookup reads the process's maps); 0 where they are unknown or
+// the frame lies outside them (code running on a stack of its own making).
 [[gnu::noinline]] std::size_t stack_room() {
   thread_local const char *low = nullptr;
+  thread_local std::size_t size = 0;
   thread_local bool known = false;
   if (!known) {
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) == 0) {
       void *addr = nullptr;
-      std::size_t size = 0;
-      if (pthread_attr_getstack(&attr, &addr, &size) == 0) low = static_cast<const char *>(addr);
+      std::size_t bytes = 0;
+      if (pthread_attr_getstack(&attr, &addr, &bytes) == 0) low = static_cast<const char *>(addr), size = bytes;
       pthread_attr_destroy(&attr);
     }
     known = true;
   }
   const char *here = static_cast<const char *>(__builtin_frame_address(0));
-  return low && here > low ? static_cast<std::size_t>(here - low) : 0;
+  return low && here > low && here < low + size ? static_cast<std::size_t>(here - low) : 0;
 }
 
 template <typename R> struct Groups {
