@@ -173,16 +173,49 @@ template <typename R> void real_columns_only(const ColumnPass<R> &c) {
   if (c.real_last) real_column(c.job, c.ny, c.real_last, c.ld, c.real_table, c.real_buffer);
 }
 
+// Columns of the largest range the members claim first when `columns`
+// columns are cut into sub-blocks of `width` (the last one narrower) and
+// the sub-blocks into the ranges of `members` (claimed_ranges.hpp).
+inline long largest_range(long columns, long width, long members) {
+  const long groups = (columns + width - 1) / width;
+  const long ranges = std::clamp(std::min(members, groups), 1L, kMaxRanges);
+  long most = 0;
+  for (long r = 0; r < ranges; ++r) {
+    const long lo = r * groups / ranges * width, hi = std::min(columns, (r + 1) * groups / ranges * width);
+    most = std::max(most, hi - lo);
+  }
+  return most;
+}
+
+// The sub-block width, at most `width` and at least half of it, whose
+// largest range is the smallest (the widest of those; a narrower width
+// only where it cuts that range by a sixteenth or more): a multiple of
+// `line` (the complex values of a cache line) below `width`.  With 127
+// columns in sub-blocks of 15 on eight members, say, one range holds 22
+// columns where the others hold 15 and every member waits for it; in
+// sub-blocks of 8 each holds 16.  Which columns go together does not
+// change what any of them gets.
+inline long balanced_width(long columns, long width, long members, long line) {
+  long best = width, least = largest_range(columns, width, members);
+  for (long w = (width - 1) / line * line; w > 0 && 2 * w >= width; w -= line) {
+    const long m = largest_range(columns, w, members);
+    if (16 * m < 15 * least) best = w, least = m;
+  }
+  return best;
+}
+
 // Sets up the loop over c.columns >= 1 columns.
 template <typename R> void prepare(Loop<R> &l, const ColumnPass<R> &c) {
   long p = std::min<long>({static_cast<long>(mp_numthreads_()), c.slices, c.block_columns, c.columns});
   if (p < 1) p = 1;
   // Sub-blocks whose rows are kRowBytes long, but narrower -- down to one
-  // tile -- when that leaves fewer than two per worker, and narrower still
-  // when the block has less room for each worker.
+  // tile -- when that leaves fewer than two per worker, narrower still
+  // when the block has less room for each worker, and down to half that
+  // where the members' ranges come out more even (balanced_width).
   const long widest = std::max<long>(kTile, kRowBytes / (2 * static_cast<long>(sizeof(R))));
   long width = std::clamp<long>(c.columns / (2 * p) / kTile * kTile, kTile, widest);
   width = std::min({width, c.block_columns / p, c.columns});
+  width = balanced_width(c.columns, width, p, kLine / (2 * static_cast<long>(sizeof(R))));
   l.c = &c;
   l.width = width;
   l.groups = (c.columns + width - 1) / width;

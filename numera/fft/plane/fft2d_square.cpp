@@ -1,7 +1,9 @@
 // The y pass of the square in-place 2-D complex transform: transpose,
 // transform the columns, transpose back, fused stripe by stripe; squares
-// of at most 256 columns with a team (or with rows a multiple of 4 KiB
-// apart) gather their columns in groups instead (below, "Small squares").
+// of at most 512 columns with a team (or with rows a multiple of 4 KiB
+// apart), and of at most 1024 with a team where the rows do not share
+// cache sets, gather their columns in groups instead (below, "Small
+// squares").
 //
 // Stripe s is the 16 columns s0 = 16s .. (and the 16 rows) of the n x n
 // array; block (r, c) is the tile at row stripe r and column stripe c.
@@ -43,6 +45,7 @@
 #include "numera/fft/precision.hpp"
 
 #include <immintrin.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -218,38 +221,82 @@ template <typename R> void run(const SquarePass<R> &c) {
 // independent.  On one thread the transposes are the faster way except
 // where the rows lie a multiple of 4 KiB apart.  Every column gets the
 // kernel on its own values, as in the stripes, so the bits are the same.
+//
+// A whole group of 512 rows takes a 32 KiB block.  A member whose own
+// stack has less than that block and kStackKeep beside it below its frame
+// (a caller's small thread stack: the transforms keep to 64 KiB) takes the
+// group in parts of at most kPartBytes instead, through a block of that
+// size; the columns are the same, so are the bits.
 constexpr idx kCacheLine = 64;
-constexpr idx kGroupBytes = 16384;
+constexpr idx kGroupBytes = 32768;
+constexpr idx kPartBytes = 16384;
+constexpr std::size_t kStackKeep = 65536;
 
-template <typename R> constexpr idx group_columns() { return kCacheLine / (2 * static_cast<idx>(sizeof(R))); }
+template <typename R> constexpr idx line_columns() { return kCacheLine / (2 * static_cast<idx>(sizeof(R))); }
 
-template <typename R> bool columns_in_groups(const SquarePass<R> &c, long team) {
-  const bool fits = c.n >= 2 && static_cast<idx>(c.n) * kCacheLine <= kGroupBytes;
-  return fits && (team > 1 || runs_share_sets<R>(c.ld));
+// Columns per group: a cache line's width up to 512 rows.  Longer
+// columns of double values (up to 1024) with a team go in groups of half
+// a line where the rows do not share cache sets: a member takes the two
+// halves of a line one after the other, and the second finds the lines of
+// the first still in its second-level cache (single values, four columns
+// to a half line, measured 5 to 10 per cent slower that way than in the
+// stripes at 1000 x 1000).  0: the stripes.
+template <typename R> idx group_columns(const SquarePass<R> &c, long team) {
+  const idx n = c.n, full = line_columns<R>();
+  if (n < 2) return 0;
+  const bool shared = runs_share_sets<R>(c.ld);
+  if (n * kCacheLine <= kGroupBytes) return team > 1 || shared ? full : 0;
+  if (sizeof(R) == 8 && team > 1 && !shared && n * kCacheLine <= 2 * kGroupBytes) return full / 2;
+  return 0;
+}
+
+// Bytes of the calling thread's stack below this frame.  The thread's
+// stack bounds are looked up once per thread (on the process's first
+// thread the lookup reads the process's maps); 0 where they are unknown or
+// the frame lies outside them (code running on a stack of its own making).
+[[gnu::noinline]] std::size_t stack_room() {
+  thread_local const char *low = nullptr;
+  thread_local std::size_t size = 0;
+  thread_local bool known = false;
+  if (!known) {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+      void *addr = nullptr;
+      std::size_t bytes = 0;
+      if (pthread_attr_getstack(&attr, &addr, &bytes) == 0) low = static_cast<const char *>(addr), size = bytes;
+      pthread_attr_destroy(&attr);
+    }
+    known = true;
+  }
+  const char *here = static_cast<const char *>(__builtin_frame_address(0));
+  return low && here > low && here < low + size ? static_cast<std::size_t>(here - low) : 0;
 }
 
 template <typename R> struct Groups {
   const SquarePass<R> *c;
+  idx width;  // columns per group
   Ranges claims;
 };
 
-template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, long members) {
+template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, idx width, long members) {
   g.c = &c;
-  g.claims.reset((c.n + group_columns<R>() - 1) / group_columns<R>(), members);
+  g.width = width;
+  g.claims.reset((c.n + width - 1) / width, members);
 }
 
-// Group q (columns q*G ..) through the stack block; the lines of the next
-// group are asked for first, so that they arrive while this one is
-// transformed.  The moves are plain loops of one value: the tile kernels'
-// move, on these groups of 2 or 4 columns, measured up to 1.4 times
-// slower.
-template <typename R> void group(const SquarePass<R> &c, long q, R *scratch) {
-  constexpr idx G = group_columns<R>();
+// Columns s .. s+w-1 (w * n values at most Bytes) through a stack block of
+// Bytes; the lines of the next `ahead` columns are asked for first, so
+// that they arrive while these are transformed.  The moves are plain loops
+// of one value: the tile kernels' move, on these groups of 2 or 4 columns,
+// measured up to 1.4 times slower.  Not inlined, so that the block is on
+// the stack only while it is in use.
+template <typename R, idx Bytes>
+[[gnu::noinline]] void columns_through_block(const SquarePass<R> &c, idx s, idx w, idx ahead, R *scratch) {
   constexpr std::size_t value = 2 * sizeof(R);
-  const idx n = c.n, ld = c.ld, s = q * G, w = std::min<idx>(G, n - s);
+  const idx n = c.n, ld = c.ld;
   R *src = c.a + 2 * s;
-  if (s + w < n) prefetch_runs(src + 2 * w, ld, n, std::min<idx>(G, n - s - w) * 2 * static_cast<idx>(sizeof(R)));
-  alignas(64) R block[kGroupBytes / sizeof(R)];
+  if (ahead > 0) prefetch_runs(src + 2 * w, ld, n, ahead * static_cast<idx>(value));
+  alignas(64) R block[Bytes / sizeof(R)];
   for (idx y = 0; y < n; ++y)
     for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * n + y), src + y * ld + 2 * l, value);
   const auto kernel = c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward;
@@ -258,10 +305,32 @@ template <typename R> void group(const SquarePass<R> &c, long q, R *scratch) {
     for (idx l = 0; l < w; ++l) std::memcpy(src + y * ld + 2 * l, block + 2 * (l * n + y), value);
 }
 
+// Group q (columns q*G ..): whole through the large block where the
+// member's stack has room for it (`roomy`) or the group fits the small
+// one, else in parts through the small block.
+template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scratch, bool roomy) {
+  const idx n = c.n, s = q * G, w = std::min<idx>(G, n - s);
+  // The next group's lines are asked for only where they are not this
+  // group's own.
+  const bool same_lines = (s + w) % line_columns<R>() != 0;
+  const idx next = same_lines ? 0 : std::min<idx>(G, n - s - w);
+  const idx value = 2 * static_cast<idx>(sizeof(R));
+  if (n * w * value <= kPartBytes) return columns_through_block<R, kPartBytes>(c, s, w, next, scratch);
+  if (roomy) return columns_through_block<R, kGroupBytes>(c, s, w, next, scratch);
+  const idx part = std::max<idx>(1, kPartBytes / (n * value));
+  for (idx p = 0; p < w; p += part) {
+    const idx pw = std::min(part, w - p);
+    // The later parts' lines are this group's: ask for the next group's
+    // with the last part only.
+    columns_through_block<R, kPartBytes>(c, s + p, pw, p + pw < w ? 0 : next, scratch);
+  }
+}
+
 template <typename R> void groups(Groups<R> &g, long me) {
   const SquarePass<R> &c = *g.c;
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
-  g.claims.run(me, [&](long q) { group(c, q, scratch); });
+  const bool roomy = stack_room() >= static_cast<std::size_t>(kGroupBytes) + kStackKeep;
+  g.claims.run(me, [&](long q) { group(c, g.width, q, scratch, roomy); });
 }
 
 // Rows, then the stripes (or the column groups), in one team: member me
@@ -298,24 +367,25 @@ template <typename R> void stripes_with_rows(const SquarePass<R> &c, RowsJob<R> 
   __mp_simple_sched_(1, l.window, 1, body<R>, &l);
 }
 
-template <typename R> void groups_with_rows(const SquarePass<R> &c, RowsJob<R> &rows, long team) {
+template <typename R> void groups_with_rows(const SquarePass<R> &c, RowsJob<R> &rows, idx width, long team) {
   Groups<R> g;
-  prepare(g, c, team);
+  prepare(g, c, width, team);
   Both<R> b{&rows, nullptr, &g};
   if (team > 1 && !mp_in_doacross_loop_() && __mp_team_region_(static_cast<int>(team), both_member<R>, &b) == team)
     return;
   // No team to be had: the rows loop, then the groups in the calling
   // thread with slice 0.
   __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
-  prepare(g, c, 1);
+  prepare(g, c, width, 1);
   groups(g, 0);
 }
 
 template <typename R> void run_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {
   if (c.n < 1) return;
   const long team = std::max(rows.members, std::min<long>(mp_numthreads_(), c.slices));
-  if (columns_in_groups(c, mp_in_doacross_loop_() ? 1 : team))
-    groups_with_rows(c, rows, team);
+  const idx width = group_columns(c, mp_in_doacross_loop_() ? 1 : team);
+  if (width > 0)
+    groups_with_rows(c, rows, width, team);
   else
     stripes_with_rows(c, rows);
 }

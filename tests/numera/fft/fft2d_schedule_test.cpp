@@ -120,17 +120,23 @@ int run(int form, int job, int nx, int ny, double *a, int lda, const double *sav
 template <typename R> void check_all() {
   // lda 0: the row length plus 3.
   struct Shape { int nx, ny, lda; };
-  // Square ones take the in-place path in the complex form: up to 256
+  // Square ones take the in-place path in the complex form: up to 512
   // columns, with a team or with rows a multiple of 4 KiB apart, in groups
-  // of a cache line's width (a last group narrower), else (320 x 320 with
-  // a team, too) the fused stripes, with a last stripe narrower than 16;
-  // the others the column sub-blocks.  The squares with rows of a multiple
-  // of 4 KiB in the complex form (512 complex values; 256 in double) move
-  // their whole tiles through buffers in the stripes, the last stripe of
-  // 120 x 120 still in place.
-  const Shape shapes[] = {{300, 40, 0}, {97, 33, 0},    {64, 130, 0},   {130, 130, 0}, {33, 33, 0},
-                          {2, 17, 0},   {5, 3, 0},      {290, 290, 0},  {128, 128, 512}, {120, 120, 512},
-                          {96, 96, 256}, {256, 256, 256}, {5, 5, 0}, {320, 320, 512}};
+  // of a cache line's width (a last group narrower; beyond 256 rows a
+  // group of double values takes the large stack block); 521 x 521 in
+  // double with a team in groups of half a line; else (600 x 600 and 1030 x 1030 with a
+  // team, too) the fused stripes, with a last stripe narrower than 16; the
+  // others the column sub-blocks.  The squares with rows of a multiple of
+  // 4 KiB in the complex form (512 complex values; 256 in double) move
+  // their whole tiles through buffers in the stripes (600 x 600, its last
+  // stripe of 8 columns in place).  On 3 and 8
+  // threads 300 x 40 and 256 x 20 take sub-blocks narrowed so that every
+  // member's range holds about as many columns.
+  const Shape shapes[] = {{300, 40, 0},  {97, 33, 0},     {64, 130, 0},    {130, 130, 0},   {33, 33, 0},
+                          {2, 17, 0},    {5, 3, 0},       {290, 290, 0},   {128, 128, 512}, {120, 120, 512},
+                          {96, 96, 256}, {256, 256, 256}, {5, 5, 0},       {320, 320, 512}, {512, 512, 512},
+                          {500, 500, 0}, {521, 521, 0},   {600, 600, 1024}, {256, 20, 0},
+                          {1030, 1030, 0}};
   const char *budgets[] = {nullptr, "0", "20000", "300000"};
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {

@@ -34,8 +34,9 @@ template <typename T> std::vector<T> random_data(std::size_t n) {
   return v;
 }
 
-// kN2s: a square whose columns go through the stack block in groups.
-const int kN1 = 1 << 20, kN2 = 1024, kN2s = 256, kN3 = 64;
+// kN2s, kN2g, kN2h: squares whose columns go through the stack block in
+// groups (those of kN2g and kN2h double rows in parts on a small stack).
+const int kN1 = 1 << 20, kN2 = 1024, kN2s = 256, kN2g = 512, kN2h = 1000, kN3 = 64;
 
 std::vector<Case> cases() {
   // Tables are made once, on the main thread.
@@ -44,6 +45,9 @@ std::vector<Case> cases() {
   static numera_complex *c2 = cfft2di(kN2, kN2, nullptr);
   static double *d2 = dfft2di(kN2, kN2, nullptr);
   static numera_zomplex *z2 = zfft2di(kN2s, kN2s, nullptr);
+  static numera_zomplex *z2g = zfft2di(kN2g, kN2g, nullptr);
+  static numera_complex *c2g = cfft2di(kN2g, kN2g, nullptr);
+  static numera_zomplex *z2h = zfft2di(kN2h, kN2h, nullptr);
   static numera_zomplex *z3 = zfft3di(kN3, kN3, kN3, nullptr);
   static float *s3 = sfft3di(kN3, kN3, kN3, nullptr);
   return {
@@ -59,6 +63,14 @@ std::vector<Case> cases() {
        [](void *p) { return zfft2d(-1, kN2s, kN2s, static_cast<numera_zomplex *>(p), kN2s, z2); }},
       {"zfft2d_256_one_thread", 1, 2u * kN2s * kN2s, true,
        [](void *p) { return zfft2d(-1, kN2s, kN2s, static_cast<numera_zomplex *>(p), kN2s, z2); }},
+      {"zfft2d_512", 4, 2u * kN2g * kN2g, true,
+       [](void *p) { return zfft2d(-1, kN2g, kN2g, static_cast<numera_zomplex *>(p), kN2g, z2g); }},
+      {"zfft2d_512_one_thread", 1, 2u * kN2g * kN2g, true,
+       [](void *p) { return zfft2d(-1, kN2g, kN2g, static_cast<numera_zomplex *>(p), kN2g, z2g); }},
+      {"cfft2d_512_one_thread", 1, 2u * kN2g * kN2g, false,
+       [](void *p) { return cfft2d(-1, kN2g, kN2g, static_cast<numera_complex *>(p), kN2g, c2g); }},
+      {"zfft2d_1000", 4, 2u * kN2h * kN2h, true,
+       [](void *p) { return zfft2d(-1, kN2h, kN2h, static_cast<numera_zomplex *>(p), kN2h, z2h); }},
       {"zfft3d_64", 4, 2u * kN3 * kN3 * kN3, true,
        [](void *p) { return zfft3d(-1, kN3, kN3, kN3, static_cast<numera_zomplex *>(p), kN3, kN3, z3); }},
       {"sfft3d_64", 4, std::size_t(kN3 + 2) * kN3 * kN3, false,
@@ -92,7 +104,7 @@ TEST_P(SmallStack, SameBitsOnA64KiBStack) {
     compare<float>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, SmallStack, ::testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(Transforms, SmallStack, ::testing::Range(0, 12),
                          [](const ::testing::TestParamInfo<int> &p) {
                            return std::string(cases()[p.param].name);
                          });
