@@ -139,6 +139,21 @@ __attribute__((noinline)) bool copied_lines(int job, int n, idx nx, R *s, idx ld
   return false;
 }
 
+// The `count` complex lines of length n side by side from s (line x at
+// s + 2x, element l at + l*ld, ld in reals), through the first of the
+// moves above that takes them: copied through a dense block when they lie
+// a multiple of 4 KiB apart (copied_lines), else the rest of more than
+// half a vector through the lane block (tail_through_lanes), else the
+// engine where they lie (lines_with_room).  area/free_reals: the thread's
+// work area the moves may use as scratch.  False, touching nothing, when
+// the engine refuses the length: the caller then runs its own path.
+template <typename R>
+bool lines_side_by_side(int job, int n, long count, R *s, idx ld, const R *table, R *area, idx free_reals) {
+  if (copied_lines(job, n, count, s, ld, table, area, free_reals)) return true;
+  if (tail_through_lanes(job, n, count, s, ld, table, area, free_reals)) return true;
+  return lines_with_room<R>(job, n, count, s, 2, ld, table, area, free_reals);
+}
+
 }  // namespace volume
 }  // namespace numera_fft
 

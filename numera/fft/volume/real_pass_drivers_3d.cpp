@@ -54,23 +54,16 @@ void paired_line(Kernel<R> k, int n, R *re, R *im, idx stride, const R *table, R
 }
 
 // `count` complex lines of length n: complex value i of line k at
-// first + 2k + i*ld (reals).  The lines lie side by side, so they are
-// batched with the lanes across them (area: the thread's work slice, of
-// area_reals, free for scratch); lines a multiple of 4 KiB apart through
-// a dense block (copied_lines.hpp; the z lines of 64³, 128³ and
-// 64x64x1024 gain a few per cent there once its last chunk is padded to
-// whole vectors), the others with a rest of more than half a vector
-// through the lane block (lane_block.hpp); lengths the batch refuses are
-// transposed into buf (line k contiguous at 2*k*n), transformed and put
-// back.
+// first + 2k + i*ld (reals).  The lines lie side by side and go through
+// the chain of volume::lines_side_by_side (copied_lines.hpp; area: the
+// thread's work slice, of area_reals, free for scratch); lengths the
+// engine refuses are transposed into buf (line k contiguous at 2*k*n),
+// transformed and put back.
 template <typename R>
 void complex_lines(bool forward, Kernel<R> k, int n, int count, R *first, idx ld, const R *table, R *buf,
                    R *scratch, R *area, idx area_reals) {
   if (count < 1) return;
-  const int job = forward ? -1 : 1;
-  if (volume::copied_lines(job, n, count, first, ld, table, area, area_reals)) return;
-  if (volume::tail_through_lanes(job, n, count, first, ld, table, area, area_reals)) return;
-  if (batched_lines_job<R>(job, n, count, first, 2, ld, table, area, area_reals)) return;
+  if (volume::lines_side_by_side<R>(forward ? -1 : 1, n, count, first, ld, table, area, area_reals)) return;
   transpose_out(count, n, first, ld, buf, 2 * idx{n});
   for (idx j = 0; j < count; ++j) k(&n, buf + 2 * j * n, table, scratch);
   transpose_out(n, count, buf, 2 * idx{n}, first, ld);
