@@ -77,16 +77,18 @@ bool copy_through(int job, int n, idx nx, R *s, idx ld, const R *table, R *room,
     const idx w = std::min(cw, nx - x0), rest = lanes > 1 ? w % lanes : 0;
     const idx wide = 2 * rest > lanes && w + lanes - rest <= cw ? w + lanes - rest : w;
     const idx es = 2 * wide;
-    const std::size_t bytes = static_cast<std::size_t>(2 * w * sz);
     R *src = s + 2 * x0;
+    // The rows are moved by copies of constant size (copy_values): a copy
+    // of a length known only at run time is a call into the C library
+    // whose dispatch costs about as much as the few cache lines it moves.
     for (idx l = 0; l < n; ++l) {
       if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), 2 * w * sz);
-      std::memcpy(room + l * es, src + l * ld, bytes);
+      copy_values(room + l * es, src + l * ld, w);
       for (idx r = 2 * w; r < es; ++r) room[l * es + r] = R(0);
     }
     if (!batched_lines_job<R>(job, n, static_cast<long>(wide), room, 2, es, table, scratch, scratch_reals))
       return false;
-    for (idx l = 0; l < n; ++l) std::memcpy(src + l * ld, room + l * es, bytes);
+    for (idx l = 0; l < n; ++l) copy_values(src + l * ld, room + l * es, w);
   }
   return true;
 }
