@@ -84,7 +84,7 @@ bool copy_through(int job, int n, idx nx, R *s, idx ld, const R *table, R *room,
     for (idx l = 0; l < n; ++l) {
       if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), 2 * w * sz);
       copy_values(room + l * es, src + l * ld, w);
-      for (idx r = 2 * w; r < es; ++r) room[l * es + r] = R(0);
+      if (wide > w) zero_values(room + l * es + 2 * w, wide - w);
     }
     if (!batched_lines_job<R>(job, n, static_cast<long>(wide), room, 2, es, table, scratch, scratch_reals))
       return false;
