@@ -53,6 +53,45 @@ void paired_line(Kernel<R> k, int n, R *re, R *im, idx stride, const R *table, R
   }
 }
 
+// The lines of real_line (paired_line) at two x positions, `off` reals
+// apart, gathered and scattered in one loop each (two lines' loads in
+// flight per element instead of one), each transformed by its own kernel
+// call; buf holds both lines (2n reals, 4n paired), scratch lies behind.
+template <typename R>
+void real_lines_at_two(Kernel<R> k, int n, R *line, idx off, idx stride, const R *table, R *buf, R *scratch) {
+  R *b = buf + n;
+  for (idx i = 0; i < n; ++i) {
+    buf[i] = line[i * stride];
+    b[i] = line[i * stride + off];
+  }
+  k(&n, buf, table, scratch);
+  k(&n, b, table, scratch);
+  for (idx i = 0; i < n; ++i) {
+    line[i * stride] = buf[i];
+    line[i * stride + off] = b[i];
+  }
+}
+
+template <typename R>
+void paired_lines_at_two(Kernel<R> k, int n, R *re, R *im, idx off, idx stride, const R *table, R *buf,
+                         R *scratch) {
+  R *b = buf + 2 * idx{n};
+  for (idx i = 0; i < n; ++i) {
+    buf[2 * i] = re[i * stride];
+    buf[2 * i + 1] = im[i * stride];
+    b[2 * i] = re[i * stride + off];
+    b[2 * i + 1] = im[i * stride + off];
+  }
+  k(&n, buf, table, scratch);
+  k(&n, b, table, scratch);
+  for (idx i = 0; i < n; ++i) {
+    re[i * stride] = buf[2 * i];
+    im[i * stride] = buf[2 * i + 1];
+    re[i * stride + off] = b[2 * i];
+    im[i * stride + off] = b[2 * i + 1];
+  }
+}
+
 // `count` complex lines of length n: complex value i of line k at
 // first + 2k + i*ld (reals).  The lines lie side by side and go through
 // the chain of volume::lines_side_by_side (copied_lines.hpp; area: the
@@ -118,7 +157,14 @@ template <typename R> void packed_line_body(long first, long count, long, long t
   const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long j = first; j < first + count; ++j) {
     R *line = c.array + (j - 1) * s.row;  // (1, j, 1)
-    if (j == 1 || (j == ny && ny % 2 == 0)) {
+    // Even nx with at least two complex x positions: the lines at x = 0
+    // and nx-1 together (the slice holds both in front of the scratch).
+    const bool two = nx % 2 == 0 && m >= 2;
+    if (two && (j == 1 || (j == ny && ny % 2 == 0))) {
+      real_lines_at_two(real, s.nz, line, nx - 1, s.plane, c.zr, buf, scratch);
+    } else if (two && j % 2 == 0) {
+      paired_lines_at_two(cplx, s.nz, line, line + s.row, nx - 1, s.plane, c.zc, buf, scratch);
+    } else if (j == 1 || (j == ny && ny % 2 == 0)) {
       real_line(real, s.nz, line, s.plane, c.zr, buf, scratch);
       if (nx % 2 == 0) real_line(real, s.nz, line + nx - 1, s.plane, c.zr, buf, scratch);
     } else if (j % 2 == 0) {
