@@ -77,16 +77,18 @@ bool copy_through(int job, int n, idx nx, R *s, idx ld, const R *table, R *room,
     const idx w = std::min(cw, nx - x0), rest = lanes > 1 ? w % lanes : 0;
     const idx wide = 2 * rest > lanes && w + lanes - rest <= cw ? w + lanes - rest : w;
     const idx es = 2 * wide;
-    const std::size_t bytes = static_cast<std::size_t>(2 * w * sz);
     R *src = s + 2 * x0;
+    // The rows are moved by copies of constant size (copy_values): a copy
+    // of a length known only at run time is a call into the C library
+    // whose dispatch costs about as much as the few cache lines it moves.
     for (idx l = 0; l < n; ++l) {
       if (l % 8 == 0 && l + 8 < n) prefetch_runs(src + (l + 8) * ld, ld, std::min<idx>(8, n - l - 8), 2 * w * sz);
-      std::memcpy(room + l * es, src + l * ld, bytes);
-      for (idx r = 2 * w; r < es; ++r) room[l * es + r] = R(0);
+      copy_values(room + l * es, src + l * ld, w);
+      if (wide > w) zero_values(room + l * es + 2 * w, wide - w);
     }
     if (!batched_lines_job<R>(job, n, static_cast<long>(wide), room, 2, es, table, scratch, scratch_reals))
       return false;
-    for (idx l = 0; l < n; ++l) std::memcpy(src + l * ld, room + l * es, bytes);
+    for (idx l = 0; l < n; ++l) copy_values(src + l * ld, room + l * es, w);
   }
   return true;
 }
@@ -137,6 +139,21 @@ __attribute__((noinline)) bool copied_lines(int job, int n, idx nx, R *s, idx ld
                           free_reals - room_reals);
   }
   return false;
+}
+
+// The `count` complex lines of length n side by side from s (line x at
+// s + 2x, element l at + l*ld, ld in reals), through the first of the
+// moves above that takes them: copied through a dense block when they lie
+// a multiple of 4 KiB apart (copied_lines), else the rest of more than
+// half a vector through the lane block (tail_through_lanes), else the
+// engine where they lie (lines_with_room).  area/free_reals: the thread's
+// work area the moves may use as scratch.  False, touching nothing, when
+// the engine refuses the length: the caller then runs its own path.
+template <typename R>
+bool lines_side_by_side(int job, int n, long count, R *s, idx ld, const R *table, R *area, idx free_reals) {
+  if (copied_lines(job, n, count, s, ld, table, area, free_reals)) return true;
+  if (tail_through_lanes(job, n, count, s, ld, table, area, free_reals)) return true;
+  return lines_with_room<R>(job, n, count, s, 2, ld, table, area, free_reals);
 }
 
 }  // namespace volume

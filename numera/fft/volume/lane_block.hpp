@@ -66,6 +66,14 @@ template <typename R> inline void copy_values(R *dst, const R *src, idx w) {
   if (w - i >= 1) std::memcpy(dst + 2 * i, src + 2 * i, c);
 }
 
+// w < 16 complex zeros to dst, by the same copies of constant size (a
+// loop of stores becomes a call of the C library's memset, dear for the
+// one to seven values of a padded row).
+template <typename R> inline void zero_values(R *dst, idx w) {
+  alignas(64) static constexpr R zeros[32] = {};
+  copy_values(dst, zeros, w);
+}
+
 // Lines x .. x+w-1 of the set (ls, es) into block (lanes W), lanes w..W-1
 // zero; and back.
 template <typename R> void into_lanes(int n, idx w, idx lanes, const R *x, idx ls, idx es, R *block) {
@@ -79,8 +87,7 @@ template <typename R> void into_lanes(int n, idx w, idx lanes, const R *x, idx l
       for (idx l = 0; l < w; ++l) std::memcpy(block + i * v + 2 * l, x + l * ls + i * es, 2 * sizeof(R));
   }
   if (w < lanes)
-    for (idx i = 0; i < n; ++i)
-      for (idx r = 2 * w; r < v; ++r) block[i * v + r] = R(0);
+    for (idx i = 0; i < n; ++i) zero_values(block + i * v + 2 * w, lanes - w);
 }
 
 template <typename R> void out_of_lanes(int n, idx w, idx lanes, const R *block, R *x, idx ls, idx es) {

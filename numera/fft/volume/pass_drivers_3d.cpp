@@ -63,16 +63,15 @@ void strided_lines(void (*kernel)(const int *, R *, const R *, R *), int nx, int
 constexpr int kKernelRows = 64;
 
 // The nx lines of length n side by side from s (elements ld reals apart):
-// batched with the lanes across the lines when the length allows, else
-// one kernel call per line through a transpose (strided_lines).  free_reals:
-// the thread's work area the batch may use as scratch.
+// through the chain of volume::lines_side_by_side when the engine takes
+// the length, else one kernel call per line through a transpose
+// (strided_lines).  free_reals: the thread's work area the chain may use
+// as scratch.
 template <typename R>
 void side_by_side(const Xyz<R> &c, int n, R *s, idx ld, const R *table, R *region, R *kw, R *area,
                   idx free_reals) {
-  if (volume::copied_lines(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
-  if (volume::tail_through_lanes(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals)) return;
-  const bool done = volume::lines_with_room<R>(c.forward ? -1 : 1, n, c.nx, s, 2, ld, table, area, free_reals);
-  if (!done) strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
+  if (!volume::lines_side_by_side<R>(c.forward ? -1 : 1, n, c.nx, s, ld, table, area, free_reals))
+    strided_lines(c.kernel, c.nx, n, s, ld, table, region, kw);
 }
 
 template <typename R> void plane_body(long first, long count, long, long thread_word, void *ctx) {

@@ -53,24 +53,56 @@ void paired_line(Kernel<R> k, int n, R *re, R *im, idx stride, const R *table, R
   }
 }
 
+// The lines of real_line (paired_line) at two x positions, `off` reals
+// apart, gathered and scattered in one loop each (two lines' loads in
+// flight per element instead of one), each transformed by its own kernel
+// call; buf holds both lines (2n reals, 4n paired), scratch lies behind.
+template <typename R>
+void real_lines_at_two(Kernel<R> k, int n, R *line, idx off, idx stride, const R *table, R *buf, R *scratch) {
+  R *b = buf + n;
+  for (idx i = 0; i < n; ++i) {
+    buf[i] = line[i * stride];
+    b[i] = line[i * stride + off];
+  }
+  k(&n, buf, table, scratch);
+  k(&n, b, table, scratch);
+  for (idx i = 0; i < n; ++i) {
+    line[i * stride] = buf[i];
+    line[i * stride + off] = b[i];
+  }
+}
+
+template <typename R>
+void paired_lines_at_two(Kernel<R> k, int n, R *re, R *im, idx off, idx stride, const R *table, R *buf,
+                         R *scratch) {
+  R *b = buf + 2 * idx{n};
+  for (idx i = 0; i < n; ++i) {
+    buf[2 * i] = re[i * stride];
+    buf[2 * i + 1] = im[i * stride];
+    b[2 * i] = re[i * stride + off];
+    b[2 * i + 1] = im[i * stride + off];
+  }
+  k(&n, buf, table, scratch);
+  k(&n, b, table, scratch);
+  for (idx i = 0; i < n; ++i) {
+    re[i * stride] = buf[2 * i];
+    im[i * stride] = buf[2 * i + 1];
+    re[i * stride + off] = b[2 * i];
+    im[i * stride + off] = b[2 * i + 1];
+  }
+}
+
 // `count` complex lines of length n: complex value i of line k at
-// first + 2k + i*ld (reals).  The lines lie side by side, so they are
-// batched with the lanes across them (area: the thread's work slice, of
-// area_reals, free for scratch); lines a multiple of 4 KiB apart through
-// a dense block (copied_lines.hpp; the z lines of 64³, 128³ and
-// 64x64x1024 gain a few per cent there once its last chunk is padded to
-// whole vectors), the others with a rest of more than half a vector
-// through the lane block (lane_block.hpp); lengths the batch refuses are
-// transposed into buf (line k contiguous at 2*k*n), transformed and put
-// back.
+// first + 2k + i*ld (reals).  The lines lie side by side and go through
+// the chain of volume::lines_side_by_side (copied_lines.hpp; area: the
+// thread's work slice, of area_reals, free for scratch); lengths the
+// engine refuses are transposed into buf (line k contiguous at 2*k*n),
+// transformed and put back.
 template <typename R>
 void complex_lines(bool forward, Kernel<R> k, int n, int count, R *first, idx ld, const R *table, R *buf,
                    R *scratch, R *area, idx area_reals) {
   if (count < 1) return;
-  const int job = forward ? -1 : 1;
-  if (volume::copied_lines(job, n, count, first, ld, table, area, area_reals)) return;
-  if (volume::tail_through_lanes(job, n, count, first, ld, table, area, area_reals)) return;
-  if (batched_lines_job<R>(job, n, count, first, 2, ld, table, area, area_reals)) return;
+  if (volume::lines_side_by_side<R>(forward ? -1 : 1, n, count, first, ld, table, area, area_reals)) return;
   transpose_out(count, n, first, ld, buf, 2 * idx{n});
   for (idx j = 0; j < count; ++j) k(&n, buf + 2 * j * n, table, scratch);
   transpose_out(n, count, buf, 2 * idx{n}, first, ld);
@@ -125,7 +157,14 @@ template <typename R> void packed_line_body(long first, long count, long, long t
   const Kernel<R> cplx = c.forward ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (long j = first; j < first + count; ++j) {
     R *line = c.array + (j - 1) * s.row;  // (1, j, 1)
-    if (j == 1 || (j == ny && ny % 2 == 0)) {
+    // Even nx with at least two complex x positions: the lines at x = 0
+    // and nx-1 together (the slice holds both in front of the scratch).
+    const bool two = nx % 2 == 0 && m >= 2;
+    if (two && (j == 1 || (j == ny && ny % 2 == 0))) {
+      real_lines_at_two(real, s.nz, line, nx - 1, s.plane, c.zr, buf, scratch);
+    } else if (two && j % 2 == 0) {
+      paired_lines_at_two(cplx, s.nz, line, line + s.row, nx - 1, s.plane, c.zc, buf, scratch);
+    } else if (j == 1 || (j == ny && ny % 2 == 0)) {
       real_line(real, s.nz, line, s.plane, c.zr, buf, scratch);
       if (nx % 2 == 0) real_line(real, s.nz, line + nx - 1, s.plane, c.zr, buf, scratch);
     } else if (j % 2 == 0) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -184,16 +185,15 @@ TYPED_TEST(Real3dTest, BudgetsAndThreadCountsGiveIdenticalBits) {
       }
 }
 
-// Long z lines a multiple of 4 KiB apart (planes of 64 x 16 reals), which
-// the one pass copies through the front of its work area, against the
-// plane-by-plane strategy, whose z lines go to the engine where they lie.
-TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
-  using R = TypeParam;
-  struct Size { bool unpacked; int nx, ny, nz; };
-  for (const Size z : {Size{false, 64, 2, 512}, Size{true, 62, 3, 384}})
+// The one pass (default budget, 1 and 3 threads) against the
+// plane-by-plane strategy (budget 0, one thread) on each shape, both
+// directions, bit for bit.
+struct OnePassShape { bool unpacked; int nx, ny, nz, pad1, pad2; };
+template <typename R> void expect_one_pass_bits(std::initializer_list<OnePassShape> shapes, unsigned seed) {
+  for (const OnePassShape &z : shapes)
     for (int job : {-1, 1}) {
-      const Shape s(z.unpacked, z.nx, z.ny, z.nz, 0, 16 - z.ny);
-      const std::vector<R> in = real_input<R>(s, 23);
+      const Shape s(z.unpacked, z.nx, z.ny, z.nz, z.pad1, z.pad2);
+      const std::vector<R> in = real_input<R>(s, seed);
       std::vector<R> ref = in;
       ASSERT_EQ(run(s, job, ref, "0", 1), 0);
       for (int threads : {1, 3}) {
@@ -205,29 +205,36 @@ TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
     }
 }
 
+// Long z lines a multiple of 4 KiB apart (planes of 64 x 16 reals), which
+// the one pass copies through the front of its work area, against the
+// plane-by-plane strategy, whose z lines go to the engine where they lie.
+TYPED_TEST(Real3dTest, LongZLinesFarApartGiveIdenticalBits) {
+  expect_one_pass_bits<TypeParam>({{false, 64, 2, 512, 0, 14}, {true, 62, 3, 384, 0, 13}}, 23);
+}
+
 // Complex x positions whose count leaves more than half a vector over
 // (31, 15, 5 and 7 packed or unpacked positions), which the one pass runs
 // with that rest padded to a full vector, against the plane-by-plane
 // strategy; with padded rows and planes, and z lines of 128 and 64 copied
 // out of planes of 1024 reals (the last chunk padded).
 TYPED_TEST(Real3dTest, PaddedLastLinesGiveIdenticalBits) {
-  using R = TypeParam;
-  struct Size { bool unpacked; int nx, ny, nz, pad1, pad2; };
-  for (const Size z : {Size{false, 64, 8, 16, 1, 1}, Size{false, 31, 6, 10, 1, 1}, Size{false, 12, 5, 8, 1, 1},
-                       Size{true, 60, 5, 8, 1, 1}, Size{true, 12, 4, 64, 1, 1}, Size{false, 64, 4, 128, 0, 12},
-                       Size{false, 32, 4, 64, 0, 28}})
-    for (int job : {-1, 1}) {
-      const Shape s(z.unpacked, z.nx, z.ny, z.nz, z.pad1, z.pad2);
-      const std::vector<R> in = real_input<R>(s, 29);
-      std::vector<R> ref = in;
-      ASSERT_EQ(run(s, job, ref, "0", 1), 0);
-      for (int threads : {1, 3}) {
-        std::vector<R> a = in;
-        ASSERT_EQ(run(s, job, a, nullptr, threads), 0);
-        EXPECT_TRUE(same_bits(a, ref)) << z.nx << "x" << z.ny << "x" << z.nz << (z.unpacked ? " unpacked" : " packed")
-                                       << " job " << job << " threads " << threads;
-      }
-    }
+  expect_one_pass_bits<TypeParam>({{false, 64, 8, 16, 1, 1},
+                                   {false, 31, 6, 10, 1, 1},
+                                   {false, 12, 5, 8, 1, 1},
+                                   {true, 60, 5, 8, 1, 1},
+                                   {true, 12, 4, 64, 1, 1},
+                                   {false, 64, 4, 128, 0, 12},
+                                   {false, 32, 4, 64, 0, 28}},
+                                  29);
+}
+
+// Thin arrays with complex y and z lines of 129 to 256: the thread's work
+// slice is smaller than a batch of the engine's widest vectors needs, so
+// the one pass gives the engine a stack block as its scratch (packed and
+// unpacked, lengths with factors 3 and 5).
+TYPED_TEST(Real3dTest, LinesGivenAStackBlockGiveIdenticalBits) {
+  expect_one_pass_bits<TypeParam>({{false, 8, 160, 200, 1, 1}, {true, 6, 240, 150, 1, 1}, {false, 7, 256, 3, 0, 0}},
+                                  31);
 }
 
 // Signed distances: the same values laid out with a negative ld1 (and ld2)
