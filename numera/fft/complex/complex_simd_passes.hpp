@@ -183,6 +183,21 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
   }
 }
 
+// One vector of rotated butterflies along the inner positions (inputs and
+// outputs contiguous) with the twiddles (wr, wi) already in vectors: the
+// operations of butterflies<T, B, true, true, true, true> on the same
+// loads, for loops that share one twiddle vector among several groups.
+template <class T, class B>
+inline void butterflies_split_tw(const typename T::Real *a, long ij, typename T::Real *o, long oj,
+                                 const typename T::V *wr, const typename T::V *wi) {
+  using V = typename T::V;
+  constexpr int p = B::p;
+  V ar[p], ai[p], yr[p], yi[p];
+  for (int j = 0; j < p; ++j) T::load(a + j * ij, ar[j], ai[j]);
+  B::template run<true>(ar, ai, wr, wi, yr, yi);
+  for (int j = 0; j < p; ++j) T::store(o + j * oj, yr[j], yi[j]);
+}
+
 // Two vectors of H (the next narrower lane type) as one of T: the reals
 // of lo, then those of hi, in memory order (T's lanes see them as
 // T::loadr would see 2 * H::lanes consecutive reals).
@@ -292,11 +307,22 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
   const long ij = 2 * m;      // reals from in(., j, .) to in(., j + 1, .)
   const R *wt[p - 1];
   // Groups k0 .. L-1 along t, in vectors of T, H, Q and one at a time.
+  // With several groups the vectors of T take one inner position after the
+  // other through all groups, so each twiddle vector is loaded and split
+  // once for all of them (in != out there: only a pass of one group runs
+  // in place).
   auto along_t = [&](long k0) {
+    const long tw_shared = W > 1 && L - k0 > 1 ? m / W * W : 0;
+    for (long t = 0; t < tw_shared; t += W) {
+      typename T::V wr[p - 1], wi[p - 1];
+      for (int j = 0; j < p - 1; ++j) T::load(w[j] + 2 * t, wr[j], wi[j]);
+      for (long k = k0; k < L; ++k)
+        butterflies_split_tw<T, BT>(in + 2 * p * m * k + 2 * t, ij, out + 2 * m * k + 2 * t, oj, wr, wi);
+    }
     for (long k = k0; k < L; ++k) {
       const R *a = in + 2 * p * m * k;
       R *o = out + 2 * m * k;
-      long t = 0;
+      long t = tw_shared;
       for (; t + W <= m; t += W) {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
         butterflies<T, BT, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);

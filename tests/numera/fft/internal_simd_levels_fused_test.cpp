@@ -121,9 +121,12 @@ template <typename R, bool Fwd> void block_agrees(Level isa, const std::vector<i
 }
 
 template <typename R> void blocks_agree(Level isa) {
-  const std::vector<std::vector<int>> lists = {{2},       {3},       {4},          {5},       {4, 4},
-                                               {3, 5},    {5, 2},    {2, 4, 4},    {4, 4, 4}, {3, 3, 3},
-                                               {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}};
+  // The pairs 4*4, 4*2, 2*4, 5*5, 4*5, 5*4, 3*4 and 4*3 with me = 1 also
+  // take the closing pairs' own kernel (and its remainders at L = 19).
+  const std::vector<std::vector<int>> lists = {
+      {2},       {3},       {4},    {5},    {4, 4},    {3, 5},    {5, 2},             {2, 4, 4},
+      {4, 4, 4}, {3, 3, 3}, {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}, {4, 2}, {2, 4},
+      {5, 5},    {4, 5},    {5, 4}, {3, 4}, {4, 3}};
   for (const auto &p : lists)
     for (long me : {1L, 2L, 3L, 5L, 8L, 13L, 16L, 31L})
       for (long L : {1L, 3L, 8L, 19L, 32L}) {
