@@ -174,7 +174,9 @@ constexpr long kFusedFromBytes = 256 * 1024;
 // The plain passes when every factor is 2 ... 5.  An odd number of passes
 // would end in work and need a copy back; there the last two passes run
 // as one fused block (inner length 1 after it) instead, one sweep for two,
-// so the result ends in c.  Only where the block's groups fill whole
+// so the result ends in c.  An even number of at least four runs its first
+// pass (one group) in place, c to c, and the same block at the end: one
+// sweep fewer, still ending in c.  Only where the block's groups fill whole
 // vectors and the second-last pass would take its inputs strided along the
 // groups (its inner length, the last radix, is not half or a quarter of a
 // vector): with whole groups per vector that pass and the copy cost less
@@ -183,7 +185,8 @@ template <typename R, bool Fwd>
 bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   const int *f = factors + 2;
-  if (nf < 3 || nf % 2 == 0) return false;
+  const bool even = nf % 2 == 0;
+  if (nf < 3 || (even && nf < 4)) return false;
   for (int s = 0; s < nf; ++s)
     if (!small_radix(f[s])) return false;
   const long W = lanes_of<R>(isa);
@@ -195,10 +198,16 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     const long m = n / (p * L);
     const R *w = tw + 2 * iw;
     const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
-    radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
-    R *tmp = cur;
-    cur = oth;
-    oth = tmp;
+    if (even && s == 0) {
+      // One group: each butterfly loads its p inputs before it stores its
+      // p outputs to the same positions, so c to c is sound.
+      radix_pass_at<R, Fwd>(isa, p, m, L, c, c, ws);
+    } else {
+      radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
+      R *tmp = cur;
+      cur = oth;
+      oth = tmp;
+    }
     iw += (p - 1) * m;
     L *= p;
   }
@@ -211,7 +220,8 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     iw += (p - 1) * m;
     L *= p;
   }
-  // nf - 2 is odd: the passes before left the values in work.
+  // The passes before swapped an odd number of times (nf - 2, or nf - 3
+  // after the first in place): the values are in work.
   fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
   return true;
 }

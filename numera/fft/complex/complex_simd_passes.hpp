@@ -256,9 +256,11 @@ inline long groups_in_runs(long m, long L, const typename T::Real *in, typename 
 // outputs 2*m), twiddle t for all lanes, one inner position t at a time;
 // the groups T leaves in vectors of H and Q, then one at a time.  Kept out
 // of radix_pass's flattening: inlined there, its strided addressing spills.
+// Inner positions t0 .. m-1 of groups k0 .. L-1.
 template <class Ln, template <class, bool> class Bf, bool Fwd>
 __attribute__((noinline)) void groups_strided(long m, long L, const typename Ln::T::Real *in,
-                                              typename Ln::T::Real *out, const typename Ln::T::Real *const *w) {
+                                              typename Ln::T::Real *out, const typename Ln::T::Real *const *w,
+                                              long t0 = 0, long k0 = 0) {
   using T = typename Ln::T;
   using H = typename Ln::H;
   using Q = typename Ln::Q;
@@ -267,9 +269,9 @@ __attribute__((noinline)) void groups_strided(long m, long L, const typename Ln:
   constexpr int p = Bf<T, Fwd>::p;
   const long oj = 2 * m * L, ij = 2 * m;
   const R *wt[p - 1];
-  for (long t = 0; t < m; ++t) {
+  for (long t = t0; t < m; ++t) {
     for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
-    long k = 0;
+    long k = k0;
     for (; k + T::lanes <= L; k += T::lanes)
       butterflies<T, Bf<T, Fwd>, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
                                                             out + 2 * (t + m * k), 2 * m, oj, wt);
@@ -310,7 +312,9 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
   // With several groups the vectors of T take one inner position after the
   // other through all groups, so each twiddle vector is loaded and split
   // once for all of them (in != out there: only a pass of one group runs
-  // in place).
+  // in place); the positions a vector of T leaves at the end of the runs
+  // then go along the groups, twiddle broadcast, as groups_strided runs
+  // them, when there are groups enough for a vector.
   auto along_t = [&](long k0) {
     const long tw_shared = W > 1 && L - k0 > 1 ? m / W * W : 0;
     for (long t = 0; t < tw_shared; t += W) {
@@ -318,6 +322,10 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
       for (int j = 0; j < p - 1; ++j) T::load(w[j] + 2 * t, wr[j], wi[j]);
       for (long k = k0; k < L; ++k)
         butterflies_split_tw<T, BT>(in + 2 * p * m * k + 2 * t, ij, out + 2 * m * k + 2 * t, oj, wr, wi);
+    }
+    if (tw_shared > 0 && tw_shared < m && L - k0 >= W) {
+      groups_strided<Ln, Bf, Fwd>(m, L, in, out, w, tw_shared, k0);
+      return;
     }
     for (long k = k0; k < L; ++k) {
       const R *a = in + 2 * p * m * k;

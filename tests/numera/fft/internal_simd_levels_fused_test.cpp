@@ -62,13 +62,16 @@ template <typename R> void both_directions_agree(Level isa, const std::vector<in
 }
 
 // Among them lengths whose first pass (radix 2, 3, 4 and 5) runs in place
-// to spare the final copy at one level or another: 8192, 6561, 65536, 3125
-// (448, 1056 and 3250 have one factor 7, 11 or 13).
+// to spare the final copy at one level or another: 8192, 6561, 65536, 3125,
+// and below the fused driver's sizes the even pass counts that close with
+// one block after a first pass in place: 200, 240, 256, 500, 3000, 4096,
+// 4800 (448, 1056 and 3250 have one factor 7, 11 or 13).
 TEST_P(SimdLevelsFused, TransformsAgreeBitForBit) {
   const std::vector<int> lengths = {2,     4,     6,     8,     9,     12,    16,    27,     30,     32,   60,
                                     64,    81,    100,   120,   125,   128,   243,   256,    360,    375,  512,
                                     720,   1000,  1024,  2048,  2187,  3000,  3125,  4096,   6561,   448,  1056,
-                                    3250,  8192,  10000, 15625, 16384, 32768, 46656, 65536, 100000, 131072};
+                                    3250,  8192,  10000, 15625, 16384, 32768, 46656, 65536, 100000, 131072,
+                                    200,   240,   500,   4800};
   both_directions_agree<float>(GetParam(), lengths);
   both_directions_agree<double>(GetParam(), lengths);
 }
