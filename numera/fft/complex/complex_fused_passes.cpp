@@ -193,7 +193,24 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
   if ((n / (f[nf - 1] * f[nf - 2])) % W != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
   long L = 1, iw = 0;
   R *cur = c, *oth = work;
-  for (int s = 0; s < nf - 2; ++s) {
+  int s = 0;
+  // An odd number of at least five at a vector level: the first two
+  // passes (one group) as one block in place, c to c, where the pair has
+  // its own kernel and the inner runs after it fill a vector: two sweeps
+  // fewer than the plain passes, still ending in c.
+  if (!even && nf >= 5 && W > 1 && fused_pair_has_kernel(f[0], f[1]) && n / (f[0] * f[1]) >= W) {
+    const R *ws[8];
+    for (int q = 0; q < 2; ++q) {
+      const int p = f[q];
+      const long m = n / (p * L);
+      for (int j = 0; j < 4; ++j) ws[4 * q + j] = tw + 2 * (iw + (j < p - 1 ? j : 0) * m);
+      iw += (p - 1) * m;
+      L *= p;
+    }
+    fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, c, ws);
+    s = 2;
+  }
+  for (; s < nf - 2; ++s) {
     const int p = f[s];
     const long m = n / (p * L);
     const R *w = tw + 2 * iw;
@@ -220,8 +237,9 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     iw += (p - 1) * m;
     L *= p;
   }
-  // The passes before swapped an odd number of times (nf - 2, or nf - 3
-  // after the first in place): the values are in work.
+  // The passes before swapped an odd number of times (nf - 2, nf - 3
+  // after the first pass in place, nf - 4 after the first block in place):
+  // the values are in work.
   fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
   return true;
 }

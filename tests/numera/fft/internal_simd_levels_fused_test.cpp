@@ -121,11 +121,22 @@ template <typename R, bool Fwd> void block_agrees(Level isa, const std::vector<i
   EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
       << "block of " << p.size() << " passes from radix " << p[0] << ", me = " << me << ", L = " << L
       << (Fwd ? ", forward" : ", backward");
+  // With one group a block may also run in place (the opening pair of a
+  // transform does).
+  if (L == 1) {
+    got = in;
+    numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, got.data(), got.data(),
+                                       ws.data());
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+        << "in place, block of " << p.size() << " passes from radix " << p[0] << ", me = " << me
+        << (Fwd ? ", forward" : ", backward");
+  }
 }
 
 template <typename R> void blocks_agree(Level isa) {
-  // The pairs 4*4, 4*2, 2*4, 5*5, 4*5, 5*4, 3*4 and 4*3 with me = 1 also
-  // take the closing pairs' own kernel (and its remainders at L = 19).
+  // The pairs 4*4, 4*2, 2*4, 5*5, 4*5, 5*4, 3*4 and 4*3 also take the
+  // pairs' own kernels: with me = 1 the closing one (and its remainders at
+  // L = 19), with L = 1 the opening one (remainders at me = 5, 13, 31).
   const std::vector<std::vector<int>> lists = {
       {2},       {3},       {4},    {5},    {4, 4},    {3, 5},    {5, 2},             {2, 4, 4},
       {4, 4, 4}, {3, 3, 3}, {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}, {4, 2}, {2, 4},
