@@ -181,6 +181,8 @@ constexpr long kFusedFromBytes = 256 * 1024;
 // groups (its inner length, the last radix, is not half or a quarter of a
 // vector): with whole groups per vector that pass and the copy cost less
 // than the block.  Returns false (nothing done) for other factor lists.
+constexpr long kPairFirstMaxBytes = 16 * 1024;
+
 template <typename R, bool Fwd>
 bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
@@ -194,11 +196,15 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
   long L = 1, iw = 0;
   R *cur = c, *oth = work;
   int s = 0;
-  // An odd number of at least five at a vector level: the first two
-  // passes (one group) as one block in place, c to c, where the pair has
-  // its own kernel and the inner runs after it fill a vector: two sweeps
-  // fewer than the plain passes, still ending in c.
-  if (!even && nf >= 5 && W > 1 && fused_pair_has_kernel(f[0], f[1]) && n / (f[0] * f[1]) >= W) {
+  // At least four at a vector level: the first two passes (one group) as
+  // one block where the pair has its own kernel and the inner runs after it
+  // fill a vector, in place (c to c) for an odd number, into work for an
+  // even one: one sweep fewer, still ending in c.  Only while the data fit
+  // in half the first-level cache: the block's P rows lie n/P values apart,
+  // and from 4 KiB apart on they fall into the same cache sets (4096
+  // values lose with the block).
+  if (nf >= 4 && W > 1 && n * 2 * static_cast<long>(sizeof(R)) <= kPairFirstMaxBytes &&
+      fused_pair_has_kernel(f[0], f[1]) && n / (f[0] * f[1]) >= W) {
     const R *ws[8];
     for (int q = 0; q < 2; ++q) {
       const int p = f[q];
@@ -207,7 +213,13 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
       iw += (p - 1) * m;
       L *= p;
     }
-    fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, c, ws);
+    if (even) {
+      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, work, ws);
+      cur = work;
+      oth = c;
+    } else {
+      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, c, ws);
+    }
     s = 2;
   }
   for (; s < nf - 2; ++s) {
@@ -237,9 +249,9 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     iw += (p - 1) * m;
     L *= p;
   }
-  // The passes before swapped an odd number of times (nf - 2, nf - 3
-  // after the first pass in place, nf - 4 after the first block in place):
-  // the values are in work.
+  // The passes before left the values in work: nf - 2 swaps, nf - 3 after
+  // the first pass in place, nf - 4 after the first block in place, or the
+  // first block into work and nf - 4 swaps.
   fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
   return true;
 }
