@@ -314,9 +314,11 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
   // once for all of them (in != out there: only a pass of one group runs
   // in place); the positions a vector of T leaves at the end of the runs
   // then go along the groups, twiddle broadcast, as groups_strided runs
-  // them, when there are groups enough for a vector.
+  // them, when there are groups enough for a vector.  Double precision
+  // only: single precision (twice the lanes) measured slower that way at
+  // 256 and keeps one group after the other.
   auto along_t = [&](long k0) {
-    const long tw_shared = W > 1 && L - k0 > 1 ? m / W * W : 0;
+    const long tw_shared = sizeof(R) == sizeof(double) && W > 1 && L - k0 > 1 ? m / W * W : 0;
     for (long t = 0; t < tw_shared; t += W) {
       typename T::V wr[p - 1], wi[p - 1];
       for (int j = 0; j < p - 1; ++j) T::load(w[j] + 2 * t, wr[j], wi[j]);
