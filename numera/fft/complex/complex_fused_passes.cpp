@@ -174,31 +174,69 @@ constexpr long kFusedFromBytes = 256 * 1024;
 // The plain passes when every factor is 2 ... 5.  An odd number of passes
 // would end in work and need a copy back; there the last two passes run
 // as one fused block (inner length 1 after it) instead, one sweep for two,
-// so the result ends in c.  Only where the block's groups fill whole
+// so the result ends in c.  An even number of at least four runs its first
+// pass (one group) in place, c to c, and the same block at the end: one
+// sweep fewer, still ending in c.  Only where the block's groups fill whole
 // vectors and the second-last pass would take its inputs strided along the
 // groups (its inner length, the last radix, is not half or a quarter of a
 // vector): with whole groups per vector that pass and the copy cost less
 // than the block.  Returns false (nothing done) for other factor lists.
+constexpr long kPairFirstMaxBytes = 16 * 1024;
+
 template <typename R, bool Fwd>
 bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const int *factors) {
   const int nf = factors[1];
   const int *f = factors + 2;
-  if (nf < 3 || nf % 2 == 0) return false;
+  const bool even = nf % 2 == 0;
+  if (nf < 3 || (even && nf < 4)) return false;
   for (int s = 0; s < nf; ++s)
     if (!small_radix(f[s])) return false;
   const long W = lanes_of<R>(isa);
   if ((n / (f[nf - 1] * f[nf - 2])) % W != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
   long L = 1, iw = 0;
   R *cur = c, *oth = work;
-  for (int s = 0; s < nf - 2; ++s) {
+  int s = 0;
+  // At least four at a vector level: the first two passes (one group) as
+  // one block where the pair has its own kernel and the inner runs after it
+  // fill a vector, in place (c to c) for an odd number, into work for an
+  // even one: one sweep fewer, still ending in c.  Only while the data fit
+  // in half the first-level cache: the block's P rows lie n/P values apart,
+  // and from 4 KiB apart on they fall into the same cache sets (4096
+  // values lose with the block).
+  if (nf >= 4 && W > 1 && n * 2 * static_cast<long>(sizeof(R)) <= kPairFirstMaxBytes &&
+      fused_pair_has_kernel(f[0], f[1]) && n / (f[0] * f[1]) >= W) {
+    const R *ws[8];
+    for (int q = 0; q < 2; ++q) {
+      const int p = f[q];
+      const long m = n / (p * L);
+      for (int j = 0; j < 4; ++j) ws[4 * q + j] = tw + 2 * (iw + (j < p - 1 ? j : 0) * m);
+      iw += (p - 1) * m;
+      L *= p;
+    }
+    if (even) {
+      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, work, ws);
+      cur = work;
+      oth = c;
+    } else {
+      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, c, ws);
+    }
+    s = 2;
+  }
+  for (; s < nf - 2; ++s) {
     const int p = f[s];
     const long m = n / (p * L);
     const R *w = tw + 2 * iw;
     const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
-    radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
-    R *tmp = cur;
-    cur = oth;
-    oth = tmp;
+    if (even && s == 0) {
+      // One group: each butterfly loads its p inputs before it stores its
+      // p outputs to the same positions, so c to c is sound.
+      radix_pass_at<R, Fwd>(isa, p, m, L, c, c, ws);
+    } else {
+      radix_pass_at<R, Fwd>(isa, p, m, L, cur, oth, ws);
+      R *tmp = cur;
+      cur = oth;
+      oth = tmp;
+    }
     iw += (p - 1) * m;
     L *= p;
   }
@@ -211,7 +249,9 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     iw += (p - 1) * m;
     L *= p;
   }
-  // nf - 2 is odd: the passes before left the values in work.
+  // The passes before left the values in work: nf - 2 swaps, nf - 3 after
+  // the first pass in place, nf - 4 after the first block in place, or the
+  // first block into work and nf - 4 swaps.
   fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
   return true;
 }

@@ -26,8 +26,10 @@ constexpr int kFusedMaxPasses = 6;
 
 // One fused block at one instruction-set level: s passes of radices p[i],
 // inner length me of the last pass, group count L of the first; reads in,
-// writes out (never the same array).  w[4*i + j] is twiddle sub-block j + 1
-// of pass i of the block.
+// writes out (the same array only with L = 1, where every unit loads all
+// its values before it stores any, at the positions it read; otherwise
+// never the same).  w[4*i + j] is twiddle sub-block j + 1 of pass i of the
+// block.
 #define NUMERA_DECLARE_FUSED(NS)                                                                     \
   namespace NS {                                                                                     \
   template <typename R, bool Fwd>                                                                    \
@@ -38,6 +40,16 @@ NUMERA_DECLARE_FUSED(isa_sse2)
 NUMERA_DECLARE_FUSED(isa_avx2)
 NUMERA_DECLARE_FUSED(isa_avx512)
 #undef NUMERA_DECLARE_FUSED
+
+// Whether a block of the two radices p0, p1 has a kernel of its own at the
+// vector levels (as the closing pair, last inner length 1, or as the
+// opening pair, one group): 4*4, 4*2, 2*4, 5*5, 4*5, 5*4, 3*4, 4*3.
+inline bool fused_pair_has_kernel(int p0, int p1) {
+  switch (10 * p0 + p1) {
+    case 44: case 42: case 24: case 55: case 45: case 54: case 34: case 43: return true;
+    default: return false;
+  }
+}
 
 template <typename R, bool Fwd>
 void fused_block_at(Level isa, int s, const int *p, long me, long L, const R *in, R *out, const R *const *w);

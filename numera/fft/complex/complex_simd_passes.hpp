@@ -183,6 +183,21 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
   }
 }
 
+// One vector of rotated butterflies along the inner positions (inputs and
+// outputs contiguous) with the twiddles (wr, wi) already in vectors: the
+// operations of butterflies<T, B, true, true, true, true> on the same
+// loads, for loops that share one twiddle vector among several groups.
+template <class T, class B>
+inline void butterflies_split_tw(const typename T::Real *a, long ij, typename T::Real *o, long oj,
+                                 const typename T::V *wr, const typename T::V *wi) {
+  using V = typename T::V;
+  constexpr int p = B::p;
+  V ar[p], ai[p], yr[p], yi[p];
+  for (int j = 0; j < p; ++j) T::load(a + j * ij, ar[j], ai[j]);
+  B::template run<true>(ar, ai, wr, wi, yr, yi);
+  for (int j = 0; j < p; ++j) T::store(o + j * oj, yr[j], yi[j]);
+}
+
 // Two vectors of H (the next narrower lane type) as one of T: the reals
 // of lo, then those of hi, in memory order (T's lanes see them as
 // T::loadr would see 2 * H::lanes consecutive reals).
@@ -241,9 +256,11 @@ inline long groups_in_runs(long m, long L, const typename T::Real *in, typename 
 // outputs 2*m), twiddle t for all lanes, one inner position t at a time;
 // the groups T leaves in vectors of H and Q, then one at a time.  Kept out
 // of radix_pass's flattening: inlined there, its strided addressing spills.
+// Inner positions t0 .. m-1 of groups k0 .. L-1.
 template <class Ln, template <class, bool> class Bf, bool Fwd>
 __attribute__((noinline)) void groups_strided(long m, long L, const typename Ln::T::Real *in,
-                                              typename Ln::T::Real *out, const typename Ln::T::Real *const *w) {
+                                              typename Ln::T::Real *out, const typename Ln::T::Real *const *w,
+                                              long t0 = 0, long k0 = 0) {
   using T = typename Ln::T;
   using H = typename Ln::H;
   using Q = typename Ln::Q;
@@ -252,9 +269,9 @@ __attribute__((noinline)) void groups_strided(long m, long L, const typename Ln:
   constexpr int p = Bf<T, Fwd>::p;
   const long oj = 2 * m * L, ij = 2 * m;
   const R *wt[p - 1];
-  for (long t = 0; t < m; ++t) {
+  for (long t = t0; t < m; ++t) {
     for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
-    long k = 0;
+    long k = k0;
     for (; k + T::lanes <= L; k += T::lanes)
       butterflies<T, Bf<T, Fwd>, true, false, false, false>(in + 2 * (t + p * m * k), 2 * p * m, ij,
                                                             out + 2 * (t + m * k), 2 * m, oj, wt);
@@ -292,11 +309,30 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
   const long ij = 2 * m;      // reals from in(., j, .) to in(., j + 1, .)
   const R *wt[p - 1];
   // Groups k0 .. L-1 along t, in vectors of T, H, Q and one at a time.
+  // With several groups the vectors of T take one inner position after the
+  // other through all groups, so each twiddle vector is loaded and split
+  // once for all of them (in != out there: only a pass of one group runs
+  // in place); the positions a vector of T leaves at the end of the runs
+  // then go along the groups, twiddle broadcast, as groups_strided runs
+  // them, when there are groups enough for a vector.  Double precision
+  // only: single precision (twice the lanes) measured slower that way at
+  // 256 and keeps one group after the other.
   auto along_t = [&](long k0) {
+    const long tw_shared = sizeof(R) == sizeof(double) && W > 1 && L - k0 > 1 ? m / W * W : 0;
+    for (long t = 0; t < tw_shared; t += W) {
+      typename T::V wr[p - 1], wi[p - 1];
+      for (int j = 0; j < p - 1; ++j) T::load(w[j] + 2 * t, wr[j], wi[j]);
+      for (long k = k0; k < L; ++k)
+        butterflies_split_tw<T, BT>(in + 2 * p * m * k + 2 * t, ij, out + 2 * m * k + 2 * t, oj, wr, wi);
+    }
+    if (tw_shared > 0 && tw_shared < m && L - k0 >= W) {
+      groups_strided<Ln, Bf, Fwd>(m, L, in, out, w, tw_shared, k0);
+      return;
+    }
     for (long k = k0; k < L; ++k) {
       const R *a = in + 2 * p * m * k;
       R *o = out + 2 * m * k;
-      long t = 0;
+      long t = tw_shared;
       for (; t + W <= m; t += W) {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
         butterflies<T, BT, true, true, true, true>(a + 2 * t, 2, ij, o + 2 * t, 2, oj, wt);

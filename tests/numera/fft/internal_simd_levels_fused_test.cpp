@@ -62,13 +62,16 @@ template <typename R> void both_directions_agree(Level isa, const std::vector<in
 }
 
 // Among them lengths whose first pass (radix 2, 3, 4 and 5) runs in place
-// to spare the final copy at one level or another: 8192, 6561, 65536, 3125
-// (448, 1056 and 3250 have one factor 7, 11 or 13).
+// to spare the final copy at one level or another: 8192, 6561, 65536, 3125,
+// and below the fused driver's sizes the even pass counts that close with
+// one block after a first pass in place: 200, 240, 256, 500, 3000, 4096,
+// 4800 (448, 1056 and 3250 have one factor 7, 11 or 13).
 TEST_P(SimdLevelsFused, TransformsAgreeBitForBit) {
   const std::vector<int> lengths = {2,     4,     6,     8,     9,     12,    16,    27,     30,     32,   60,
                                     64,    81,    100,   120,   125,   128,   243,   256,    360,    375,  512,
                                     720,   1000,  1024,  2048,  2187,  3000,  3125,  4096,   6561,   448,  1056,
-                                    3250,  8192,  10000, 15625, 16384, 32768, 46656, 65536, 100000, 131072};
+                                    3250,  8192,  10000, 15625, 16384, 32768, 46656, 65536, 100000, 131072,
+                                    200,   240,   500,   4800};
   both_directions_agree<float>(GetParam(), lengths);
   both_directions_agree<double>(GetParam(), lengths);
 }
@@ -118,12 +121,26 @@ template <typename R, bool Fwd> void block_agrees(Level isa, const std::vector<i
   EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
       << "block of " << p.size() << " passes from radix " << p[0] << ", me = " << me << ", L = " << L
       << (Fwd ? ", forward" : ", backward");
+  // With one group a block may also run in place (the opening pair of a
+  // transform does).
+  if (L == 1) {
+    got = in;
+    numera_fft::fused_block_at<R, Fwd>(isa, static_cast<int>(p.size()), p.data(), me, L, got.data(), got.data(),
+                                       ws.data());
+    EXPECT_EQ(std::memcmp(got.data(), want.data(), sizeof(R) * len), 0)
+        << "in place, block of " << p.size() << " passes from radix " << p[0] << ", me = " << me
+        << (Fwd ? ", forward" : ", backward");
+  }
 }
 
 template <typename R> void blocks_agree(Level isa) {
-  const std::vector<std::vector<int>> lists = {{2},       {3},       {4},          {5},       {4, 4},
-                                               {3, 5},    {5, 2},    {2, 4, 4},    {4, 4, 4}, {3, 3, 3},
-                                               {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}};
+  // The pairs 4*4, 4*2, 2*4, 5*5, 4*5, 5*4, 3*4 and 4*3 also take the
+  // pairs' own kernels: with me = 1 the closing one (and its remainders at
+  // L = 19), with L = 1 the opening one (remainders at me = 5, 13, 31).
+  const std::vector<std::vector<int>> lists = {
+      {2},       {3},       {4},    {5},    {4, 4},    {3, 5},    {5, 2},             {2, 4, 4},
+      {4, 4, 4}, {3, 3, 3}, {5, 3, 4}, {4, 2, 5}, {2, 2, 2, 2, 2, 2}, {3, 4, 5}, {4, 2}, {2, 4},
+      {5, 5},    {4, 5},    {5, 4}, {3, 4}, {4, 3}};
   for (const auto &p : lists)
     for (long me : {1L, 2L, 3L, 5L, 8L, 13L, 16L, 31L})
       for (long L : {1L, 3L, 8L, 19L, 32L}) {
