@@ -289,10 +289,13 @@ template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, idx wid
 // that they arrive while these are transformed.  The moves are plain loops
 // of one value: the tile kernels' move, on these groups of 2 or 4 columns,
 // measured up to 1.4 times slower.  Not inlined, so that the block is on
-// the stack only while it is in use.
-template <typename R, idx Bytes>
-[[gnu::noinline]] void columns_through_block(const SquarePass<R> &c, idx s, idx w, idx ahead, R *scratch) {
+// the stack only while it is in use.  W > 0: w is W, known to the
+// compiler, which then unrolls the moves' inner loops (a whole group of a
+// line's width, the common case).
+template <typename R, idx Bytes, idx W = 0>
+[[gnu::noinline]] void columns_through_block(const SquarePass<R> &c, idx s, idx w_, idx ahead, R *scratch) {
   constexpr std::size_t value = 2 * sizeof(R);
+  const idx w = W > 0 ? W : w_;
   const idx n = c.n, ld = c.ld;
   R *src = c.a + 2 * s;
   if (ahead > 0) prefetch_runs(src + 2 * w, ld, n, ahead * static_cast<idx>(value));
@@ -315,7 +318,9 @@ template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scrat
   const bool same_lines = (s + w) % line_columns<R>() != 0;
   const idx next = same_lines ? 0 : std::min<idx>(G, n - s - w);
   const idx value = 2 * static_cast<idx>(sizeof(R));
-  if (n * w * value <= kPartBytes) return columns_through_block<R, kPartBytes>(c, s, w, next, scratch);
+  if (n * w * value <= kPartBytes)
+    return w == line_columns<R>() ? columns_through_block<R, kPartBytes, line_columns<R>()>(c, s, w, next, scratch)
+                                  : columns_through_block<R, kPartBytes>(c, s, w, next, scratch);
   if (roomy) return columns_through_block<R, kGroupBytes>(c, s, w, next, scratch);
   const idx part = std::max<idx>(1, kPartBytes / (n * value));
   for (idx p = 0; p < w; p += part) {
