@@ -334,7 +334,10 @@ template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scrat
 template <typename R> void groups(Groups<R> &g, long me) {
   const SquarePass<R> &c = *g.c;
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
-  const bool roomy = stack_room() >= static_cast<std::size_t>(kGroupBytes) + kStackKeep;
+  // The stack bounds matter only where a whole group needs more than the
+  // small block (columns of more than 256 double values).
+  const bool large = static_cast<idx>(c.n) * g.width * 2 * static_cast<idx>(sizeof(R)) > kPartBytes;
+  const bool roomy = large && stack_room() >= static_cast<std::size_t>(kGroupBytes) + kStackKeep;
   g.claims.run(me, [&](long q) { group(c, g.width, q, scratch, roomy); });
 }
 
