@@ -10,8 +10,14 @@
 // twiddles of position t broadcast.  Lines left over by T are run with H,
 // Q and one at a time.
 //
-// The scratch buffer of a batch holds value i of lane l at 2*(i*B + l)
-// reals.
+// The scratch buffer of a batch holds value i of the batch as one vector
+// of 2*B reals, split: the B real parts, then the B imaginary parts, each
+// in the lane order of the vector type.  The stages between the first and
+// the last one thereby load and store whole vectors of real and of
+// imaginary parts with no shuffles; only the first stage (reading the
+// lines where they lie) and the last one (writing them back) convert from
+// and to interleaved complex values.  Values only move differently: every
+// butterfly does the same operations on the same operands.
 
 template <class Ln, bool Fwd> struct BatchedLines {
   using T = typename Ln::T;
@@ -23,13 +29,58 @@ template <class Ln, bool Fwd> struct BatchedLines {
   // A place the values of a batch are read from or written to.
   struct Place {
     R *base;
-    long ls, es;  // reals from lane to lane and from value to value
+    long ls, es;         // reals from lane to lane and from value to value
+    bool split = false;  // a scratch buffer: lanes' real parts, then imaginary parts
   };
+
+  // How a stage reads or writes the values of a vector of lines.
+  enum Layout { kStrided, kContiguous, kSplit };
+
+  template <class U, int Lay> static void load(const R *p, long ls, typename U::V &re, typename U::V &im) {
+    if (Lay == kSplit) {
+      re = U::loadr(p);
+      im = U::loadr(p + U::lanes);
+    } else if (Lay == kContiguous) {
+      U::load(p, re, im);
+    } else {
+      U::load_strided(p, ls, re, im);
+    }
+  }
+
+  template <class U, int Lay> static void store(R *p, long ls, typename U::V re, typename U::V im) {
+    if (Lay == kSplit) {
+      U::storer(p, re);
+      U::storer(p + U::lanes, im);
+    } else if (Lay == kContiguous) {
+      U::store(p, re, im);
+    } else {
+      U::store_strided(p, ls, re, im);
+    }
+  }
+
+  // One vector of butterflies: the operations of butterflies()
+  // (complex_simd_passes.hpp) with the twiddles of one inner position
+  // broadcast, on values read and written in the given layouts.
+  template <class U, class B, bool Rot, int In, int Out>
+  static inline void vector_butterflies(const R *a, long is, long ij, R *o, long os, long oj, const R *const *w) {
+    using V = typename U::V;
+    constexpr int p = B::p;
+    V ar[p], ai[p], wr[p - 1], wi[p - 1], yr[p], yi[p];
+    for (int j = 0; j < p; ++j) load<U, In>(a + j * ij, is, ar[j], ai[j]);
+    if (Rot) {
+      for (int j = 0; j < p - 1; ++j) {
+        wr[j] = U::set1(w[j][0]);
+        wi[j] = U::set1(w[j][1]);
+      }
+    }
+    B::template run<Rot>(ar, ai, wr, wi, yr, yi);
+    for (int j = 0; j < p; ++j) store<U, Out>(o + j * oj, os, yr[j], yi[j]);
+  }
 
   // One stage out of place, one vector of U::lanes lines per butterfly.
   // flatten: the butterflies, their loads and stores are inlined into the
   // loops (left to itself the compiler calls them one vector at a time).
-  template <class U, template <class, bool> class Bf, bool Rot, bool InC, bool OutC>
+  template <class U, template <class, bool> class Bf, bool Rot, int In, int Out>
   __attribute__((flatten)) static void stage(long m, long L, Place in, Place out, const R *const *w) {
     constexpr int p = Bf<U, Fwd>::p;
     const long ij = m * in.es, oj = m * L * out.es;
@@ -41,13 +92,12 @@ template <class Ln, bool Fwd> struct BatchedLines {
       for (long t = 0; t < m; ++t) {
         if (Rot)
           for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
-        butterflies<U, Bf<U, Fwd>, Rot, InC, OutC, false>(a + t * in.es, in.ls, ij, o + t * out.es, out.ls, oj,
-                                                         wt);
+        vector_butterflies<U, Bf<U, Fwd>, Rot, In, Out>(a + t * in.es, in.ls, ij, o + t * out.es, out.ls, oj, wt);
       }
     }
   }
 
-  // One stage in place in a scratch buffer x (lanes contiguous): the
+  // One stage in place in a scratch buffer x (split vectors): the
   // butterflies of inner position t read and write the same p*L values
   // t + m*q, so they go through tmp (p*L vectors) and are copied back.
   template <class U, template <class, bool> class Bf, bool Rot>
@@ -61,8 +111,8 @@ template <class Ln, bool Fwd> struct BatchedLines {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
       R *a = x.base + t * x.es;
       for (long k = 0; k < L; ++k)
-        butterflies<U, Bf<U, Fwd>, Rot, true, true, false>(a + p * m * k * x.es, 2, m * x.es, tmp + v * k, 2,
-                                                          v * L, wt);
+        vector_butterflies<U, Bf<U, Fwd>, Rot, kSplit, kSplit>(a + p * m * k * x.es, 0, m * x.es, tmp + v * k, 0,
+                                                              v * L, wt);
       for (long q = 0; q < p * L; ++q) std::memcpy(a + m * q * x.es, tmp + v * q, v * sizeof(R));
     }
   }
@@ -72,14 +122,22 @@ template <class Ln, bool Fwd> struct BatchedLines {
     const bool ic = in.ls == 2, oc = out.ls == 2;
     if (in.base == out.base && tmp)
       stage_in_place<U, Bf, Rot>(m, L, in, tmp, w);
+    else if (in.split && out.split)
+      stage<U, Bf, Rot, kSplit, kSplit>(m, L, in, out, w);
+    else if (out.split)
+      ic ? stage<U, Bf, Rot, kContiguous, kSplit>(m, L, in, out, w)
+         : stage<U, Bf, Rot, kStrided, kSplit>(m, L, in, out, w);
+    else if (in.split)
+      oc ? stage<U, Bf, Rot, kSplit, kContiguous>(m, L, in, out, w)
+         : stage<U, Bf, Rot, kSplit, kStrided>(m, L, in, out, w);
     else if (ic && oc)
-      stage<U, Bf, Rot, true, true>(m, L, in, out, w);
+      stage<U, Bf, Rot, kContiguous, kContiguous>(m, L, in, out, w);
     else if (ic)
-      stage<U, Bf, Rot, true, false>(m, L, in, out, w);
+      stage<U, Bf, Rot, kContiguous, kStrided>(m, L, in, out, w);
     else if (oc)
-      stage<U, Bf, Rot, false, true>(m, L, in, out, w);
+      stage<U, Bf, Rot, kStrided, kContiguous>(m, L, in, out, w);
     else
-      stage<U, Bf, Rot, false, false>(m, L, in, out, w);
+      stage<U, Bf, Rot, kStrided, kStrided>(m, L, in, out, w);
   }
 
   template <class U, template <class, bool> class Bf>
@@ -133,8 +191,8 @@ template <class Ln, bool Fwd> struct BatchedLines {
   // temporary), so the results are the same.
   template <class U> static void batch(long n, Place x, const R *tw, const int *factors, R *buf, bool two = false) {
     const int nf = factors[1];
-    Place scratch{buf, 2, 2 * U::lanes};
-    Place other{buf + 2 * U::lanes * n, 2, 2 * U::lanes};
+    Place scratch{buf, 0, 2 * U::lanes, true};
+    Place other{buf + 2 * U::lanes * n, 0, 2 * U::lanes, true};
     R *tmp = buf + 2 * U::lanes * n;
     long L = 1, iw = 0;
     for (int s = 0; s < nf; ++s) {
