@@ -13,6 +13,12 @@
 // touched its own).  The default work budget (FFT_MAXMEM unset) is used.
 // Square cases are named kind/n/threads:t, the others kind/NXxNY/threads:t.
 // At the end a table prints our time, FFTW's and the ratio ours/FFTW.
+// FFT_BENCH_SEPARATE=1 runs FFTW's cases first, in a child process of
+// their own (with --benchmark_out=F its results go to F.fftw), and then
+// ours in this one; the table has both.  In one process FFTW's times
+// depend on what the process ran and allocated before them: after our
+// cases they measured 10 to 20 per cent slower than alone, where ours
+// measured the same either way.
 #include <numera/fft/fft.h>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +29,10 @@
 #ifdef HAVE_FFTW3
 #include <fftw3.h>
 #endif
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,8 +169,66 @@ std::string name(const char *what, Shape s, int threads) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// Which cases this process registers.
+enum class Sides { both, ours_only, peer_only };
+
 #ifdef HAVE_FFTW3
+// FFT_BENCH_SEPARATE set (and not "0"): forks before any thread exists; the
+// child runs FFTW's cases and writes "name ns" lines to `to_parent`, the
+// parent reads them into `peer_ns` once the child has ended and then runs
+// its own cases.  args: the child's arguments (its --benchmark_out file
+// gets ".fftw" appended).
+Sides separate_sides(std::vector<std::string> &args, int *to_parent, std::map<std::string, double> &peer_ns) {
+  const char *sep = std::getenv("FFT_BENCH_SEPARATE");
+  if (!sep || !*sep || std::strcmp(sep, "0") == 0) return Sides::both;
+  int fd[2];
+  std::fflush(stdout);
+  if (pipe(fd) != 0) return Sides::both;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fd[0]);
+    close(fd[1]);
+    return Sides::both;
+  }
+  if (child == 0) {
+    close(fd[0]);
+    *to_parent = fd[1];
+    for (auto &a : args)
+      if (a.rfind("--benchmark_out=", 0) == 0) a += ".fftw";
+    return Sides::peer_only;
+  }
+  close(fd[1]);
+  std::string text;
+  char chunk[4096];
+  for (ssize_t got; (got = read(fd[0], chunk, sizeof chunk)) != 0;) {
+    if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(fd[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  char name[256];
+  double ns = 0;
+  for (const char *p = text.c_str(); std::sscanf(p, "%255s %lf", name, &ns) == 2;) {
+    peer_ns[name] = ns;
+    p = std::strchr(p, '\n');
+    if (!p) break;
+    ++p;
+  }
+  return Sides::ours_only;
+}
+#endif
+
+int main(int argc, char **argv) {
+  Sides sides = Sides::both;
+  std::vector<std::string> args(argv, argv + argc);
+#ifdef HAVE_FFTW3
+  int to_parent = -1;
+  std::map<std::string, double> peer_ns;
+  sides = separate_sides(args, &to_parent, peer_ns);
+  std::vector<char *> child_argv;
+  for (auto &a : args) child_argv.push_back(&a[0]);
+  child_argv.push_back(nullptr);
+  if (sides == Sides::peer_only) argv = child_argv.data();
   fftw_init_threads();
   fftwf_init_threads();
   // FFT_BENCH_WISDOM=prefix: FFTW's plans of an earlier run are read from
@@ -177,12 +245,14 @@ int main(int argc, char **argv) {
     for (Shape n : kShapes)
       for (int t : kThreads) {
         auto run_ours = is_double(k) ? ours<double> : ours<float>;
-        benchmark::RegisterBenchmark(name(kOurs[k], n, t).c_str(), run_ours, k, n, t)->UseRealTime();
+        if (sides != Sides::peer_only)
+          benchmark::RegisterBenchmark(name(kOurs[k], n, t).c_str(), run_ours, k, n, t)->UseRealTime();
 #ifdef HAVE_FFTW3
         // sfft2du and dfft2du are compared with the same FFTW plans as
         // sfft2d and dfft2d.
         auto run_peer = is_double(k) ? peer<double> : peer<float>;
-        if (!is_unpacked(k)) benchmark::RegisterBenchmark(name(kPeer[k], n, t).c_str(), run_peer, k, n, t)->UseRealTime();
+        if (!is_unpacked(k) && sides != Sides::ours_only)
+          benchmark::RegisterBenchmark(name(kPeer[k], n, t).c_str(), run_peer, k, n, t)->UseRealTime();
 #endif
       }
   }
@@ -196,6 +266,20 @@ int main(int argc, char **argv) {
     fftw_export_wisdom_to_filename((std::string(wisdom) + ".d").c_str());
     fftwf_export_wisdom_to_filename((std::string(wisdom) + ".f").c_str());
   }
+  if (sides == Sides::peer_only) {
+    // The child hands its times to the parent, which prints the table.
+    std::string text;
+    for (const auto &e : reporter.ns) text += e.first + " " + std::to_string(e.second) + "\n";
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t put = write(to_parent, text.data() + done, text.size() - done);
+      if (put <= 0) break;
+      done += static_cast<std::size_t>(put);
+    }
+    close(to_parent);
+    benchmark::Shutdown();
+    return 0;
+  }
+  for (const auto &e : peer_ns) reporter.ns[e.first] = e.second;
 #endif
 
   std::printf("\n| transform | nx x ny | threads | ours ms | FFTW ms | ratio |\n");
