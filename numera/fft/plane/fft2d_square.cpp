@@ -333,24 +333,29 @@ template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scrat
   }
 }
 
-// One member alone (no team): every group of a line's width in turn
-// through two stack blocks, Rows rows at most.  The scatter of group q and
-// the gather of group q + 1 run as one loop over the rows: the two lines of
-// a row lie side by side in one page, so each row's page is looked up once
-// for both and the second line is taken while the first is stored, where
+// One member alone (no team): the columns in groups of W (two lines'
+// width of double values, one line's of single ones) in turn through two
+// stack blocks, Rows rows at most.  The scatter of group q and the gather
+// of group q + 1 run as one loop over the rows: the lines of a row lie side
+// by side in one page, so each row's page is walked once for both groups,
+// and the next group's lines are loaded while this one's are stored, where
 // the separate loops walk all the rows' pages twice.  The columns in a
 // block lie a line more than a column apart, and the second block follows
 // the first at that odd distance too: with rows and columns 4 KiB long
-// (256 double or 512 single values), columns exactly a column apart would
-// put the block's columns, the other block's and the array's rows into the
-// same first-level cache sets.  Every column is still transformed by the
-// 1-D kernel on its own values; the last group may be narrower.
+// (256 double or 512 single values), blocks a whole number of 4 KiB apart
+// put both blocks' columns and the array's rows into the same first-level
+// cache sets.  Every column is still transformed by the 1-D kernel on its
+// own values; the last group may be narrower.  (Groups of two lines of
+// single values at 512 rows measured slower than one line's, groups of
+// four lines of double values at 256 rows slower than two.)
+template <typename R> constexpr idx pipelined_columns() { return (sizeof(R) == 8 ? 2 : 1) * line_columns<R>(); }
+
 template <typename R, idx Rows> constexpr std::size_t pipelined_block_values() {
-  return static_cast<std::size_t>(line_columns<R>() * (Rows + line_columns<R>()) * 2);
+  return static_cast<std::size_t>(pipelined_columns<R>() * (Rows + line_columns<R>()) * 2);
 }
 
 // Moves of w columns (W when w == W, which the compiler then unrolls)
-// between the rows of the array at src and the block's columns cs values
+// between a row of the array at src and the block's columns cs values
 // apart.
 template <typename R, idx W> inline void gather_row(const R *src, R *block, idx cs, idx y, idx w) {
   constexpr std::size_t value = 2 * sizeof(R);
@@ -369,8 +374,8 @@ template <typename R, idx W> inline void scatter_row(R *dst, const R *block, idx
 }
 
 template <typename R, idx Rows> [[gnu::noinline]] void groups_pipelined(const SquarePass<R> &c, R *scratch) {
-  constexpr idx W = line_columns<R>();
-  const idx n = c.n, ld = c.ld, cs = n + W, count = (n + W - 1) / W;
+  constexpr idx W = pipelined_columns<R>();
+  const idx n = c.n, ld = c.ld, cs = n + line_columns<R>(), count = (n + W - 1) / W;
   alignas(64) R blocks[2][pipelined_block_values<R, Rows>()];
   const auto kernel = c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   auto width = [&](idx q) { return std::min<idx>(W, n - q * W); };
@@ -394,9 +399,10 @@ template <typename R, idx Rows> [[gnu::noinline]] void groups_pipelined(const Sq
   }
 }
 
-// Whether the member alone takes the pipelined form: groups of a line's
-// width, at most 512 rows, and room on its stack for the two blocks beside
-// kStackKeep (a caller's small thread stack keeps the group-by-group form).
+// Whether the member alone takes the pipelined form: squares of at most
+// 512 rows, and room on its stack for the two blocks (33 KiB for 256 rows
+// of single values up to 129 KiB for 512 of double ones) beside kStackKeep
+// (a caller's small thread stack keeps the group-by-group form).
 template <typename R> bool run_pipelined(const SquarePass<R> &c, R *scratch) {
   const idx n = c.n;
   if (n <= 256 && stack_room() >= 2 * sizeof(R) * pipelined_block_values<R, 256>() + kStackKeep) {

@@ -132,14 +132,15 @@ template <typename R> void check_all() {
   // stripe of 8 columns in place).  On 3 and 8
   // threads 300 x 40 and 256 x 20 take sub-blocks narrowed so that every
   // member's range holds about as many columns.  On one thread the squares
-  // in groups take them in turn through two blocks, the scatter of one
-  // group in the loop of the next one's gather: 130 x 130 and 5 x 5 on
-  // rows of 512 end in a narrower group (5 x 5 single is one group).
+  // in groups take them in turn through two blocks (groups of 8 columns in
+  // both precisions), the scatter of one group in the loop of the next
+  // one's gather: 130 x 130, 134 x 134 and 5 x 5 on rows of 512 end in a
+  // narrower group (2, 6 and 5 columns).
   const Shape shapes[] = {{300, 40, 0},  {97, 33, 0},     {64, 130, 0},    {130, 130, 0},   {33, 33, 0},
                           {2, 17, 0},    {5, 3, 0},       {290, 290, 0},   {128, 128, 512}, {120, 120, 512},
                           {96, 96, 256}, {256, 256, 256}, {5, 5, 0},       {320, 320, 512}, {512, 512, 512},
                           {500, 500, 0}, {521, 521, 0},   {600, 600, 1024}, {256, 20, 0},
-                          {1030, 1030, 0}, {130, 130, 512}, {5, 5, 512}};
+                          {1030, 1030, 0}, {130, 130, 512}, {134, 134, 512}, {5, 5, 512}};
   const char *budgets[] = {nullptr, "0", "20000", "300000"};
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {
