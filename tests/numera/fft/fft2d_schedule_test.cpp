@@ -171,10 +171,12 @@ template <typename R> void check_all() {
 
 // Called from inside the caller's own parallel region, where no team of
 // their own can be started, the transforms run their loops in the calling
-// thread: every thread's array gets the serial order's bits.
+// thread: every thread's array gets the serial order's bits (256 x 256
+// double: rows 4 KiB apart, each thread alone through the square's
+// two-block groups).
 template <typename R> void check_nested() {
   struct Shape { int nx, ny; };
-  const Shape shapes[] = {{130, 130}, {300, 40}, {17, 2}};
+  const Shape shapes[] = {{130, 130}, {300, 40}, {17, 2}, {256, 256}};
   const int team = 4;
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {
