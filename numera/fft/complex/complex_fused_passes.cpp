@@ -32,6 +32,18 @@ constexpr long kPlanPoints = 16;
 
 bool small_radix(int p) { return p >= 2 && p <= 5; }
 
+// x / p for a small radix p, as divisions by constants (the drivers of the
+// short transforms run once per row and column of a 2-D transform, where
+// divisions by a run-time value cost as much as a butterfly).
+inline long over(long x, int p) {
+  switch (p) {
+    case 2: return x / 2;
+    case 3: return x / 3;
+    case 4: return x / 4;
+    default: return x / 5;
+  }
+}
+
 // Splits the passes into blocks: len[i] = passes in the block starting at
 // pass i (0 for a general pass).  Blocks of several passes are formed only
 // where the last pass's inner length is shorter than a vector (W complex
@@ -191,9 +203,11 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
   if (nf < 3 || (even && nf < 4)) return false;
   for (int s = 0; s < nf; ++s)
     if (!small_radix(f[s])) return false;
+  // W is a power of two.
   const long W = lanes_of<R>(isa);
-  if ((n / (f[nf - 1] * f[nf - 2])) % W != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
-  long L = 1, iw = 0;
+  if ((over(over(n, f[nf - 1]), f[nf - 2]) & (W - 1)) != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
+  // rest = n / L: the inner length of the next pass is rest / p.
+  long L = 1, iw = 0, rest = n;
   R *cur = c, *oth = work;
   int s = 0;
   // At least four at a vector level: the first two passes (one group) as
@@ -204,27 +218,28 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
   // and from 4 KiB apart on they fall into the same cache sets (4096
   // values lose with the block).
   if (nf >= 4 && W > 1 && n * 2 * static_cast<long>(sizeof(R)) <= kPairFirstMaxBytes &&
-      fused_pair_has_kernel(f[0], f[1]) && n / (f[0] * f[1]) >= W) {
+      fused_pair_has_kernel(f[0], f[1]) && over(over(n, f[0]), f[1]) >= W) {
     const R *ws[8];
     for (int q = 0; q < 2; ++q) {
       const int p = f[q];
-      const long m = n / (p * L);
+      const long m = over(rest, p);
       for (int j = 0; j < 4; ++j) ws[4 * q + j] = tw + 2 * (iw + (j < p - 1 ? j : 0) * m);
       iw += (p - 1) * m;
       L *= p;
+      rest = m;
     }
     if (even) {
-      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, work, ws);
+      fused_block_at<R, Fwd>(isa, 2, f, rest, 1, c, work, ws);
       cur = work;
       oth = c;
     } else {
-      fused_block_at<R, Fwd>(isa, 2, f, n / (f[0] * f[1]), 1, c, c, ws);
+      fused_block_at<R, Fwd>(isa, 2, f, rest, 1, c, c, ws);
     }
     s = 2;
   }
   for (; s < nf - 2; ++s) {
     const int p = f[s];
-    const long m = n / (p * L);
+    const long m = over(rest, p);
     const R *w = tw + 2 * iw;
     const R *ws[] = {w, w + 2 * m, w + 4 * m, w + 6 * m};
     if (even && s == 0) {
@@ -239,20 +254,22 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     }
     iw += (p - 1) * m;
     L *= p;
+    rest = m;
   }
   // Passes nf-2 and nf-1 (inner lengths p_{nf-1} and 1) as one block.
   const R *ws[8];
+  const long groups = L;
   for (int q = 0; q < 2; ++q) {
     const int p = f[nf - 2 + q];
-    const long m = n / (p * L);
+    const long m = over(rest, p);
     for (int j = 0; j < 4; ++j) ws[4 * q + j] = tw + 2 * (iw + (j < p - 1 ? j : 0) * m);
     iw += (p - 1) * m;
-    L *= p;
+    rest = m;
   }
   // The passes before left the values in work: nf - 2 swaps, nf - 3 after
   // the first pass in place, nf - 4 after the first block in place, or the
   // first block into work and nf - 4 swaps.
-  fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, n / (f[nf - 2] * f[nf - 1]), cur, c, ws);
+  fused_block_at<R, Fwd>(isa, 2, f + nf - 2, 1, groups, cur, c, ws);
   return true;
 }
 

@@ -321,7 +321,9 @@ template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scrat
   if (n * w * value <= kPartBytes)
     return w == line_columns<R>() ? columns_through_block<R, kPartBytes, line_columns<R>()>(c, s, w, next, scratch)
                                   : columns_through_block<R, kPartBytes>(c, s, w, next, scratch);
-  if (roomy) return columns_through_block<R, kGroupBytes>(c, s, w, next, scratch);
+  if (roomy)
+    return w == line_columns<R>() ? columns_through_block<R, kGroupBytes, line_columns<R>()>(c, s, w, next, scratch)
+                                  : columns_through_block<R, kGroupBytes>(c, s, w, next, scratch);
   const idx part = std::max<idx>(1, kPartBytes / (n * value));
   for (idx p = 0; p < w; p += part) {
     const idx pw = std::min(part, w - p);
@@ -331,9 +333,94 @@ template <typename R> void group(const SquarePass<R> &c, idx G, long q, R *scrat
   }
 }
 
-template <typename R> void groups(Groups<R> &g, long me) {
+// One member alone (no team): the columns in groups of W (two lines'
+// width of double values, one line's of single ones) in turn through two
+// stack blocks, Rows rows at most.  The scatter of group q and the gather
+// of group q + 1 run as one loop over the rows: the lines of a row lie side
+// by side in one page, so each row's page is walked once for both groups,
+// and the next group's lines are loaded while this one's are stored, where
+// the separate loops walk all the rows' pages twice.  The columns in a
+// block lie a line more than a column apart, and the second block follows
+// the first at that odd distance too: with rows and columns 4 KiB long
+// (256 double or 512 single values), blocks a whole number of 4 KiB apart
+// put both blocks' columns and the array's rows into the same first-level
+// cache sets.  Every column is still transformed by the 1-D kernel on its
+// own values; the last group may be narrower.  (Groups of two lines of
+// single values at 512 rows measured slower than one line's, groups of
+// four lines of double values at 256 rows slower than two.)
+template <typename R> constexpr idx pipelined_columns() { return (sizeof(R) == 8 ? 2 : 1) * line_columns<R>(); }
+
+template <typename R, idx Rows> constexpr std::size_t pipelined_block_values() {
+  return static_cast<std::size_t>(pipelined_columns<R>() * (Rows + line_columns<R>()) * 2);
+}
+
+// Moves of w columns (W when w == W, which the compiler then unrolls)
+// between a row of the array at src and the block's columns cs values
+// apart.
+template <typename R, idx W> inline void gather_row(const R *src, R *block, idx cs, idx y, idx w) {
+  constexpr std::size_t value = 2 * sizeof(R);
+  if (w == W)
+    for (idx l = 0; l < W; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
+  else
+    for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
+}
+
+template <typename R, idx W> inline void scatter_row(R *dst, const R *block, idx cs, idx y, idx w) {
+  constexpr std::size_t value = 2 * sizeof(R);
+  if (w == W)
+    for (idx l = 0; l < W; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
+  else
+    for (idx l = 0; l < w; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
+}
+
+template <typename R, idx Rows> [[gnu::noinline]] void groups_pipelined(const SquarePass<R> &c, R *scratch) {
+  constexpr idx W = pipelined_columns<R>();
+  const idx n = c.n, ld = c.ld, cs = n + line_columns<R>(), count = (n + W - 1) / W;
+  alignas(64) R blocks[2][pipelined_block_values<R, Rows>()];
+  const auto kernel = c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward;
+  auto width = [&](idx q) { return std::min<idx>(W, n - q * W); };
+  R *const a = c.a;
+  for (idx y = 0; y < n; ++y) gather_row<R, W>(a + y * ld, blocks[0], cs, y, width(0));
+  for (idx q = 0; q < count; ++q) {
+    R *cur = blocks[q & 1], *nxt = blocks[(q + 1) & 1];
+    const idx w = width(q);
+    for (idx l = 0; l < w; ++l) kernel(&c.n, cur + 2 * l * cs, c.table, scratch);
+    R *dst = a + 2 * W * q;
+    if (q + 1 < count) {
+      const idx wn = width(q + 1);
+      const R *from = dst + 2 * W;
+      for (idx y = 0; y < n; ++y) {
+        scatter_row<R, W>(dst + y * ld, cur, cs, y, w);
+        gather_row<R, W>(from + y * ld, nxt, cs, y, wn);
+      }
+    } else {
+      for (idx y = 0; y < n; ++y) scatter_row<R, W>(dst + y * ld, cur, cs, y, w);
+    }
+  }
+}
+
+// Whether the member alone takes the pipelined form: squares of at most
+// 512 rows, and room on its stack for the two blocks (33 KiB for 256 rows
+// of single values up to 129 KiB for 512 of double ones) beside kStackKeep
+// (a caller's small thread stack keeps the group-by-group form).
+template <typename R> bool run_pipelined(const SquarePass<R> &c, R *scratch) {
+  const idx n = c.n;
+  if (n <= 256 && stack_room() >= 2 * sizeof(R) * pipelined_block_values<R, 256>() + kStackKeep) {
+    groups_pipelined<R, 256>(c, scratch);
+    return true;
+  }
+  if (n <= 512 && stack_room() >= 2 * sizeof(R) * pipelined_block_values<R, 512>() + kStackKeep) {
+    groups_pipelined<R, 512>(c, scratch);
+    return true;
+  }
+  return false;
+}
+
+// alone: the only member (no team), which takes every group in order.
+template <typename R> void groups(Groups<R> &g, long me, bool alone = false) {
   const SquarePass<R> &c = *g.c;
   R *scratch = c.scratch + me * 2 * static_cast<idx>(c.n);
+  if (alone && g.width == line_columns<R>() && run_pipelined(c, scratch)) return;
   // The stack bounds matter only where a whole group needs more than the
   // small block (columns of more than 256 double values).
   const bool large = static_cast<idx>(c.n) * g.width * 2 * static_cast<idx>(sizeof(R)) > kPartBytes;
@@ -385,7 +472,7 @@ template <typename R> void groups_with_rows(const SquarePass<R> &c, RowsJob<R> &
   // thread with slice 0.
   __mp_simple_sched_(1, rows.members, 1, rows_job_body<R>, &rows);
   prepare(g, c, width, 1);
-  groups(g, 0);
+  groups(g, 0, true);
 }
 
 template <typename R> void run_with_rows(const SquarePass<R> &c, RowsJob<R> &rows) {

@@ -131,12 +131,16 @@ template <typename R> void check_all() {
   // their whole tiles through buffers in the stripes (600 x 600, its last
   // stripe of 8 columns in place).  On 3 and 8
   // threads 300 x 40 and 256 x 20 take sub-blocks narrowed so that every
-  // member's range holds about as many columns.
+  // member's range holds about as many columns.  On one thread the squares
+  // in groups take them in turn through two blocks (groups of 8 columns in
+  // both precisions), the scatter of one group in the loop of the next
+  // one's gather: 130 x 130, 134 x 134 and 5 x 5 on rows of 512 end in a
+  // narrower group (2, 6 and 5 columns).
   const Shape shapes[] = {{300, 40, 0},  {97, 33, 0},     {64, 130, 0},    {130, 130, 0},   {33, 33, 0},
                           {2, 17, 0},    {5, 3, 0},       {290, 290, 0},   {128, 128, 512}, {120, 120, 512},
                           {96, 96, 256}, {256, 256, 256}, {5, 5, 0},       {320, 320, 512}, {512, 512, 512},
                           {500, 500, 0}, {521, 521, 0},   {600, 600, 1024}, {256, 20, 0},
-                          {1030, 1030, 0}};
+                          {1030, 1030, 0}, {130, 130, 512}, {134, 134, 512}, {5, 5, 512}};
   const char *budgets[] = {nullptr, "0", "20000", "300000"};
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {
@@ -167,10 +171,12 @@ template <typename R> void check_all() {
 
 // Called from inside the caller's own parallel region, where no team of
 // their own can be started, the transforms run their loops in the calling
-// thread: every thread's array gets the serial order's bits.
+// thread: every thread's array gets the serial order's bits (256 x 256
+// double: rows 4 KiB apart, each thread alone through the square's
+// two-block groups).
 template <typename R> void check_nested() {
   struct Shape { int nx, ny; };
-  const Shape shapes[] = {{130, 130}, {300, 40}, {17, 2}};
+  const Shape shapes[] = {{130, 130}, {300, 40}, {17, 2}, {256, 256}};
   const int team = 4;
   for (int form = 0; form < 3; ++form)
     for (const Shape &s : shapes) {
