@@ -5,7 +5,8 @@
 // a general stage with m > 1 works in place and one with m = 1 moves them.
 // An odd number of moves ends with a copy back into c.  Where the last two
 // factors are 4 (or 3 and 5), the forward m = 1 and m = 4 (m = 5) stages
-// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move; where the
+// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move (with
+// factors 3, 3 and 5 last, the radix-3 stage with m = 15 joins them); where the
 // first two are 2 and 4, so do the packed forward radix-4 stage over two
 // groups and the radix-2 stage (backward: the radix-2 stage and the
 // radix-4 one), and where they are 4 and 4 with an even n/16, the packed
@@ -134,6 +135,20 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
+    if (p == 5 && m == 1 && s >= 3 && ifac[s] == 3 && ifac[s - 1] == 3 && l1 >= 18) {
+      // This stage and the next two (radix 3, m = 5 over l1/3 groups and
+      // m = 15 over l1/9) in one sweep.
+      const R *w2 = w - 10, *w3 = w - 40;
+      const R *ws5[] = {w2, w2 + 5};
+      const R *ws15[] = {w3, w3 + 15};
+      if (real_forward533_at<R>(detected_level(), l1 / 9, cur, oth, ws5, ws15)) {
+        in_c = !in_c;
+        iw -= 40;
+        l2 = l1 / 9;
+        s -= 2;
+        continue;
+      }
+    }
     if (p == 5 && m == 1 && s >= 2 && ifac[s] == 3 && l1 >= 6) {
       // This stage and the next (radix 3, m = 5, l1/3 groups) in one sweep.
       const R *w2 = w - 10;
@@ -196,8 +211,9 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
 // s + 1 = nf run as one sweep: the radix-4 stage with the general one
 // after it (m = 1, 4*l1 groups), the radix-4 stage of m = 4 with the last
 // radix-4 stage (m = 1), the radix-3 stage of m = 5 with the last radix-5
-// stage (m = 1).  The stage loop and backward_moves_after_two both ask
-// these, so the count of moves follows the paths the loop takes.
+// stage (m = 1), and the radix-3 stage of m = 15 with those two (stages
+// s, s + 1 and s + 2 = nf).  The stage loop and backward_moves_after_two both ask these, so the count of
+// moves follows the paths the loop takes.
 inline bool backward_joins_general4(int s, idx p, idx m, idx l1, const int *ifac) {
   const int nf = ifac[1];
   return p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1];
@@ -207,6 +223,9 @@ inline bool backward_sweeps44(int s, idx p, idx m, idx l1, const int *ifac) {
 }
 inline bool backward_sweeps35(int s, idx p, idx m, idx l1, const int *ifac) {
   return p == 3 && m == 5 && s + 1 == ifac[1] && ifac[s + 2] == 5 && l1 >= 2;
+}
+inline bool backward_sweeps335(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 3 && m == 15 && s + 2 == ifac[1] && ifac[s + 2] == 3 && ifac[s + 3] == 5 && l1 >= 2;
 }
 
 // The moves the packed backward stages 3 ... nf make, with each two-stage
@@ -221,7 +240,7 @@ inline int backward_moves_after_two(idx n, const int *ifac) {
     const idx p = ifac[s + 1];
     const idx m = div32(n, p * l1);
     if (backward_joins_general4(s, p, m, l1, ifac) || backward_sweeps44(s, p, m, l1, ifac) ||
-        backward_sweeps35(s, p, m, l1, ifac))
+        backward_sweeps35(s, p, m, l1, ifac) || backward_sweeps335(s, p, m, l1, ifac))
       return moves + 1;
     if (is_special_factor(p) || m == 1) ++moves;
     l1 *= p;
@@ -296,6 +315,16 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
       // This stage and the last (m = 1, 4*l1 groups) in one sweep.
       const R *ws[] = {w, w + 4, w + 8};
       if (real_backward44_at<R>(detected_level(), l1, cur, oth, ws)) {
+        in_c = !in_c;
+        break;
+      }
+    }
+    if (backward_sweeps335(s, p, m, l1, ifac)) {
+      // This stage and the last two (radix 3, m = 5 over 3*l1 groups, and
+      // radix 5, m = 1 over 9*l1) in one sweep.
+      const R *ws15[] = {w, w + 15};
+      const R *ws5[] = {w + 30, w + 35};
+      if (real_backward335_at<R>(detected_level(), l1, cur, oth, ws15, ws5)) {
         in_c = !in_c;
         break;
       }
