@@ -2112,13 +2112,26 @@ template <typename R> void backward42_edges(sidx M, const R *in, R *out, const R
   }
 }
 
-// Every pair of both stages in vectors of X, the last vector of each run
-// overlapping the one before (see overlapped), then the edges.
-template <class X, bool Forward, typename R>
+// Every pair of both stages in vectors of X, then the edges.  Where the
+// pairs left after the whole vectors fit the narrower Y (M = 45: 22 pairs,
+// five vectors of four doubles and two pairs left), the last vector is one
+// of Y ending at the last pair, else one of X overlapping the one before
+// (see overlapped); either way a repeated pair stores the same values.
+template <class X, class Y, bool Forward, typename R>
 [[gnu::noinline, gnu::flatten]] void radix42_in(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
-  overlapped((M - 1) / 2, X::lanes, [&](sidx t) {
+  const sidx pairs = (M - 1) / 2;
+  sidx t = 0;
+  for (; t + X::lanes <= pairs; t += X::lanes)
     Forward ? forward42_pairs<X>(M, t, in, out, w4, w2) : backward42_pairs<X>(M, t, in, out, w4, w2);
-  });
+  if (t < pairs) {
+    if (Y::lanes > 1 && Y::lanes < X::lanes && pairs - t <= Y::lanes) {
+      const sidx u = pairs - Y::lanes;
+      Forward ? forward42_pairs<Y>(M, u, in, out, w4, w2) : backward42_pairs<Y>(M, u, in, out, w4, w2);
+    } else {
+      const sidx u = pairs - X::lanes;
+      Forward ? forward42_pairs<X>(M, u, in, out, w4, w2) : backward42_pairs<X>(M, u, in, out, w4, w2);
+    }
+  }
   Forward ? forward42_edges<R>(M, in, out, w2) : backward42_edges<R>(M, in, out, w2);
 }
 
@@ -2158,10 +2171,18 @@ bool with_widest_fitting(sidx pairs, Body &&body) {
   return false;
 }
 
+// The lane type one step narrower than X among Ln::T, H, Q (Q itself for
+// Q).
+template <class Ln, class X>
+using NarrowerOf = typename std::conditional<
+    std::is_same<X, typename Ln::T>::value, typename Ln::H,
+    typename std::conditional<std::is_same<X, typename Ln::H>::value, typename Ln::Q, X>::type>::type;
+
 template <class Ln, bool Forward, typename R>
 bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
   return with_widest_fitting<Ln>((M - 1) / 2, [&](auto tag) {
-    radix42_in<typename decltype(tag)::type, Forward>(M, in, out, w4, w2);
+    using X = typename decltype(tag)::type;
+    radix42_in<X, NarrowerOf<Ln, X>, Forward>(M, in, out, w4, w2);
   });
 }
 
