@@ -84,6 +84,13 @@ inline idx div32(idx a, idx b) {
   return a / b;
 }
 
+// The sweep of the radix-5 stage with m = 1 and the radix-3 stages with
+// m = 5 and 15 takes at least two groups of the m = 15 stage in doubles
+// and four in floats (its narrowest blocks at every vector level); asked
+// first, so that shorter lengths (90 in floats) do not pay the refused
+// call.
+template <typename R> inline bool sweep533_fits(idx L3) { return L3 >= (sizeof(R) == sizeof(float) ? 4 : 2); }
+
 // The packed forward driver's last two stages (stage 2, radix 4 with m
 // over l1 groups, and stage 1) as one sweep where their factors allow it;
 // true when done, the result in oth.  Out of the stage loop, which every
@@ -135,7 +142,7 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         continue;
       }
     }
-    if (p == 5 && m == 1 && s >= 3 && ifac[s] == 3 && ifac[s - 1] == 3 && l1 >= 18) {
+    if (p == 5 && m == 1 && s >= 3 && ifac[s] == 3 && ifac[s - 1] == 3 && sweep533_fits<R>(l1 / 9)) {
       // This stage and the next two (radix 3, m = 5 over l1/3 groups and
       // m = 15 over l1/9) in one sweep.
       const R *w2 = w - 10, *w3 = w - 40;
@@ -212,8 +219,8 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
 // after it (m = 1, 4*l1 groups), the radix-4 stage of m = 4 with the last
 // radix-4 stage (m = 1), the radix-3 stage of m = 5 with the last radix-5
 // stage (m = 1), and the radix-3 stage of m = 15 with those two (stages
-// s, s + 1 and s + 2 = nf).  The stage loop and backward_moves_after_two both ask these, so the count of
-// moves follows the paths the loop takes.
+// s, s + 1 and s + 2 = nf).  The stage loop and backward_moves_after_two
+// both ask these, so the count of moves follows the paths the loop takes.
 inline bool backward_joins_general4(int s, idx p, idx m, idx l1, const int *ifac) {
   const int nf = ifac[1];
   return p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1];
@@ -224,15 +231,15 @@ inline bool backward_sweeps44(int s, idx p, idx m, idx l1, const int *ifac) {
 inline bool backward_sweeps35(int s, idx p, idx m, idx l1, const int *ifac) {
   return p == 3 && m == 5 && s + 1 == ifac[1] && ifac[s + 2] == 5 && l1 >= 2;
 }
-inline bool backward_sweeps335(int s, idx p, idx m, idx l1, const int *ifac) {
-  return p == 3 && m == 15 && s + 2 == ifac[1] && ifac[s + 2] == 3 && ifac[s + 3] == 5 && l1 >= 2;
+template <typename R> inline bool backward_sweeps335(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 3 && m == 15 && s + 2 == ifac[1] && ifac[s + 2] == 3 && ifac[s + 3] == 5 && sweep533_fits<R>(l1);
 }
 
 // The moves the packed backward stages 3 ... nf make, with each two-stage
 // sweep counted where its factors allow it (the vector levels take them
 // at the lengths that reach this).  Only a choice of path rests on it: the
 // driver follows where the data really are.
-inline int backward_moves_after_two(idx n, const int *ifac) {
+template <typename R> inline int backward_moves_after_two(idx n, const int *ifac) {
   const int nf = ifac[1];
   int moves = 0;
   idx l1 = static_cast<idx>(ifac[2]) * ifac[3];
@@ -240,7 +247,7 @@ inline int backward_moves_after_two(idx n, const int *ifac) {
     const idx p = ifac[s + 1];
     const idx m = div32(n, p * l1);
     if (backward_joins_general4(s, p, m, l1, ifac) || backward_sweeps44(s, p, m, l1, ifac) ||
-        backward_sweeps35(s, p, m, l1, ifac) || backward_sweeps335(s, p, m, l1, ifac))
+        backward_sweeps35(s, p, m, l1, ifac) || backward_sweeps335<R>(s, p, m, l1, ifac))
       return moves + 1;
     if (is_special_factor(p) || m == 1) ++moves;
     l1 *= p;
@@ -261,7 +268,7 @@ inline bool backward_first_two_fit(idx p, idx m) { return p == 4 ? m % 8 == 0 &&
 template <typename R>
 [[gnu::noinline]] bool backward_first_two(idx n, idx p, idx m, const int *ifac, const R *cur, R *oth, const R *w,
                                           idx &iw, idx &l1) {
-  if (p == 4 && backward_moves_after_two(n, ifac) % 2 == 1) {
+  if (p == 4 && backward_moves_after_two<R>(n, ifac) % 2 == 1) {
     // This stage and the next (radix 4, m/4, four groups) in one sweep;
     // below m/4 = 6 no vector takes a column's pairs.  Taken where the
     // later stages make an odd number of moves, so that it also saves
@@ -319,7 +326,7 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         break;
       }
     }
-    if (backward_sweeps335(s, p, m, l1, ifac)) {
+    if (backward_sweeps335<R>(s, p, m, l1, ifac)) {
       // This stage and the last two (radix 3, m = 5 over 3*l1 groups, and
       // radix 5, m = 1 over 9*l1) in one sweep.
       const R *ws15[] = {w, w + 15};
