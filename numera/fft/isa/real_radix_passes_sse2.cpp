@@ -26,6 +26,7 @@ using isa_sse2::radix42;
 using isa_sse2::radix44;
 using isa_sse2::radix44w;
 using isa_sse2::radix53;
+using isa_sse2::radix533;
 using isa_sse2::radix4_m4;
 using isa_sse2::radix3_short_odd;
 using isa_sse2::radix4_short_odd;

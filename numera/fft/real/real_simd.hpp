@@ -55,6 +55,10 @@ namespace numera_fft {
   template <typename R>                                                                                     \
   bool real_backward35(std::ptrdiff_t L, const R *in, R *out, const R *const *w);                           \
   template <typename R>                                                                                     \
+  bool real_forward533(std::ptrdiff_t L, const R *in, R *out, const R *const *w5, const R *const *w15);     \
+  template <typename R>                                                                                     \
+  bool real_backward335(std::ptrdiff_t L, const R *in, R *out, const R *const *w15, const R *const *w5);    \
+  template <typename R>                                                                                     \
   bool real_forward42(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);              \
   template <typename R>                                                                                     \
   bool real_backward24(std::ptrdiff_t M, const R *in, R *out, const R *const *w4, const R *w2);             \
@@ -249,6 +253,32 @@ bool real_backward35_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const 
     case Level::avx2: return isa_avx2::real_backward35<R>(L, in, out, w);
     case Level::sse2: return isa_sse2::real_backward35<R>(L, in, out, w);
     default: return isa_scalar::real_backward35<R>(L, in, out, w);
+  }
+}
+
+// The same for the last three factors 3, 3 and 5: forward the radix-5
+// stage with m = 1 (9*L groups) and the radix-3 stages with m = 5 (3*L
+// groups) and m = 15 (L groups), backward the radix-3 stages with m = 15
+// and m = 5 and the radix-5 stage with m = 1.  w5[j], w15[j]: twiddle
+// sub-block j + 1 of the radix-3 stage with m = 5 and m = 15.
+template <typename R>
+bool real_forward533_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w5,
+                        const R *const *w15) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_forward533<R>(L, in, out, w5, w15);
+    case Level::avx2: return isa_avx2::real_forward533<R>(L, in, out, w5, w15);
+    case Level::sse2: return isa_sse2::real_forward533<R>(L, in, out, w5, w15);
+    default: return isa_scalar::real_forward533<R>(L, in, out, w5, w15);
+  }
+}
+template <typename R>
+bool real_backward335_at(Level isa, std::ptrdiff_t L, const R *in, R *out, const R *const *w15,
+                         const R *const *w5) {
+  switch (isa) {
+    case Level::avx512: return isa_avx512::real_backward335<R>(L, in, out, w15, w5);
+    case Level::avx2: return isa_avx2::real_backward335<R>(L, in, out, w15, w5);
+    case Level::sse2: return isa_sse2::real_backward335<R>(L, in, out, w15, w5);
+    default: return isa_scalar::real_backward335<R>(L, in, out, w15, w5);
   }
 }
 

@@ -1652,6 +1652,76 @@ template <class G, class G2, bool Forward, typename R>
   });
 }
 
+// ---- a radix-5 stage with m = 1 and radix-3 stages with m = 5 and 15 ----
+//
+// Where the last three factors are 3, 3 and 5 (360, 720, 90, ...) the
+// radix-3 stage with m = 15 (L3 groups) follows, forward, the two stages
+// above; column j of its group k is the fifteen results of their group
+// k + L3*(j - 1), consecutive in k.  So with consecutive groups of the
+// m = 15 stage in the lanes, the groups of both earlier stages sit in the
+// same lanes: all three stages run from contiguous loads of the radix-5
+// stage's input, the first two feed the m = 15 butterflies in registers
+// (and the stack where the registers run out), and only the m = 15
+// stage's 45-real groups go through G's transposes (put_runs).  Backward
+// the same three in the other order.  One move instead of two; every
+// value gets the operations of the three passes in their order.
+
+// Forward: in (1, L1, 5) of the radix-5 stage (L1 = 9*L3), out B(i, j, k)
+// (15, 3, L3) of the m = 15 stage; its groups k0 ... k0 + lanes - 1.  w5:
+// the m = 5 stage's twiddle sub-blocks, w15 the m = 15 stage's.
+template <class G, typename R>
+inline void forward533(sidx L3, sidx k0, const R *in, R *out, const R *const *w5, const R *const *w15) {
+  using V = typename G::V;
+  const sidx L2 = 3 * L3, L1 = 3 * L2;
+  V x[4][15];  // x[j][i - 1] = A(i, k, j) of the m = 15 stage
+  for (int j = 1; j <= 3; ++j) {
+    V a[4][5];
+    for (int jj = 1; jj <= 3; ++jj) {
+      const R *p = in + k0 + L3 * (j - 1) + L2 * (jj - 1);
+      V v[6];
+      for (int q = 1; q <= 5; ++q) v[q] = G::load(p + L1 * (q - 1));
+      m1_forward<G, 5, R>(v, a[jj]);
+    }
+    forward3_odd_regs<G, 5>(a, x[j], w5);
+  }
+  V y[45];
+  forward3_odd_regs<G, 15>(x, y, w15);
+  put_runs<G, 45>(out + 45 * k0, 45, y);
+}
+
+// Backward: in A(i, j, k) (15, 3, L3) of the m = 15 stage, out (1, 9*L3,
+// 5) of the radix-5 stage.
+template <class G, typename R>
+inline void backward335(sidx L3, sidx k0, const R *in, R *out, const R *const *w15, const R *const *w5) {
+  using V = typename G::V;
+  const sidx L4 = 3 * L3, L5 = 3 * L4;
+  V a[45];
+  get_runs<G, 45>(in + 45 * k0, 45, a);
+  V b[4][15];  // b[j][i - 1] = B(i, k, j) of the m = 15 stage
+  backward3_odd_regs<G, 15>(a, b, w15);
+  for (int j = 1; j <= 3; ++j) {
+    V c[4][5];
+    backward3_odd_regs<G, 5>(b[j], c, w5);
+    for (int jj = 1; jj <= 3; ++jj) {
+      V v[6], y[5];
+      for (int q = 1; q <= 5; ++q) v[q] = c[jj][q - 1];
+      m1_backward<G, 5, R>(v, y);
+      R *p = out + k0 + L3 * (j - 1) + L4 * (jj - 1);
+      for (int q = 0; q < 5; ++q) G::store(p + L5 * q, y[q]);
+    }
+  }
+}
+
+// The three stages over all L3 groups of the m = 15 stage, blocked as
+// radix44.
+template <class G, class G2, bool Forward, typename R>
+[[gnu::noinline]] bool radix533(sidx L3, const R *in, R *out, const R *const *wa, const R *const *wb) {
+  return in_blocks_if_fit<G, G2>(L3, [&](auto lanes, sidx k0) {
+    using H = typename decltype(lanes)::type;
+    Forward ? forward533<H>(L3, k0, in, out, wa, wb) : backward335<H>(L3, k0, in, out, wa, wb);
+  });
+}
+
 // All groups of a stage with m = 1 (0-based group k0 = k - 1) in vectors
 // of T, or of H when fewer than T::lanes groups, the last vector
 // overlapping the one before (see overlapped); one group at a time only
@@ -2042,13 +2112,26 @@ template <typename R> void backward42_edges(sidx M, const R *in, R *out, const R
   }
 }
 
-// Every pair of both stages in vectors of X, the last vector of each run
-// overlapping the one before (see overlapped), then the edges.
-template <class X, bool Forward, typename R>
+// Every pair of both stages in vectors of X, then the edges.  Where the
+// pairs left after the whole vectors fit the narrower Y (M = 45: 22 pairs,
+// five vectors of four doubles and two pairs left), the last vector is one
+// of Y ending at the last pair, else one of X overlapping the one before
+// (see overlapped); either way a repeated pair stores the same values.
+template <class X, class Y, bool Forward, typename R>
 [[gnu::noinline, gnu::flatten]] void radix42_in(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
-  overlapped((M - 1) / 2, X::lanes, [&](sidx t) {
+  const sidx pairs = (M - 1) / 2;
+  sidx t = 0;
+  for (; t + X::lanes <= pairs; t += X::lanes)
     Forward ? forward42_pairs<X>(M, t, in, out, w4, w2) : backward42_pairs<X>(M, t, in, out, w4, w2);
-  });
+  if (t < pairs) {
+    if (Y::lanes > 1 && Y::lanes < X::lanes && pairs - t <= Y::lanes) {
+      const sidx u = pairs - Y::lanes;
+      Forward ? forward42_pairs<Y>(M, u, in, out, w4, w2) : backward42_pairs<Y>(M, u, in, out, w4, w2);
+    } else {
+      const sidx u = pairs - X::lanes;
+      Forward ? forward42_pairs<X>(M, u, in, out, w4, w2) : backward42_pairs<X>(M, u, in, out, w4, w2);
+    }
+  }
   Forward ? forward42_edges<R>(M, in, out, w2) : backward42_edges<R>(M, in, out, w2);
 }
 
@@ -2088,10 +2171,18 @@ bool with_widest_fitting(sidx pairs, Body &&body) {
   return false;
 }
 
+// The lane type one step narrower than X among Ln::T, H, Q (Q itself for
+// Q).
+template <class Ln, class X>
+using NarrowerOf = typename std::conditional<
+    std::is_same<X, typename Ln::T>::value, typename Ln::H,
+    typename std::conditional<std::is_same<X, typename Ln::H>::value, typename Ln::Q, X>::type>::type;
+
 template <class Ln, bool Forward, typename R>
 bool radix42(sidx M, const R *in, R *out, const R *const *w4, const R *w2) {
   return with_widest_fitting<Ln>((M - 1) / 2, [&](auto tag) {
-    radix42_in<typename decltype(tag)::type, Forward>(M, in, out, w4, w2);
+    using X = typename decltype(tag)::type;
+    radix42_in<X, NarrowerOf<Ln, X>, Forward>(M, in, out, w4, w2);
   });
 }
 

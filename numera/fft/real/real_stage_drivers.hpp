@@ -5,7 +5,8 @@
 // a general stage with m > 1 works in place and one with m = 1 moves them.
 // An odd number of moves ends with a copy back into c.  Where the last two
 // factors are 4 (or 3 and 5), the forward m = 1 and m = 4 (m = 5) stages
-// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move; where the
+// (backward: m = 4 (m = 5) and m = 1) run as one sweep, one move (with
+// factors 3, 3 and 5 last, the radix-3 stage with m = 15 joins them); where the
 // first two are 2 and 4, so do the packed forward radix-4 stage over two
 // groups and the radix-2 stage (backward: the radix-2 stage and the
 // radix-4 one), and where they are 4 and 4 with an even n/16, the packed
@@ -83,6 +84,13 @@ inline idx div32(idx a, idx b) {
   return a / b;
 }
 
+// The sweep of the radix-5 stage with m = 1 and the radix-3 stages with
+// m = 5 and 15 takes at least two groups of the m = 15 stage in doubles
+// and four in floats (its narrowest blocks at every vector level); asked
+// first, so that shorter lengths (90 in floats) do not pay the refused
+// call.
+template <typename R> inline bool sweep533_fits(idx L3) { return L3 >= (sizeof(R) == sizeof(float) ? 4 : 2); }
+
 // The packed forward driver's last two stages (stage 2, radix 4 with m
 // over l1 groups, and stage 1) as one sweep where their factors allow it;
 // true when done, the result in oth.  Out of the stage loop, which every
@@ -131,6 +139,20 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
         iw -= 12;
         l2 = l1 / 4;
         --s;
+        continue;
+      }
+    }
+    if (p == 5 && m == 1 && s >= 3 && ifac[s] == 3 && ifac[s - 1] == 3 && sweep533_fits<R>(l1 / 9)) {
+      // This stage and the next two (radix 3, m = 5 over l1/3 groups and
+      // m = 15 over l1/9) in one sweep.
+      const R *w2 = w - 10, *w3 = w - 40;
+      const R *ws5[] = {w2, w2 + 5};
+      const R *ws15[] = {w3, w3 + 15};
+      if (real_forward533_at<R>(detected_level(), l1 / 9, cur, oth, ws5, ws15)) {
+        in_c = !in_c;
+        iw -= 40;
+        l2 = l1 / 9;
+        s -= 2;
         continue;
       }
     }
@@ -196,8 +218,9 @@ void real_forward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
 // s + 1 = nf run as one sweep: the radix-4 stage with the general one
 // after it (m = 1, 4*l1 groups), the radix-4 stage of m = 4 with the last
 // radix-4 stage (m = 1), the radix-3 stage of m = 5 with the last radix-5
-// stage (m = 1).  The stage loop and backward_moves_after_two both ask
-// these, so the count of moves follows the paths the loop takes.
+// stage (m = 1), and the radix-3 stage of m = 15 with those two (stages
+// s, s + 1 and s + 2 = nf).  The stage loop and backward_moves_after_two
+// both ask these, so the count of moves follows the paths the loop takes.
 inline bool backward_joins_general4(int s, idx p, idx m, idx l1, const int *ifac) {
   const int nf = ifac[1];
   return p == 4 && s + 1 == nf && joins_radix4(ifac[nf + 1], l1) && m == ifac[nf + 1];
@@ -208,12 +231,15 @@ inline bool backward_sweeps44(int s, idx p, idx m, idx l1, const int *ifac) {
 inline bool backward_sweeps35(int s, idx p, idx m, idx l1, const int *ifac) {
   return p == 3 && m == 5 && s + 1 == ifac[1] && ifac[s + 2] == 5 && l1 >= 2;
 }
+template <typename R> inline bool backward_sweeps335(int s, idx p, idx m, idx l1, const int *ifac) {
+  return p == 3 && m == 15 && s + 2 == ifac[1] && ifac[s + 2] == 3 && ifac[s + 3] == 5 && sweep533_fits<R>(l1);
+}
 
 // The moves the packed backward stages 3 ... nf make, with each two-stage
 // sweep counted where its factors allow it (the vector levels take them
 // at the lengths that reach this).  Only a choice of path rests on it: the
 // driver follows where the data really are.
-inline int backward_moves_after_two(idx n, const int *ifac) {
+template <typename R> inline int backward_moves_after_two(idx n, const int *ifac) {
   const int nf = ifac[1];
   int moves = 0;
   idx l1 = static_cast<idx>(ifac[2]) * ifac[3];
@@ -221,7 +247,7 @@ inline int backward_moves_after_two(idx n, const int *ifac) {
     const idx p = ifac[s + 1];
     const idx m = div32(n, p * l1);
     if (backward_joins_general4(s, p, m, l1, ifac) || backward_sweeps44(s, p, m, l1, ifac) ||
-        backward_sweeps35(s, p, m, l1, ifac))
+        backward_sweeps35(s, p, m, l1, ifac) || backward_sweeps335<R>(s, p, m, l1, ifac))
       return moves + 1;
     if (is_special_factor(p) || m == 1) ++moves;
     l1 *= p;
@@ -242,7 +268,7 @@ inline bool backward_first_two_fit(idx p, idx m) { return p == 4 ? m % 8 == 0 &&
 template <typename R>
 [[gnu::noinline]] bool backward_first_two(idx n, idx p, idx m, const int *ifac, const R *cur, R *oth, const R *w,
                                           idx &iw, idx &l1) {
-  if (p == 4 && backward_moves_after_two(n, ifac) % 2 == 1) {
+  if (p == 4 && backward_moves_after_two<R>(n, ifac) % 2 == 1) {
     // This stage and the next (radix 4, m/4, four groups) in one sweep;
     // below m/4 = 6 no vector takes a column's pairs.  Taken where the
     // later stages make an odd number of moves, so that it also saves
@@ -296,6 +322,16 @@ void real_backward_stages(int n_, R *c, R *ch, const R *wa, const int *ifac) {
       // This stage and the last (m = 1, 4*l1 groups) in one sweep.
       const R *ws[] = {w, w + 4, w + 8};
       if (real_backward44_at<R>(detected_level(), l1, cur, oth, ws)) {
+        in_c = !in_c;
+        break;
+      }
+    }
+    if (backward_sweeps335<R>(s, p, m, l1, ifac)) {
+      // This stage and the last two (radix 3, m = 5 over 3*l1 groups, and
+      // radix 5, m = 1 over 9*l1) in one sweep.
+      const R *ws15[] = {w, w + 15};
+      const R *ws5[] = {w + 30, w + 35};
+      if (real_backward335_at<R>(detected_level(), l1, cur, oth, ws15, ws5)) {
         in_c = !in_c;
         break;
       }

@@ -287,6 +287,89 @@ TEST(SimdLevelsReal, Radix5AndRadix3StagesInOneSweepAgreeBitForBit) {
   radix53_levels_agree<double>();
 }
 
+// A radix-3 stage with odd m over L groups at the scalar level: the pair
+// loop, and the position-1 step written out.
+template <typename R> void radix3_stage_scalar(bool forward, long m, long L, const R *in, R *out, const R *const *w) {
+  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
+  if (forward) {
+    numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
+    for (long k = 0; k < L; ++k) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3m*k
+      auto a = [&](int j) { return in[m * k + m * L * (j - 1)]; };
+      R *b = out + 3 * m * k;
+      const R cr2 = a(2) + a(3);
+      b[0] = a(1) + cr2;
+      b[2 * m] = taui * (a(3) - a(2));
+      b[2 * m - 1] = a(1) + taur * cr2;
+    }
+  } else {
+    numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
+    for (long k = 0; k < L; ++k) {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3m*k; B(1, k, j) at m*k + m*L*(j - 1)
+      const R *a = in + 3 * m * k;
+      auto b = [&](int j) -> R & { return out[m * k + m * L * (j - 1)]; };
+      const R tr2 = a[2 * m - 1] + a[2 * m - 1];
+      const R cr2 = a[0] + taur * tr2;
+      b(1) = a[0] + tr2;
+      const R ci3 = taui * (a[2 * m] + a[2 * m]);
+      b(2) = cr2 - ci3;
+      b(3) = cr2 + ci3;
+    }
+  }
+}
+
+// The forward radix-5 stage with m = 1 and the radix-3 stages with m = 5
+// and m = 15 in one sweep (backward radix 3 with m = 15 and 5, then radix
+// 5 with m = 1) against the three stages at the scalar level through
+// buffers, over group counts that fill whole blocks, overlap a last one,
+// take the narrower vectors (90 is two groups) or are too few for any
+// vector, where the sweep is refused and writes nothing.
+template <typename R> void radix533_levels_agree() {
+  for (long L = 1; L <= 45; L += (L < 20 ? 1 : 5)) {
+    const std::size_t n = static_cast<std::size_t>(45 * L);
+    const std::size_t len = n + 2;  // two reals the stages must not touch
+    const std::vector<R> in = data<R>(len, static_cast<unsigned>(1500 + L));
+    std::vector<std::vector<R>> tw;
+    for (int j = 0; j < 2; ++j) tw.push_back(data<R>(5, static_cast<unsigned>(1600 + j)));
+    for (int j = 0; j < 2; ++j) tw.push_back(data<R>(15, static_cast<unsigned>(1700 + j)));
+    const R *w5[] = {tw[0].data(), tw[1].data()};
+    const R *w15[] = {tw[2].data(), tw[3].data()};
+    for (bool forward : {true, false}) {
+      std::vector<R> mid1(len, static_cast<R>(7)), mid2(len, static_cast<R>(7)), want(len, static_cast<R>(7));
+      if (forward) {
+        numera_fft::real_forward_m1_at<R>(Level::scalar, 5, 9 * L, in.data(), mid1.data());
+        radix3_stage_scalar<R>(true, 5, 3 * L, mid1.data(), mid2.data(), w5);
+        radix3_stage_scalar<R>(true, 15, L, mid2.data(), want.data(), w15);
+      } else {
+        radix3_stage_scalar<R>(false, 15, L, in.data(), mid1.data(), w15);
+        radix3_stage_scalar<R>(false, 5, 3 * L, mid1.data(), mid2.data(), w5);
+        numera_fft::real_backward_m1_at<R>(Level::scalar, 5, 9 * L, mid2.data(), want.data());
+      }
+      auto sweep = [&](Level isa, R *out) {
+        return forward ? numera_fft::real_forward533_at<R>(isa, L, in.data(), out, w5, w15)
+                       : numera_fft::real_backward335_at<R>(isa, L, in.data(), out, w15, w5);
+      };
+      std::vector<R> out(len, static_cast<R>(7));
+      EXPECT_FALSE(sweep(Level::scalar, out.data()));
+      const long narrowest = sizeof(R) == 4 ? 4 : 2;
+      for (Level isa : levels()) {
+        std::fill(out.begin(), out.end(), static_cast<R>(7));
+        const bool taken = sweep(isa, out.data());
+        EXPECT_EQ(taken, L >= narrowest) << "L = " << L << ", level " << static_cast<int>(isa);
+        if (taken) {
+          EXPECT_EQ(std::memcmp(out.data(), want.data(), sizeof(R) * len), 0)
+              << "L = " << L << ", level " << static_cast<int>(isa) << (forward ? ", forward" : ", backward");
+        } else {
+          EXPECT_EQ(out, std::vector<R>(len, static_cast<R>(7))) << "L = " << L << ": written though not taken";
+        }
+      }
+    }
+  }
+}
+
+TEST(SimdLevelsReal, Radix5AndTwoRadix3StagesInOneSweepAgreeBitForBit) {
+  radix533_levels_agree<float>();
+  radix533_levels_agree<double>();
+}
+
 // A two-stage sweep at every level against want, the two passes at the
 // scalar level: the scalar level never takes it; where a level takes it
 // (when and only when even_only allows M and its pairs fill the SSE2

@@ -122,7 +122,7 @@ template <typename R> bool same_bits(R a, R b) { return std::memcmp(&a, &b, size
 inline std::vector<int> kernel_lengths() {
   std::vector<int> v;
   for (int n = 1; n <= 64; ++n) v.push_back(n);
-  for (int n : {63, 77, 97, 360, 1000, 1024, 2187, 3136}) v.push_back(n);
+  for (int n : {63, 77, 90, 97, 360, 720, 1000, 1024, 2187, 3136}) v.push_back(n);
   return v;
 }
 
