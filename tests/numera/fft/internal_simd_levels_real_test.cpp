@@ -119,11 +119,39 @@ TEST(SimdLevelsReal, Radix4WithShortOddPositionsAgreesBitForBit) {
   }
 }
 
+// A radix-3 stage with odd m over L groups at the scalar level: the pair
+// loop, and the position-1 step written out.
+template <typename R> void radix3_stage_scalar(bool forward, long m, long L, const R *in, R *out, const R *const *w) {
+  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
+  if (forward) {
+    numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
+    for (long k = 0; k < L; ++k) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3m*k
+      auto a = [&](int j) { return in[m * k + m * L * (j - 1)]; };
+      R *b = out + 3 * m * k;
+      const R cr2 = a(2) + a(3);
+      b[0] = a(1) + cr2;
+      b[2 * m] = taui * (a(3) - a(2));
+      b[2 * m - 1] = a(1) + taur * cr2;
+    }
+  } else {
+    numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
+    for (long k = 0; k < L; ++k) {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3m*k; B(1, k, j) at m*k + m*L*(j - 1)
+      const R *a = in + 3 * m * k;
+      auto b = [&](int j) -> R & { return out[m * k + m * L * (j - 1)]; };
+      const R tr2 = a[2 * m - 1] + a[2 * m - 1];
+      const R cr2 = a[0] + taur * tr2;
+      b(1) = a[0] + tr2;
+      const R ci3 = taui * (a[2 * m] + a[2 * m]);
+      b(2) = cr2 - ci3;
+      b(3) = cr2 + ci3;
+    }
+  }
+}
+
 // The radix-3 passes in floats with a short odd m the same way: the pair
 // loop at the scalar level and the position-1 step written out, against
 // the groups in the lanes at every level.
 template <typename R> void radix3_odd_levels_agree(long m) {
-  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
   for (long L = 4; L <= 70; L += (L < 40 ? 1 : 7)) {
     const std::size_t len = static_cast<std::size_t>(3 * m * L + 2);
     const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 1000 + L + 77));
@@ -132,29 +160,7 @@ template <typename R> void radix3_odd_levels_agree(long m) {
     const R *w[] = {tw[0].data(), tw[1].data()};
     for (bool forward : {true, false}) {
       std::vector<R> want(len, static_cast<R>(7));
-      if (forward)
-        numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
-      else
-        numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in.data(), want.data(), w);
-      for (long k = 0; k < L; ++k) {
-        if (forward) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k
-          auto a = [&](int j) { return in[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
-          R *b = &want[static_cast<std::size_t>(3 * m * k)];
-          const R cr2 = a(2) + a(3);
-          b[0] = a(1) + cr2;
-          b[2 * m] = taui * (a(3) - a(2));
-          b[2 * m - 1] = a(1) + taur * cr2;
-        } else {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3*m*k; B(1, k, j) at m*k + m*L*(j - 1)
-          const R *a = &in[static_cast<std::size_t>(3 * m * k)];
-          auto b = [&](int j) -> R & { return want[static_cast<std::size_t>(m * k + m * L * (j - 1))]; };
-          const R tr2 = a[2 * m - 1] + a[2 * m - 1];
-          const R cr2 = a[0] + taur * tr2;
-          b(1) = a[0] + tr2;
-          const R ci3 = taui * (a[2 * m] + a[2 * m]);
-          b(2) = cr2 - ci3;
-          b(3) = cr2 + ci3;
-        }
-      }
+      radix3_stage_scalar<R>(forward, m, L, in.data(), want.data(), w);
       for (Level isa : simd_levels::levels(Level::scalar)) {
         std::vector<R> out(len, static_cast<R>(7));
         const bool taken = forward ? numera_fft::real_forward3_odd_at<R>(isa, m, L, in.data(), out.data(), w)
@@ -287,35 +293,6 @@ TEST(SimdLevelsReal, Radix5AndRadix3StagesInOneSweepAgreeBitForBit) {
   radix53_levels_agree<double>();
 }
 
-// A radix-3 stage with odd m over L groups at the scalar level: the pair
-// loop, and the position-1 step written out.
-template <typename R> void radix3_stage_scalar(bool forward, long m, long L, const R *in, R *out, const R *const *w) {
-  const R taur = static_cast<R>(-0.5), taui = static_cast<R>(0.866025403784439);
-  if (forward) {
-    numera_fft::real_forward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
-    for (long k = 0; k < L; ++k) {  // A(1, k, j) at m*k + m*L*(j - 1); B(i, j, k) at (i - 1) + m*(j - 1) + 3m*k
-      auto a = [&](int j) { return in[m * k + m * L * (j - 1)]; };
-      R *b = out + 3 * m * k;
-      const R cr2 = a(2) + a(3);
-      b[0] = a(1) + cr2;
-      b[2 * m] = taui * (a(3) - a(2));
-      b[2 * m - 1] = a(1) + taur * cr2;
-    }
-  } else {
-    numera_fft::real_backward_inner_at<R, false>(Level::scalar, 3, m, L, in, out, w);
-    for (long k = 0; k < L; ++k) {  // A(i, j, k) at (i - 1) + m*(j - 1) + 3m*k; B(1, k, j) at m*k + m*L*(j - 1)
-      const R *a = in + 3 * m * k;
-      auto b = [&](int j) -> R & { return out[m * k + m * L * (j - 1)]; };
-      const R tr2 = a[2 * m - 1] + a[2 * m - 1];
-      const R cr2 = a[0] + taur * tr2;
-      b(1) = a[0] + tr2;
-      const R ci3 = taui * (a[2 * m] + a[2 * m]);
-      b(2) = cr2 - ci3;
-      b(3) = cr2 + ci3;
-    }
-  }
-}
-
 // The forward radix-5 stage with m = 1 and the radix-3 stages with m = 5
 // and m = 15 in one sweep (backward radix 3 with m = 15 and 5, then radix
 // 5 with m = 1) against the three stages at the scalar level through
@@ -442,7 +419,6 @@ TEST_P(Radix42Levels, Radix4OverTwoGroupsAndRadix2InOneSweepAgreeBitForBit) {
 INSTANTIATE_TEST_SUITE_P(ColumnLengths, Radix42Levels,
                          ::testing::Values(3L, 4L, 5L, 6L, 7L, 8L, 9L, 10L, 11L, 12L, 14L, 16L, 18L, 20L, 24L,
                                            27L, 32L, 34L, 36L, 40L, 45L, 64L, 66L, 75L, 128L, 256L));
-
 
 // The forward radix-4 stage over four groups and the radix-4 stage over
 // one group after it in one sweep (backward the same two in the other
