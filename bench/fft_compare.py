@@ -32,8 +32,14 @@ def run(outdir, builds, only, filt):
                 cmd.append('--benchmark_filter=' + filt)
             if key in ('complex', 'real'):
                 cmd = ['taskset', '-c', '3'] + cmd
+            env = dict(os.environ)
+            if key == '2d':
+                # FFTW's cases in a process of their own (results in
+                # out + '.fftw'): after ours in one process they measure
+                # slower than alone.
+                env['FFT_BENCH_SEPARATE'] = '1'
             print(' '.join(cmd), flush=True)
-            subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+            subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False, env=env)
 
 
 def scale(b, unit):
@@ -47,6 +53,8 @@ def load(outdir, label, key):
         return {}
     try:
         bs = json.load(open(path))['benchmarks']
+        if os.path.exists(path + '.fftw'):  # FFTW's cases run apart
+            bs += json.load(open(path + '.fftw'))['benchmarks']
     except (ValueError, KeyError):  # a run still writing its file
         return {}
     d = {}
