@@ -127,6 +127,8 @@ def table(outdir, labels):
 
 
 if __name__ == '__main__':
+    if len(sys.argv) < 4 or sys.argv[1] not in ('run', 'table'):
+        sys.exit(__doc__)
     if sys.argv[1] == 'run':
         args = sys.argv[3:]
         only = list(PROGS)

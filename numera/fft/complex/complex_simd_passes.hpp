@@ -316,9 +316,16 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
   // then go along the groups, twiddle broadcast, as groups_strided runs
   // them, when there are groups enough for a vector.  Double precision
   // only: single precision (twice the lanes) measured slower that way at
-  // 256 and keeps one group after the other.
+  // 256 and keeps one group after the other.  Only in vectors of at most
+  // 256 bits and while the pass's values fit 16 KiB: the walk through the
+  // groups jumps 2·p·m reals at a time, for the usual lengths a power of
+  // two, so beyond the first cache level the rows of the groups evict each
+  // other (zfft1d 8192 to 2^19 took 1.5 to 2 times as long as group after
+  // group), and with 512-bit vectors it measured slower at every length.
+  constexpr bool share_tw_width = sizeof(R) == sizeof(double) && W > 1 && sizeof(typename T::V) <= 32;
+  const bool share_tw = share_tw_width && 2 * p * m * L * static_cast<long>(sizeof(R)) <= 16 * 1024;
   auto along_t = [&](long k0) {
-    const long tw_shared = sizeof(R) == sizeof(double) && W > 1 && L - k0 > 1 ? m / W * W : 0;
+    const long tw_shared = share_tw && L - k0 > 1 ? m / W * W : 0;
     for (long t = 0; t < tw_shared; t += W) {
       typename T::V wr[p - 1], wi[p - 1];
       for (int j = 0; j < p - 1; ++j) T::load(w[j] + 2 * t, wr[j], wi[j]);
