@@ -4,8 +4,12 @@
 A build is a build directory configured with BUILD_BENCH=ON (its bench/
 programs are used).  Single-thread 1-D programs are pinned to one core.
 
-fft_compare.py run OUTDIR LABEL=BUILD [LABEL=BUILD ...] [--only complex,real,2d,3d] [--filter RE]
+fft_compare.py run OUTDIR LABEL=BUILD [LABEL=BUILD ...] [--only complex,real,2d,3d] [--filter RE] [--reps N]
 fft_compare.py table OUTDIR LABEL [LABEL ...]
+
+--reps N runs every case N times and keeps the medians (on a shared
+machine single runs move by tens of per cent); the tables then show, for
+each side, the median of its N times.
 
 Each program is run once per build, the builds alternating per program, so
 every family's columns come from one quiet stretch.  Results go to
@@ -20,7 +24,7 @@ PEER_2D = {'cfft2d': 'fftwf_dft_2d', 'zfft2d': 'fftw_dft_2d', 'sfft2d': 'fftwf_r
 PEER_1D = {'cfft1d': 'fftwf', 'zfft1d': 'fftw'}
 
 
-def run(outdir, builds, only, filt):
+def run(outdir, builds, only, filt, reps=1):
     os.makedirs(outdir, exist_ok=True)
     for key in only:
         for label, build in builds:
@@ -30,6 +34,8 @@ def run(outdir, builds, only, filt):
                    '--benchmark_out_format=json']
             if filt:
                 cmd.append('--benchmark_filter=' + filt)
+            if reps > 1:
+                cmd += ['--benchmark_repetitions=%d' % reps, '--benchmark_report_aggregates_only=true']
             if key in ('complex', 'real'):
                 cmd = ['taskset', '-c', '3'] + cmd
             env = dict(os.environ)
@@ -57,6 +63,9 @@ def load(outdir, label, key):
             bs += json.load(open(path + '.fftw'))['benchmarks']
     except (ValueError, KeyError):  # a run still writing its file
         return {}
+    if any(b.get('run_type') == 'aggregate' for b in bs):
+        # Repeated runs: the medians, under the names of single runs.
+        bs = [dict(b, name=b['run_name']) for b in bs if b.get('aggregate_name') == 'median']
     d = {}
     if key == 'complex':
         t = {b['name']: scale(b, 'ns') for b in bs}
@@ -134,14 +143,17 @@ if __name__ == '__main__':
         only = list(PROGS)
         filt = None
         builds = []
+        reps = 1
         i = 0
         while i < len(args):
             if args[i] == '--only':
                 only = args[i + 1].split(','); i += 2
             elif args[i] == '--filter':
                 filt = args[i + 1]; i += 2
+            elif args[i] == '--reps':
+                reps = int(args[i + 1]); i += 2
             else:
                 l, b = args[i].split('=', 1); builds.append((l, b)); i += 1
-        run(sys.argv[2], builds, only, filt)
+        run(sys.argv[2], builds, only, filt, reps)
     else:
         table(sys.argv[2], sys.argv[3:])
