@@ -191,8 +191,11 @@ constexpr long kFusedFromBytes = 256 * 1024;
 // sweep fewer, still ending in c.  Only where the block's groups fill whole
 // vectors and the second-last pass would take its inputs strided along the
 // groups (its inner length, the last radix, is not half or a quarter of a
-// vector): with whole groups per vector that pass and the copy cost less
-// than the block.  Returns false (nothing done) for other factor lists.
+// vector) -- in single precision: with whole groups per vector that pass
+// and the copy cost less than the block there (measured with eight lanes),
+// whereas complex doubles in 512-bit vectors (eight lanes too) took 1.2 to
+// 1.4 times as long without the block from 512 to 8192.  Returns false
+// (nothing done) for other factor lists.
 constexpr long kPairFirstMaxBytes = 16 * 1024;
 
 template <typename R, bool Fwd>
@@ -205,7 +208,8 @@ bool plain_small_radices(Level isa, long n, R *c, R *work, const R *tw, const in
     if (!small_radix(f[s])) return false;
   // W is a power of two.
   const long W = lanes_of<R>(isa);
-  if ((over(over(n, f[nf - 1]), f[nf - 2]) & (W - 1)) != 0 || 2 * f[nf - 1] == W || 4 * f[nf - 1] == W) return false;
+  const bool whole_groups = sizeof(R) == sizeof(float) && (2 * f[nf - 1] == W || 4 * f[nf - 1] == W);
+  if ((over(over(n, f[nf - 1]), f[nf - 2]) & (W - 1)) != 0 || whole_groups) return false;
   // rest = n / L: the inner length of the next pass is rest / p.
   long L = 1, iw = 0, rest = n;
   R *cur = c, *oth = work;
