@@ -369,6 +369,12 @@ __attribute__((flatten)) void radix_pass(long m, long L, const typename Ln::T::R
     if constexpr (W >= 4) along_t(groups_in_runs<T, H, BT, 2>(m, L, in, out, w));
   } else if (W >= 8 && 4 * m == W) {
     if constexpr (W >= 8) along_t(groups_in_runs<T, H, BT, 4>(m, L, in, out, w));
+  } else if (sizeof(typename T::V) == 64 && 2 * m > W) {
+    // 512-bit vectors: an inner run of more than half a vector goes along t
+    // in the narrower vectors (as the 256-bit level runs it in its widest);
+    // the lanes along the groups, their inputs gathered 2*p*m reals apart,
+    // took up to 1.7 times as long there (cfft1d 5632, m = 11).
+    along_t(0);
   } else {
     groups_strided<Ln, Bf, Fwd>(m, L, in, out, w);
   }
