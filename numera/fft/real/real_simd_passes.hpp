@@ -1767,11 +1767,24 @@ template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_
 
 // Every pair t of all L groups in vectors of X along k, groups sin and
 // sout reals apart, the last vector of groups overlapping the one before;
-// flattened like pairs_along_t.
+// flattened like pairs_along_t.  With four pairs or more a vector of
+// groups runs all its pairs before the next one, so that the lines its
+// strided loads and stores touch are used up while they are in the first
+// cache level; going through all groups for each pair read every line
+// again once per pair when the pass is larger than that cache (sfft1d,
+// sfft1du and dfft1d at 8192 ... 2^17 on a processor with AVX-512).  With
+// two or three pairs the pair-by-pair walk stays (dfft1d 100000 measured
+// slower blocked).
 template <class X, class Body>
 [[gnu::noinline, gnu::flatten]] void pairs_along_k(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
   const AlongK<X> vk{m, sin, sout};
-  for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+  if (pairs >= 4) {
+    overlapped(L, X::lanes, [&](sidx x) {
+      for (sidx t = 0; t < pairs; ++t) body(vk, 1 + x, t);
+    });
+  } else {
+    for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+  }
 }
 
 // Runs body(policy, k, t) over every group k and every pair t = 0 ...
