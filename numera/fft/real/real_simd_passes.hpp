@@ -1795,7 +1795,12 @@ template <class X, class Body>
 // groups per vector, one in each half (pairs_along_t2).  Where many groups
 // of doubles have runs that only H fits, full vectors of T along k cost
 // fewer operations than H along t (the weights 2 and 3 of the test below:
-// a strided vector costs about one and a half contiguous ones).  Shorter
+// a strided vector costs about one and a half contiguous ones) in 256-bit
+// vectors; in 512-bit vectors, whose strided loads and stores are built
+// from eight 128-bit pieces at power-of-two distances for the usual
+// lengths, H along t measured faster once the pass's input and output
+// exceed 16 KiB (dfft1d 4096 to 2^17 took up to 1.2 times as long along
+// k) and slower below (dfft1d 360).  Shorter
 // runs go along k in vectors of T, groups sin and sout reals apart, the
 // last vector of groups overlapping the one before; with too few groups
 // for that, along t in vectors of Q where they fit, else one pair at a
@@ -1807,6 +1812,8 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
+  // The pass reads and writes p*m*L reals each (sin or sout is p*m).
+  const bool beyond_16k = 2 * L * (sin > sout ? sin : sout) * static_cast<sidx>(sizeof(typename T::Real)) > 16 * 1024;
 #if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
   if constexpr (std::is_same<T, Avx2Float>::value) {
     if (pairs < T::lanes && pairs >= H::lanes && L >= 2) {
@@ -1818,8 +1825,8 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes &&
-             (L < T::lanes || sizeof(typename T::Real) == 4 || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
-                                  3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
+             (L < T::lanes || sizeof(typename T::Real) == 4 || (sizeof(typename T::V) > 32 && beyond_16k) ||
+              2 * L * ((pairs + H::lanes - 1) / H::lanes) <= 3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
     pairs_along_t<H>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes) {
     pairs_along_k<T>(m, pairs, L, sin, sout, body);  // many groups of few pairs: full vectors along k
