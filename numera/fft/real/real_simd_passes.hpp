@@ -1767,11 +1767,24 @@ template <class X, class Body> [[gnu::noinline, gnu::flatten]] void pairs_along_
 
 // Every pair t of all L groups in vectors of X along k, groups sin and
 // sout reals apart, the last vector of groups overlapping the one before;
-// flattened like pairs_along_t.
+// flattened like pairs_along_t.  With four pairs or more a vector of
+// groups runs all its pairs before the next one, so that the lines its
+// strided loads and stores touch are used up while they are in the first
+// cache level; going through all groups for each pair read every line
+// again once per pair when the pass is larger than that cache (sfft1d,
+// sfft1du and dfft1d at 8192 ... 2^17 on a processor with AVX-512).  With
+// two or three pairs the pair-by-pair walk stays (dfft1d 100000 measured
+// slower blocked).
 template <class X, class Body>
 [[gnu::noinline, gnu::flatten]] void pairs_along_k(sidx m, sidx pairs, sidx L, sidx sin, sidx sout, Body body) {
   const AlongK<X> vk{m, sin, sout};
-  for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+  if (pairs >= 4) {
+    overlapped(L, X::lanes, [&](sidx x) {
+      for (sidx t = 0; t < pairs; ++t) body(vk, 1 + x, t);
+    });
+  } else {
+    for (sidx t = 0; t < pairs; ++t) overlapped(L, X::lanes, [&](sidx x) { body(vk, 1 + x, t); });
+  }
 }
 
 // Runs body(policy, k, t) over every group k and every pair t = 0 ...
@@ -1782,7 +1795,12 @@ template <class X, class Body>
 // groups per vector, one in each half (pairs_along_t2).  Where many groups
 // of doubles have runs that only H fits, full vectors of T along k cost
 // fewer operations than H along t (the weights 2 and 3 of the test below:
-// a strided vector costs about one and a half contiguous ones).  Shorter
+// a strided vector costs about one and a half contiguous ones) in 256-bit
+// vectors; in 512-bit vectors, whose strided loads and stores are built
+// from eight 128-bit pieces at power-of-two distances for the usual
+// lengths, H along t measured faster once the pass's input and output
+// exceed 16 KiB (dfft1d 4096 to 2^17 took up to 1.2 times as long along
+// k) and slower below (dfft1d 360).  Shorter
 // runs go along k in vectors of T, groups sin and sout reals apart, the
 // last vector of groups overlapping the one before; with too few groups
 // for that, along t in vectors of Q where they fit, else one pair at a
@@ -1794,6 +1812,8 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   using S = Scalar<typename T::Real>;
   const sidx pairs = (m - 1) / 2;
   const AlongT<S> one{m};
+  // The pass reads and writes p*m*L reals each (sin or sout is p*m).
+  const bool beyond_16k = 2 * L * (sin > sout ? sin : sout) * static_cast<sidx>(sizeof(typename T::Real)) > 16 * 1024;
 #if NUMERA_SIMD_LEVEL == PLATFORM_ISA_AVX2
   if constexpr (std::is_same<T, Avx2Float>::value) {
     if (pairs < T::lanes && pairs >= H::lanes && L >= 2) {
@@ -1805,8 +1825,8 @@ template <class Ln, class Body> inline void over_pairs(sidx m, sidx L, sidx sin,
   if (pairs >= T::lanes) {
     pairs_along_t<T>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes &&
-             (L < T::lanes || sizeof(typename T::Real) == 4 || 2 * L * ((pairs + H::lanes - 1) / H::lanes) <=
-                                  3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
+             (L < T::lanes || sizeof(typename T::Real) == 4 || (sizeof(typename T::V) > 32 && beyond_16k) ||
+              2 * L * ((pairs + H::lanes - 1) / H::lanes) <= 3 * pairs * ((L + T::lanes - 1) / T::lanes))) {
     pairs_along_t<H>(m, pairs, L, body);
   } else if (H::lanes > 1 && pairs >= H::lanes) {
     pairs_along_k<T>(m, pairs, L, sin, sout, body);  // many groups of few pairs: full vectors along k

@@ -303,10 +303,12 @@ TEST_P(SimdLevels, ComplexRadixPassesAgreeBitForBit) {
 
 // The inner loops of the real passes, called directly on data arrays
 // larger than the views (positions the view does not cover must stay).
+// 130 groups: many vectors of groups along k, each through all its pairs,
+// and an overlapping last one at every width.
 template <typename R, bool Flag> void real_levels_agree(Level isa) {
   for (int p = 2; p <= 5; ++p)
     for (long m = 3; m <= 75; m += (m < 40 ? 1 : 9))
-      for (long L : {1L, 2L, 3L, 5L, 9L, 17L, 33L}) {
+      for (long L : {1L, 2L, 3L, 5L, 9L, 17L, 33L, 130L}) {
         const std::size_t len = static_cast<std::size_t>(m * p * L + 2);
         const std::vector<R> in = data<R>(len, static_cast<unsigned>(m * 100 + p * 10 + L));
         std::vector<std::vector<R>> tw;
