@@ -5,7 +5,11 @@ A build is a build directory configured with BUILD_BENCH=ON (its bench/
 programs are used).  Single-thread 1-D programs are pinned to one core.
 
 fft_compare.py run OUTDIR LABEL=BUILD [LABEL=BUILD ...] [--only complex,real,2d,3d] [--filter RE] [--reps N]
-fft_compare.py table OUTDIR LABEL [LABEL ...]
+fft_compare.py table OUTDIR LABEL [LABEL ...] [--wide]
+
+--wide prints, for one label, the 2-D and 3-D families with a row per shape
+and a column per thread count: ratio (ours / FFTW), bold where FFTW is
+faster.
 
 --reps N runs every case N times and keeps the medians (on a shared
 machine single runs move by tens of per cent); the tables then show, for
@@ -103,7 +107,39 @@ def prime(n):
     return isinstance(n, int) and n > 3 and all(n % d for d in range(2, int(n ** 0.5) + 1))
 
 
+def wide(outdir, label, key):
+    d = load(outdir, label, key)
+    threads = sorted(set(k[2] for k in d))
+    fams, shapes = [], []
+    for k in sorted(d, key=lambda k: (isinstance(k[1], str), k[1])):
+        if k[0] not in fams:
+            fams.append(k[0])
+        if k[1] not in shapes:
+            shapes.append(k[1])
+    # The families in the order of their table: complex, then real.
+    fams.sort(key=lambda f: (f[0] not in 'cz', f))
+    print('| transform | shape |' + ''.join(' %d thread%s |' % (t, '' if t == 1 else 's') for t in threads))
+    print('|---|---|' + '---:|' * len(threads))
+    for f in fams:
+        for n in shapes:
+            cells = []
+            for t in threads:
+                if (f, n, t) not in d:
+                    cells.append(' - |')
+                    continue
+                o, p = d[(f, n, t)]
+                r = '%.2f' % (o / p)
+                cells.append(' %s (%.3g / %.3g) |' % ('**%s**' % r if o > p else r, o, p))
+            shape = '%s%s' % (n, '\u00b2' if key == '2d' else '\u00b3') if isinstance(n, int) else n
+            print('| %s | %s |' % (f, shape) + ''.join(cells))
+    print()
+
+
 def table(outdir, labels):
+    if '--wide' in labels:
+        for key in ('2d', '3d'):
+            wide(outdir, [l for l in labels if l != '--wide'][0], key)
+        return
     units = {'complex': 'ns', 'real': 'us', '2d': 'ms', '3d': 'ms'}
     for key in PROGS:
         data = [load(outdir, l, key) for l in labels]
