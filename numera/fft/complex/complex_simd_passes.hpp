@@ -147,23 +147,47 @@ template <class T, bool Fwd> struct Butterfly5 {
   }
 };
 
+// How a vector of butterflies reads or writes its values: lanes `ls`
+// reals apart (kStrided), interleaved complex values side by side
+// (kContiguous: true), or split, the lanes' real parts and then their
+// imaginary parts (kSplit: the batched-lines engine's scratch).
+enum Layout : int { kStrided = 0, kContiguous = 1, kSplit = 2 };
+
+template <class T, int Lay>
+inline void load_values(const typename T::Real *p, long ls, typename T::V &re, typename T::V &im) {
+  if (Lay == kSplit) {
+    re = T::loadr(p);
+    im = T::loadr(p + T::lanes);
+  } else if (Lay == kContiguous) {
+    T::load(p, re, im);
+  } else {
+    T::load_strided(p, ls, re, im);
+  }
+}
+
+template <class T, int Lay> inline void store_values(typename T::Real *p, long ls, typename T::V re, typename T::V im) {
+  if (Lay == kSplit) {
+    T::storer(p, re);
+    T::storer(p + T::lanes, im);
+  } else if (Lay == kContiguous) {
+    T::store(p, re, im);
+  } else {
+    T::store_strided(p, ls, re, im);
+  }
+}
+
 // One vector of butterflies.  a: input value 0 of lane 0; is: reals from
-// lane to lane (2: contiguous), ij: reals from input j to j + 1.  o, os,
-// oj: the same for the outputs.  w[j]: twiddle sub-block j + 1 at the
-// lanes' entry; TwLanes: one twiddle per lane (contiguous), otherwise one
-// for all lanes.
-template <class T, class B, bool Rot, bool InC, bool OutC, bool TwLanes>
+// lane to lane (for kStrided), ij: reals from input j to j + 1; In: the
+// inputs' Layout (true: contiguous).  o, os, oj, Out: the same for the
+// outputs.  w[j]: twiddle sub-block j + 1 at the lanes' entry; TwLanes:
+// one twiddle per lane (contiguous), otherwise one for all lanes.
+template <class T, class B, bool Rot, int In, int Out, bool TwLanes>
 inline void butterflies(const typename T::Real *a, long is, long ij, typename T::Real *o, long os, long oj,
                         const typename T::Real *const *w) {
   using V = typename T::V;
   constexpr int p = B::p;
   V ar[p], ai[p], wr[p - 1], wi[p - 1], yr[p], yi[p];
-  for (int j = 0; j < p; ++j) {
-    if (InC)
-      T::load(a + j * ij, ar[j], ai[j]);
-    else
-      T::load_strided(a + j * ij, is, ar[j], ai[j]);
-  }
+  for (int j = 0; j < p; ++j) load_values<T, In>(a + j * ij, is, ar[j], ai[j]);
   if (Rot) {
     for (int j = 0; j < p - 1; ++j) {
       if (TwLanes) {
@@ -175,12 +199,7 @@ inline void butterflies(const typename T::Real *a, long is, long ij, typename T:
     }
   }
   B::template run<Rot>(ar, ai, wr, wi, yr, yi);
-  for (int j = 0; j < p; ++j) {
-    if (OutC)
-      T::store(o + j * oj, yr[j], yi[j]);
-    else
-      T::store_strided(o + j * oj, os, yr[j], yi[j]);
-  }
+  for (int j = 0; j < p; ++j) store_values<T, Out>(o + j * oj, os, yr[j], yi[j]);
 }
 
 // One vector of rotated butterflies along the inner positions (inputs and

@@ -33,50 +33,6 @@ template <class Ln, bool Fwd> struct BatchedLines {
     bool split = false;  // a scratch buffer: lanes' real parts, then imaginary parts
   };
 
-  // How a stage reads or writes the values of a vector of lines.
-  enum Layout { kStrided, kContiguous, kSplit };
-
-  template <class U, int Lay> static void load(const R *p, long ls, typename U::V &re, typename U::V &im) {
-    if (Lay == kSplit) {
-      re = U::loadr(p);
-      im = U::loadr(p + U::lanes);
-    } else if (Lay == kContiguous) {
-      U::load(p, re, im);
-    } else {
-      U::load_strided(p, ls, re, im);
-    }
-  }
-
-  template <class U, int Lay> static void store(R *p, long ls, typename U::V re, typename U::V im) {
-    if (Lay == kSplit) {
-      U::storer(p, re);
-      U::storer(p + U::lanes, im);
-    } else if (Lay == kContiguous) {
-      U::store(p, re, im);
-    } else {
-      U::store_strided(p, ls, re, im);
-    }
-  }
-
-  // One vector of butterflies: the operations of butterflies()
-  // (complex_simd_passes.hpp) with the twiddles of one inner position
-  // broadcast, on values read and written in the given layouts.
-  template <class U, class B, bool Rot, int In, int Out>
-  static inline void vector_butterflies(const R *a, long is, long ij, R *o, long os, long oj, const R *const *w) {
-    using V = typename U::V;
-    constexpr int p = B::p;
-    V ar[p], ai[p], wr[p - 1], wi[p - 1], yr[p], yi[p];
-    for (int j = 0; j < p; ++j) load<U, In>(a + j * ij, is, ar[j], ai[j]);
-    if (Rot) {
-      for (int j = 0; j < p - 1; ++j) {
-        wr[j] = U::set1(w[j][0]);
-        wi[j] = U::set1(w[j][1]);
-      }
-    }
-    B::template run<Rot>(ar, ai, wr, wi, yr, yi);
-    for (int j = 0; j < p; ++j) store<U, Out>(o + j * oj, os, yr[j], yi[j]);
-  }
-
   // One stage out of place, one vector of U::lanes lines per butterfly.
   // flatten: the butterflies, their loads and stores are inlined into the
   // loops (left to itself the compiler calls them one vector at a time).
@@ -92,7 +48,7 @@ template <class Ln, bool Fwd> struct BatchedLines {
       for (long t = 0; t < m; ++t) {
         if (Rot)
           for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
-        vector_butterflies<U, Bf<U, Fwd>, Rot, In, Out>(a + t * in.es, in.ls, ij, o + t * out.es, out.ls, oj, wt);
+        butterflies<U, Bf<U, Fwd>, Rot, In, Out, false>(a + t * in.es, in.ls, ij, o + t * out.es, out.ls, oj, wt);
       }
     }
   }
@@ -111,7 +67,7 @@ template <class Ln, bool Fwd> struct BatchedLines {
         for (int j = 0; j < p - 1; ++j) wt[j] = w[j] + 2 * t;
       R *a = x.base + t * x.es;
       for (long k = 0; k < L; ++k)
-        vector_butterflies<U, Bf<U, Fwd>, Rot, kSplit, kSplit>(a + p * m * k * x.es, 0, m * x.es, tmp + v * k, 0,
+        butterflies<U, Bf<U, Fwd>, Rot, kSplit, kSplit, false>(a + p * m * k * x.es, 0, m * x.es, tmp + v * k, 0,
                                                               v * L, wt);
       for (long q = 0; q < p * L; ++q) std::memcpy(a + m * q * x.es, tmp + v * q, v * sizeof(R));
     }

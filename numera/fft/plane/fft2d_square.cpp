@@ -284,6 +284,25 @@ template <typename R> void prepare(Groups<R> &g, const SquarePass<R> &c, idx wid
   g.claims.reset((c.n + width - 1) / width, members);
 }
 
+// Moves of w columns (W when w == W, which the compiler then unrolls)
+// between a row of the array at src and the block's columns cs values
+// apart.
+template <typename R, idx W> inline void gather_row(const R *src, R *block, idx cs, idx y, idx w) {
+  constexpr std::size_t value = 2 * sizeof(R);
+  if (w == W)
+    for (idx l = 0; l < W; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
+  else
+    for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
+}
+
+template <typename R, idx W> inline void scatter_row(R *dst, const R *block, idx cs, idx y, idx w) {
+  constexpr std::size_t value = 2 * sizeof(R);
+  if (w == W)
+    for (idx l = 0; l < W; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
+  else
+    for (idx l = 0; l < w; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
+}
+
 // Columns s .. s+w-1 (w * n values at most Bytes) through a stack block of
 // Bytes; the lines of the next `ahead` columns are asked for first, so
 // that they arrive while these are transformed.  The moves are plain loops
@@ -300,12 +319,10 @@ template <typename R, idx Bytes, idx W = 0>
   R *src = c.a + 2 * s;
   if (ahead > 0) prefetch_runs(src + 2 * w, ld, n, ahead * static_cast<idx>(value));
   alignas(64) R block[Bytes / sizeof(R)];
-  for (idx y = 0; y < n; ++y)
-    for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * n + y), src + y * ld + 2 * l, value);
+  for (idx y = 0; y < n; ++y) gather_row<R, W>(src + y * ld, block, n, y, w);
   const auto kernel = c.job == -1 ? Prec<R>::complex_forward : Prec<R>::complex_backward;
   for (idx l = 0; l < w; ++l) kernel(&c.n, block + 2 * l * n, c.table, scratch);
-  for (idx y = 0; y < n; ++y)
-    for (idx l = 0; l < w; ++l) std::memcpy(src + y * ld + 2 * l, block + 2 * (l * n + y), value);
+  for (idx y = 0; y < n; ++y) scatter_row<R, W>(src + y * ld, block, n, y, w);
 }
 
 // Group q (columns q*G ..): whole through the large block where the
@@ -352,25 +369,6 @@ template <typename R> constexpr idx pipelined_columns() { return (sizeof(R) == 8
 
 template <typename R, idx Rows> constexpr std::size_t pipelined_block_values() {
   return static_cast<std::size_t>(pipelined_columns<R>() * (Rows + line_columns<R>()) * 2);
-}
-
-// Moves of w columns (W when w == W, which the compiler then unrolls)
-// between a row of the array at src and the block's columns cs values
-// apart.
-template <typename R, idx W> inline void gather_row(const R *src, R *block, idx cs, idx y, idx w) {
-  constexpr std::size_t value = 2 * sizeof(R);
-  if (w == W)
-    for (idx l = 0; l < W; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
-  else
-    for (idx l = 0; l < w; ++l) std::memcpy(block + 2 * (l * cs + y), src + 2 * l, value);
-}
-
-template <typename R, idx W> inline void scatter_row(R *dst, const R *block, idx cs, idx y, idx w) {
-  constexpr std::size_t value = 2 * sizeof(R);
-  if (w == W)
-    for (idx l = 0; l < W; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
-  else
-    for (idx l = 0; l < w; ++l) std::memcpy(dst + 2 * l, block + 2 * (l * cs + y), value);
 }
 
 template <typename R, idx Rows> [[gnu::noinline]] void groups_pipelined(const SquarePass<R> &c, R *scratch) {
